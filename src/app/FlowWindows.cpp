@@ -1,0 +1,69 @@
+#include "app/FlowWindows.h"
+
+#include "app/TfrmAvvio.h"
+#include "app/TfrmCambiaPassword.h"
+#include "app/TfrmPassword.h"
+#include "editor/TfrmArchivio_Euro_01.h"
+#include "storage/TfrmApriCatalogo.h"
+#include "storage/TfrmCreaCatalogo.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+FlowWindows *g_instance = nullptr;
+
+std::function<void()> &endHandler()
+{
+    static std::function<void()> h;
+    return h;
+}
+} // namespace
+
+FlowWindows::FlowWindows()
+{
+    g_instance = this;
+    m_password = std::make_unique<TfrmPassword>();
+    m_avvio = std::make_unique<TfrmAvvio>();
+    m_cambiaPassword = std::make_unique<TfrmCambiaPassword>();
+    m_creaCatalogo = std::make_unique<TfrmCreaCatalogo>();
+    m_apriCatalogo = std::make_unique<TfrmApriCatalogo>();
+    m_archivio = std::make_unique<TfrmArchivio_Euro_01>();
+}
+
+FlowWindows::~FlowWindows()
+{
+    // Windows may look each other up while they go; destroy in reverse order.
+    m_archivio.reset();
+    m_apriCatalogo.reset();
+    m_creaCatalogo.reset();
+    m_cambiaPassword.reset();
+    m_avvio.reset();
+    m_password.reset();
+    g_instance = nullptr;
+}
+
+FlowWindows *FlowWindows::instance()
+{
+    return g_instance;
+}
+
+void FlowWindows::switchTo(QWidget *from, QWidget *to)
+{
+    to->show();
+    from->hide();
+}
+
+void FlowWindows::endProgram()
+{
+    if (endHandler()) {
+        endHandler()();
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+void FlowWindows::setEndProgramHandler(std::function<void()> handler)
+{
+    endHandler() = std::move(handler);
+}

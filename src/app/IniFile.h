@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The few operations the program needs on an initialisation file (sections in
+// brackets, key=value lines). Section and key names compare without regard to
+// the case of A to Z, as Windows does.
+namespace IniFile {
+
+// The trimmed value, or an empty text when the file, section or key is missing.
+QString readValue(const QString &path, const QString &section, const QString &key);
+
+// Replaces that one line (or adds the key, and the section if needed); every
+// other byte of the file stays as it was. The file is replaced atomically
+// where the folder allows it. False when it cannot be written.
+bool writeValue(const QString &path, const QString &section, const QString &key, const QString &value);
+
+} // namespace IniFile

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "storage/TSchedaFrancobollo.h"
+
+#include <QFile>
+#include <QString>
+
+// A catalog file: 3284-byte cards back to back, nothing else. The count is
+// the size divided by 3284, rounded down; an incomplete tail is never read and
+// the next append writes over it.
+//
+// An instance is opened by one handler and closed before it returns (the
+// destructor closes on every path). A writer holds an exclusive lock on the
+// file from open to close, so two copies of the program sharing a folder never
+// append into the same position; readers take no lock and are never held up.
+class CatalogFile
+{
+public:
+    enum class Mode { Read, Write };
+
+    explicit CatalogFile(const QString &path);
+    ~CatalogFile();
+    CatalogFile(const CatalogFile &) = delete;
+    CatalogFile &operator=(const CatalogFile &) = delete;
+
+    // Creates the file empty only when it does not exist; an existing file
+    // that cannot be opened is reported, never replaced.
+    bool open(Mode mode);
+    void close();
+    bool isOpen() const { return m_file.isOpen(); }
+
+    qint64 count() const;
+    // Positions are 1-based and must lie within 1..count().
+    bool read(qint64 position, TSchedaFrancobollo &card);
+    bool overwrite(qint64 position, const TSchedaFrancobollo &card);
+    // Writes at count() * 3284 and returns the new position, or 0 on failure.
+    qint64 append(const TSchedaFrancobollo &card);
+
+    // Reads `cards` whole cards starting at `position` into `buffer`
+    // (cards * 3284 bytes), for scans that walk the whole file.
+    bool readCards(qint64 position, qint64 cards, char *buffer);
+
+    QString errorString() const { return m_file.errorString(); }
+    const QString &path() const { return m_path; }
+
+private:
+    bool writeAt(qint64 index, const TSchedaFrancobollo &card);
+    bool lockExclusive();
+
+    QString m_path;
+    QFile m_file;
+};

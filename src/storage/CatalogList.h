@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The set of catalogs is the set of "*.fil" files lying directly in the
+// program folder; there is no index of them.
+namespace CatalogList {
+
+// File names (no folder) of the regular files whose names end with ".fil" in
+// any case, sorted with A-Z equal to a-z and every other character by its code.
+QStringList files(const QString &folder);
+
+// The order of the list: A to Z compare as a to z, nothing else folds.
+bool lessAZ(const QString &a, const QString &b);
+
+// The thirteen characters the name field swallows when typed.
+bool isRefusedCharacter(QChar c);
+
+// False for a name that would reach outside the program folder: one holding
+// a path separator or a drive colon.
+bool staysInFolder(const QString &name);
+
+// The catalog name of a list entry: the file name less its last four
+// characters.
+QString catalogName(const QString &fileName);
+
+} // namespace CatalogList

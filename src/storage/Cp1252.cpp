@@ -1,0 +1,79 @@
+#include "storage/Cp1252.h"
+
+#include <array>
+
+namespace Cp1252 {
+namespace {
+
+// Bytes 80 to 9F; the rest of the code page equals Latin-1.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+template <typename Visit>
+void forEachCodePoint(QStringView text, Visit visit)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i].unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        visit(cp);
+    }
+}
+
+} // namespace
+
+char16_t toUnicode(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F)
+        return kHigh[byte - 0x80];
+    return byte;
+}
+
+int fromUnicode(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return int(cp);
+    for (int i = 0; i < int(kHigh.size()); ++i) {
+        if (kHigh[i] == cp)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+QString decode(const char *bytes, qsizetype length)
+{
+    QString out(length, Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < length; ++i)
+        dst[i] = QChar(toUnicode(static_cast<unsigned char>(bytes[i])));
+    return out;
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    forEachCodePoint(text, [&out](char32_t cp) {
+        const int b = fromUnicode(cp);
+        out.append(b < 0 ? '?' : char(b));
+    });
+    return out;
+}
+
+bool canEncode(QStringView text)
+{
+    bool ok = true;
+    forEachCodePoint(text, [&ok](char32_t cp) {
+        if (fromUnicode(cp) < 0)
+            ok = false;
+    });
+    return ok;
+}
+
+} // namespace Cp1252

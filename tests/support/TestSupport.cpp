@@ -1,0 +1,56 @@
+#include "support/TestSupport.h"
+
+#include "storage/ProgramFolder.h"
+
+#include <QTest>
+#include <QWidget>
+
+MessageRecorder::MessageRecorder()
+{
+    MessageBox::setHandler([this](MessageBox::Kind kind, const QString &text) {
+        m_shown.append({kind, text});
+        if (!m_answers.isEmpty())
+            return m_answers.takeFirst();
+        return kind == MessageBox::Confirmation ? MessageBox::Yes : MessageBox::Ok;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    MessageBox::setHandler(nullptr);
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const Shown &s : m_shown)
+        out.append(s.text);
+    return out;
+}
+
+TempProgramFolder::TempProgramFolder()
+{
+    ProgramFolder::setForTesting(m_dir.path());
+}
+
+TempProgramFolder::~TempProgramFolder()
+{
+    ProgramFolder::setForTesting(QString());
+}
+
+QString TempProgramFolder::path() const
+{
+    return ProgramFolder::path();
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80 && c.isPrint()) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::KeyAction::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::KeyAction::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
