@@ -1,0 +1,210 @@
+#include "storage/CatalogFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+TSchedaFrancobollo card(const QString &description)
+{
+    TSchedaFrancobollo c;
+    c.setText(TSchedaFrancobollo::Descrizione, description);
+    c.setMancolista(false);
+    return c;
+}
+
+QByteArray bytesOf(const TSchedaFrancobollo &c)
+{
+    return QByteArray(c.data(), TSchedaFrancobollo::Size);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestCatalogFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); m_path = m_dir.filePath(QStringLiteral("Italia.fil")); QFile::remove(m_path); }
+
+    void missingFileIsCreatedEmpty_data();
+    void missingFileIsCreatedEmpty();
+    void appendAtEndOfWholeRecords_data();
+    void appendAtEndOfWholeRecords();
+    void overwriteChangesOnlyThatRecord();
+    void readBackAndBounds();
+    void unopenableFileIsNeverReplaced();
+    void readerCannotWrite();
+    void concurrentWritersLoseNothing();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+void TestCatalogFile::missingFileIsCreatedEmpty_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("writer") << int(CatalogFile::Mode::Write);
+    QTest::newRow("reader") << int(CatalogFile::Mode::Read);
+}
+
+void TestCatalogFile::missingFileIsCreatedEmpty()
+{
+    QFETCH(int, mode);
+    CatalogFile file(m_path);
+    QVERIFY(file.open(CatalogFile::Mode(mode)));
+    QCOMPARE(file.count(), 0);
+    file.close();
+    QVERIFY(QFile::exists(m_path));
+    QCOMPARE(QFileInfo(m_path).size(), 0);
+}
+
+// A tail shorter than a record is not counted; the next append covers it.
+void TestCatalogFile::appendAtEndOfWholeRecords_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("tail");
+    QTest::newRow("empty") << 0 << 0;
+    QTest::newRow("three records") << 3 << 0;
+    QTest::newRow("tail of 1 byte") << 2 << 1;
+    QTest::newRow("tail of 3283 bytes") << 1 << 3283;
+    QTest::newRow("tail alone") << 0 << 100;
+}
+
+void TestCatalogFile::appendAtEndOfWholeRecords()
+{
+    QFETCH(int, records);
+    QFETCH(int, tail);
+    QByteArray before;
+    for (int i = 0; i < records; ++i)
+        before += bytesOf(card(QStringLiteral("card %1").arg(i + 1)));
+    writeAll(m_path, before + QByteArray(tail, '\x7F'));
+
+    CatalogFile file(m_path);
+    QVERIFY(file.open(CatalogFile::Mode::Write));
+    QCOMPARE(file.count(), qint64(records));
+    const TSchedaFrancobollo added = card(QStringLiteral("new"));
+    QCOMPARE(file.append(added), qint64(records + 1));
+    file.close();
+
+    QCOMPARE(readAll(m_path), before + bytesOf(added));
+}
+
+void TestCatalogFile::overwriteChangesOnlyThatRecord()
+{
+    QByteArray before;
+    for (int i = 0; i < 7; ++i)
+        before += bytesOf(card(QStringLiteral("card %1").arg(i + 1)));
+    writeAll(m_path, before);
+
+    const TSchedaFrancobollo changed = card(QStringLiteral("changed"));
+    {
+        CatalogFile file(m_path);
+        QVERIFY(file.open(CatalogFile::Mode::Write));
+        QVERIFY(file.overwrite(4, changed));
+        QVERIFY(!file.overwrite(8, changed));
+        QVERIFY(!file.overwrite(0, changed));
+    } // closed by the destructor
+
+    QByteArray expected = before;
+    expected.replace(3 * TSchedaFrancobollo::Size, TSchedaFrancobollo::Size, bytesOf(changed));
+    QCOMPARE(readAll(m_path), expected);
+}
+
+void TestCatalogFile::readBackAndBounds()
+{
+    writeAll(m_path, bytesOf(card(QStringLiteral("one"))) + bytesOf(card(QStringLiteral("two"))) + "xx");
+    CatalogFile file(m_path);
+    QVERIFY(file.open(CatalogFile::Mode::Read));
+    QCOMPARE(file.count(), 2);
+    TSchedaFrancobollo c;
+    QVERIFY(file.read(2, c));
+    QCOMPARE(c.text(TSchedaFrancobollo::Descrizione), QStringLiteral("two"));
+    QVERIFY(file.read(1, c));
+    QCOMPARE(c.text(TSchedaFrancobollo::Descrizione), QStringLiteral("one"));
+    // The incomplete tail is never read.
+    QVERIFY(!file.read(3, c));
+    QVERIFY(!file.read(0, c));
+}
+
+// Something that exists but cannot be opened as a catalog stays as it is:
+// only a missing file is created.
+void TestCatalogFile::unopenableFileIsNeverReplaced()
+{
+    QVERIFY(QDir().mkpath(m_path + QStringLiteral("/inside")));
+    CatalogFile file(m_path);
+    QVERIFY(!file.open(CatalogFile::Mode::Write));
+    QVERIFY(!file.open(CatalogFile::Mode::Read));
+    QVERIFY(QFileInfo(m_path).isDir());
+    QVERIFY(QFileInfo::exists(m_path + QStringLiteral("/inside")));
+    QVERIFY(QDir(m_path).removeRecursively());
+}
+
+void TestCatalogFile::readerCannotWrite()
+{
+    writeAll(m_path, bytesOf(card(QStringLiteral("one"))));
+    CatalogFile file(m_path);
+    QVERIFY(file.open(CatalogFile::Mode::Read));
+    QCOMPARE(file.append(card(QStringLiteral("two"))), 0);
+    QVERIFY(!file.overwrite(1, card(QStringLiteral("two"))));
+    file.close();
+    QCOMPARE(QFileInfo(m_path).size(), TSchedaFrancobollo::Size);
+}
+
+// Two writers, each opening, appending and closing over and over: every card
+// lands in a position of its own, none is written over another.
+void TestCatalogFile::concurrentWritersLoseNothing()
+{
+    constexpr int perWriter = 200;
+    auto writer = [this](const QString &prefix, bool *ok) {
+        for (int i = 0; i < perWriter; ++i) {
+            CatalogFile file(m_path);
+            if (!file.open(CatalogFile::Mode::Write) || file.append(card(prefix + QString::number(i))) == 0) {
+                *ok = false;
+                return;
+            }
+        }
+        *ok = true;
+    };
+    bool okA = false, okB = false;
+    std::thread a(writer, QStringLiteral("A"), &okA);
+    std::thread b(writer, QStringLiteral("B"), &okB);
+    a.join();
+    b.join();
+    QVERIFY(okA && okB);
+
+    CatalogFile file(m_path);
+    QVERIFY(file.open(CatalogFile::Mode::Read));
+    QCOMPARE(file.count(), 2 * perWriter);
+    QSet<QString> seen;
+    TSchedaFrancobollo c;
+    for (qint64 p = 1; p <= file.count(); ++p) {
+        QVERIFY(file.read(p, c));
+        seen.insert(c.text(TSchedaFrancobollo::Descrizione));
+    }
+    QCOMPARE(seen.size(), 2 * perWriter);
+}
+
+QTEST_GUILESS_MAIN(TestCatalogFile)
+#include "tst_catalogfile.moc"

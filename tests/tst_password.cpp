@@ -1,0 +1,232 @@
+#include "app/Crypt.h"
+#include "app/IniFile.h"
+#include "app/PasswordStore.h"
+#include "storage/ProgramFolder.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Small constants whose keys are easy to follow by hand.
+const Crypt::Constants kSimple{0x0100, 1, 0};
+} // namespace
+
+class TestPassword : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        ProgramFolder::setForTesting(m_dir.path());
+        QFile::remove(PasswordStore::filePath());
+    }
+    void cleanupTestCase() { ProgramFolder::setForTesting(QString()); }
+
+    void scrambleByHand();
+    void unscramble_data();
+    void unscramble();
+    void roundTripEveryByte();
+    void keyDependsOnlyOnWhatCameBefore();
+    void normalise_data();
+    void normalise();
+    void canStore_data();
+    void canStore();
+    void readStored_data();
+    void readStored();
+    void writeKeepsTheRestOfTheFile_data();
+    void writeKeepsTheRestOfTheFile();
+    void writeFailureKeepsOldValue();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// With K0 = 0x0100, M = 1, A = 0 the key is 0x100 plus the sum of the
+// scrambled bytes so far, so each step can be worked out by hand.
+void TestPassword::scrambleByHand()
+{
+    // 'A' (41) ^ 01 = 40; key 0x140 -> 'B' (42) ^ 01 = 43; key 0x183 -> 'C' ^ 01 = 42.
+    QCOMPARE(Crypt::ScrambleToHex(u"ABC", kSimple), QStringLiteral("404342"));
+    // Two digits per character with a leading zero, upper case.
+    QCOMPARE(Crypt::ScrambleToHex(QStringLiteral("\u000B\u00FE"), Crypt::Constants{0, 1, 0}), QStringLiteral("0BFE"));
+    QCOMPARE(Crypt::ScrambleToHex(u"", kSimple), QString());
+    // Only the low 8 bits of a character's code count.
+    QCOMPARE(Crypt::ScrambleToHex(QStringLiteral("\u0141"), kSimple), Crypt::ScrambleToHex(u"A", kSimple));
+}
+
+void TestPassword::unscramble_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("empty") << "" << true << "";
+    QTest::newRow("upper") << "404342" << true << "ABC";
+    QTest::newRow("lower") << "40434a" << true << QString::fromLatin1("ABK");
+    QTest::newRow("odd last digit ignored") << "4043427" << true << "ABC";
+    QTest::newRow("G1 fails") << "40G1" << false << "";
+    QTest::newRow("blank inside a pair fails") << "40 3" << false << "";
+    QTest::newRow("sign fails") << "+4" << false << "";
+}
+
+void TestPassword::unscramble()
+{
+    QFETCH(QString, hex);
+    QFETCH(bool, ok);
+    QFETCH(QString, plain);
+    const auto result = Crypt::UnscrambleFromHex(hex, kSimple);
+    QCOMPARE(result.has_value(), ok);
+    if (ok)
+        QCOMPARE(*result, plain);
+}
+
+void TestPassword::roundTripEveryByte()
+{
+    QString all;
+    for (int c = 0; c < 256; ++c)
+        all.append(QChar(char16_t(c)));
+    QCOMPARE(all.size(), 256);
+    const QString upTo255 = all.left(255);
+    QCOMPARE(Crypt::UnscrambleFromHex(Crypt::ScrambleToHex(upTo255)).value(), upTo255);
+    QCOMPARE(Crypt::UnscrambleFromHex(Crypt::ScrambleToHex(all.right(255))).value(), all.right(255));
+
+    auto *rng = QRandomGenerator::global();
+    for (int round = 0; round < 200; ++round) {
+        QString p;
+        const int length = rng->bounded(256);
+        for (int i = 0; i < length; ++i)
+            p.append(QChar(char16_t(rng->bounded(256))));
+        QCOMPARE(Crypt::UnscrambleFromHex(Crypt::ScrambleToHex(p)).value(), p);
+    }
+}
+
+void TestPassword::keyDependsOnlyOnWhatCameBefore()
+{
+    const QString a = Crypt::ScrambleToHex(u"PASSWORDA");
+    const QString b = Crypt::ScrambleToHex(u"PASSWORDB");
+    QCOMPARE(a.left(16), b.left(16));
+    QVERIFY(a.right(2) != b.right(2));
+    QCOMPARE(Crypt::ScrambleToHex(u"PX").left(2), Crypt::ScrambleToHex(u"PY").left(2));
+}
+
+void TestPassword::normalise_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("normalised");
+    QTest::newRow("lower") << "francobollo" << "FRANCOBOLLO";
+    QTest::newRow("blanks around") << "  FrancoBollo \t" << "FRANCOBOLLO";
+    QTest::newRow("inner blank stays") << "a b" << "A B";
+    QTest::newRow("accented letters keep case") << QStringLiteral("perchè È") << QStringLiteral("PERCHè È");
+    QTest::newRow("control characters trimmed") << QStringLiteral("\u0001x\u001F") << "X";
+    QTest::newRow("non-breaking space is not trimmed") << QStringLiteral("\u00A0x") << QStringLiteral("\u00A0X");
+}
+
+void TestPassword::normalise()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, normalised);
+    QCOMPARE(PasswordStore::normalise(typed), normalised);
+}
+
+void TestPassword::canStore_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("255 characters") << QString(255, u'x') << true;
+    QTest::newRow("256 characters") << QString(256, u'x') << false;
+    QTest::newRow("256 with blanks around is 254") << (QStringLiteral(" ") + QString(254, u'x') + QStringLiteral(" ")) << true;
+    QTest::newRow("U+00FF") << QStringLiteral("\u00FFx") << true;
+    QTest::newRow("U+0100") << QStringLiteral("\u0100x") << false;
+    QTest::newRow("euro sign") << QStringLiteral("1€") << false;
+}
+
+void TestPassword::canStore()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QCOMPARE(PasswordStore::canStore(typed), ok);
+}
+
+void TestPassword::readStored_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("stored");
+    const QByteArray hex = Crypt::ScrambleToHex(u"SEGRETO").toLatin1();
+    QTest::newRow("missing file") << QByteArray() << true << "";
+    QTest::newRow("missing section") << QByteArray("[Altro]\r\nValore=" + hex + "\r\n") << true << "";
+    QTest::newRow("missing key") << QByteArray("[Accesso]\r\nAltro=" + hex + "\r\n") << true << "";
+    QTest::newRow("value") << QByteArray("[Accesso]\r\nValore=" + hex + "\r\n") << true << "SEGRETO";
+    QTest::newRow("names in other case, blanks") << QByteArray("[ accesso ]\nvalore = " + hex.toLower() + " \n") << true << "SEGRETO";
+    QTest::newRow("not hexadecimal") << QByteArray("[Accesso]\r\nValore=ZZ\r\n") << false << "";
+    QTest::newRow("stored with blanks around") << QByteArray("[Accesso]\r\nValore=" + Crypt::ScrambleToHex(u" AB ").toLatin1() + "\r\n") << true << "AB";
+}
+
+void TestPassword::readStored()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, ok);
+    QFETCH(QString, stored);
+    if (!content.isEmpty())
+        writeAll(PasswordStore::filePath(), content);
+    const auto result = PasswordStore::readStored();
+    QCOMPARE(result.has_value(), ok);
+    if (ok)
+        QCOMPARE(*result, stored);
+}
+
+void TestPassword::writeKeepsTheRestOfTheFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // with @ for the new value
+    QTest::newRow("no file") << QByteArray() << QByteArray("[Accesso]\r\nValore=@\r\n");
+    QTest::newRow("replace, keep the rest")
+        << QByteArray("; comment\r\n[Setup]\r\nValore=1\r\n[Accesso]\r\nPrima=x\r\nValore=00\r\nDopo=y\r\n\r\n[Z]\r\nk=v")
+        << QByteArray("; comment\r\n[Setup]\r\nValore=1\r\n[Accesso]\r\nPrima=x\r\nValore=@\r\nDopo=y\r\n\r\n[Z]\r\nk=v");
+    QTest::newRow("section without key")
+        << QByteArray("[Accesso]\nPrima=x\n\n[Z]\nk=v\n")
+        << QByteArray("[Accesso]\nPrima=x\nValore=@\n\n[Z]\nk=v\n");
+    QTest::newRow("no section, no final line end")
+        << QByteArray("[Z]\r\nk=v")
+        << QByteArray("[Z]\r\nk=v\r\n[Accesso]\r\nValore=@\r\n");
+}
+
+void TestPassword::writeKeepsTheRestOfTheFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    if (!before.isEmpty())
+        writeAll(PasswordStore::filePath(), before);
+    QVERIFY(PasswordStore::writeNew(u"  nuova Password "));
+    const QByteArray value = Crypt::ScrambleToHex(u"NUOVA PASSWORD").toLatin1();
+    QCOMPARE(readAll(PasswordStore::filePath()), after.replace("@", value));
+    QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("NUOVA PASSWORD"));
+}
+
+void TestPassword::writeFailureKeepsOldValue()
+{
+    // The password file's name taken by a folder: nothing can be written.
+    QVERIFY(QDir().mkpath(PasswordStore::filePath()));
+    QVERIFY(!PasswordStore::writeNew(u"x"));
+    QVERIFY(QFileInfo(PasswordStore::filePath()).isDir());
+    QVERIFY(QDir(PasswordStore::filePath()).removeRecursively());
+}
+
+QTEST_GUILESS_MAIN(TestPassword)
+#include "tst_password.moc"
