@@ -1,0 +1,1 @@
+velbano_add_test(tst_login shell/tst_login.cpp shell/ShellFixture.h GUI)
