@@ -108,6 +108,13 @@ void TfrmCambiaPassword::txtChange()
     ui->cmdOK->setEnabled(filled);
 }
 
+void TfrmCambiaPassword::retypeNewPassword()
+{
+    ui->txtPasswordNew->clear();
+    ui->txtConferma->clear();
+    ui->txtPasswordNew->setFocus();
+}
+
 void TfrmCambiaPassword::cmdOKClick()
 {
     const auto stored = PasswordStore::readStored();
@@ -124,17 +131,13 @@ void TfrmCambiaPassword::cmdOKClick()
     const QString newPassword = ui->txtPasswordNew->text();
     if (Text::trimmed(newPassword) != Text::trimmed(ui->txtConferma->text())) {
         MessageBox::plain(this, kNotConfirmed);
-        ui->txtPasswordNew->clear();
-        ui->txtConferma->clear();
-        ui->txtPasswordNew->setFocus();
+        retypeNewPassword();
         return;
     }
     // Stored as the cipher allows, such a password would never match again.
     if (!PasswordStore::canStore(newPassword)) {
         MessageBox::plain(this, kCannotStore);
-        ui->txtPasswordNew->clear();
-        ui->txtConferma->clear();
-        ui->txtPasswordNew->setFocus();
+        retypeNewPassword();
         return;
     }
     if (!PasswordStore::writeNew(newPassword)) {

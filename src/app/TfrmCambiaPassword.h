@@ -31,6 +31,7 @@ private:
     void txtChange();
     // Enter walks Old -> New -> Conferma -> Old.
     QLineEdit *nextOnEnter(QObject *field) const;
+    void retypeNewPassword();
     void cmdOKClick();
     void cmdEsciClick();
 

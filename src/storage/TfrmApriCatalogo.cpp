@@ -96,17 +96,24 @@ QListWidgetItem *TfrmApriCatalogo::selectedEntry() const
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void TfrmApriCatalogo::btnApriClick()
+// The selected entry, or nothing after telling the user why there is none.
+const QListWidgetItem *TfrmApriCatalogo::chosenEntry(const QString &noSelection)
 {
     if (ui->lstFiles->count() == 0) {
         MessageBox::warning(this, kEmptyList);
-        return;
+        return nullptr;
     }
     const QListWidgetItem *entry = selectedEntry();
-    if (!entry) {
-        MessageBox::warning(this, kSelectToOpen);
+    if (!entry)
+        MessageBox::warning(this, noSelection);
+    return entry;
+}
+
+void TfrmApriCatalogo::btnApriClick()
+{
+    const QListWidgetItem *entry = chosenEntry(kSelectToOpen);
+    if (!entry)
         return;
-    }
     ui->lblFile->setText(ProgramFolder::path() + Text::trimmed(entry->text()));
     ui->lblMemory->setText(kToCatalog);
     close();
@@ -119,15 +126,9 @@ void TfrmApriCatalogo::btnAnnullaClick()
 
 void TfrmApriCatalogo::btnEliminaClick()
 {
-    if (ui->lstFiles->count() == 0) {
-        MessageBox::warning(this, kEmptyList);
+    const QListWidgetItem *entry = chosenEntry(kSelectToDelete);
+    if (!entry)
         return;
-    }
-    const QListWidgetItem *entry = selectedEntry();
-    if (!entry) {
-        MessageBox::warning(this, kSelectToDelete);
-        return;
-    }
     if (!MessageBox::confirm(this, kConfirmDelete))
         return;
     ui->lblFile->setText(ProgramFolder::path() + Text::trimmed(entry->text()));

@@ -29,6 +29,7 @@ private:
     void FormClose();
     void fillList();
     QListWidgetItem *selectedEntry() const;
+    const QListWidgetItem *chosenEntry(const QString &noSelection);
     void btnApriClick();
     void btnAnnullaClick();
     void btnEliminaClick();

@@ -22,6 +22,12 @@ const QString kChangeError = QStringLiteral(
     "Si consiglia di reinstallare il software.");
 const QString kChanged = QStringLiteral("Modifica della password completata con successo.");
 
+QByteArray passwordFileBytes()
+{
+    QFile f(PasswordStore::filePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
 void clearField(QLineEdit *field)
 {
     field->setFocus();
@@ -391,10 +397,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, fieldsAfter);
         QFETCH(QString, focusAfter);
-        const QByteArray before = [] {
-            QFile f(PasswordStore::filePath());
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
+        const QByteArray before = passwordFileBytes();
         openChangeWindow();
         typeChange(oldText, newText, confirm);
         clickOn(cmdOKChange);
@@ -404,9 +407,7 @@ private slots:
         QCOMPARE((QStringList{txtOld->text(), txtNew->text(), txtConferma->text()}), fieldsAfter);
         QCOMPARE(change->focusWidget()->objectName(), focusAfter);
         QCOMPARE(fx->visible(), QStringList{"TfrmCambiaPassword"});
-        QFile f(PasswordStore::filePath());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        QCOMPARE(passwordFileBytes(), before);
     }
 
     // The cipher keeps 255 characters of U+0000..U+00FF; anything else would
@@ -488,10 +489,7 @@ private slots:
 
     void chiudiWritesNothingAndReturnsToLogin()
     {
-        const QByteArray before = [] {
-            QFile f(PasswordStore::filePath());
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
+        const QByteArray before = passwordFileBytes();
         ShellFixture::showActive(login);
         typeText(txtPassword, QStringLiteral("testo"));
         openChangeWindow();
@@ -502,9 +500,7 @@ private slots:
         QCOMPARE(fx->visible(), QStringList{"TfrmPassword"});
         QCOMPARE(txtPassword->text(), QString());
         QCOMPARE(login->focusWidget(), txtPassword);
-        QFile f(PasswordStore::filePath());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        QCOMPARE(passwordFileBytes(), before);
     }
 
     void changeWithUnreadableFileKeepsEverything()
