@@ -197,10 +197,14 @@ private slots:
     {
         QFETCH(QString, pasted);
         QFETCH(QString, message);
+        // The program folder lies inside the temporary one, so that nothing
+        // can escape unseen.
+        const QString outer = fx->folder.path();
+        QVERIFY(QDir(outer).mkpath(QStringLiteral("programma/sotto")));
+        const QString folder = outer + QStringLiteral("programma/");
+        ProgramFolder::setForTesting(folder);
         makeCatalogs({"Italia.fil"});
-        QVERIFY(QDir(fx->folder.path()).mkdir(QStringLiteral("sotto")));
-        const QStringList before = folderContent(fx->folder.path());
-        const QStringList parentBefore = folderContent(fx->folder.path() + "..");
+        const QStringList before = folderContent(folder);
         showFromLauncher(crea);
         txtFile->setText(pasted); // as if pasted: typing would swallow some characters
         clickOn(control<QPushButton>(crea, "btnApplica"));
@@ -215,9 +219,9 @@ private slots:
             QCOMPARE(shown.text, message);
         QCOMPARE(txtFile->text(), pasted);
         QCOMPARE(fx->visible(), QStringList{"TfrmCreaCatalogo"});
-        QCOMPARE(folderContent(fx->folder.path()), before);
-        QCOMPARE(folderContent(fx->folder.path() + "sotto"), QStringList());
-        QCOMPARE(folderContent(fx->folder.path() + ".."), parentBefore);
+        QCOMPARE(folderContent(folder), before);
+        QCOMPARE(folderContent(folder + "sotto"), QStringList());
+        QCOMPARE(folderContent(outer), QStringList{"programma"});
     }
 
     void createMakesAnEmptyFile_data()
