@@ -389,6 +389,24 @@ private slots:
         QCOMPARE(fx->visible(), QStringList{"TfrmApriCatalogo"});
     }
 
+    void deleteThatFailsIsNotReportedAsDone()
+    {
+        makeCatalogs({"Italia.fil", "Zeta.fil"});
+        showFromLauncher(apri);
+        select(QStringLiteral("Italia.fil"));
+        // Between listing and deleting, the entry becomes something the
+        // file system will not remove as a file.
+        QVERIFY(QFile::remove(fx->folder.file("Italia.fil")));
+        QVERIFY(QDir(fx->folder.path()).mkpath(QStringLiteral("Italia.fil/dentro")));
+        clickOn(control<QAbstractButton>(apri, "btnElimina"));
+
+        QCOMPARE(fx->messages.texts(), QStringList{kConfirmDelete});
+        QVERIFY(QFileInfo(fx->folder.file("Italia.fil")).isDir());
+        QCOMPARE(entries(lstFiles), QStringList{"Zeta.fil"});
+        QCOMPARE(control<QLabel>(apri, "lblCreati")->text(), count(1));
+        QCOMPARE(fx->visible(), QStringList{"TfrmApriCatalogo"});
+    }
+
     void openHandsTheCatalogOver_data()
     {
         QTest::addColumn<QString>("entry");
