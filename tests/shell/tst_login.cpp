@@ -439,6 +439,9 @@ private slots:
             QVERIFY2(shown.text.startsWith(QStringLiteral("Attenzione: ")), qPrintable(shown.text));
             QVERIFY(shown.text != kNotConfirmed && shown.text != kChangeError);
             QCOMPARE(fx->visible(), QStringList{"TfrmCambiaPassword"});
+            QCOMPARE((QStringList{txtOld->text(), txtNew->text(), txtConferma->text()}),
+                     (QStringList{"primavera", "", ""}));
+            QCOMPARE(change->focusWidget(), txtNew);
             QCOMPARE(PasswordStore::readStored(), std::optional<QString>(QStringLiteral("PRIMAVERA")));
         } else {
             QCOMPARE(shown.text, kChanged);
