@@ -5,6 +5,11 @@
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    // Widgets already paint in software; keep any OpenGL use off the graphics
+    // driver as well. This must be set before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+#endif
     QApplication app(argc, argv);
     // The program ends only by an explicit request, never because its last
     // visible window went away.

@@ -10,6 +10,14 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+// The pictures live in the static library; naming their initialisers keeps
+// the linker from dropping them.
+static void initPictures()
+{
+    Q_INIT_RESOURCE(shell);
+    Q_INIT_RESOURCE(storage);
+}
+
 namespace {
 FlowWindows *g_instance = nullptr;
 
@@ -22,6 +30,7 @@ std::function<void()> &endHandler()
 
 FlowWindows::FlowWindows()
 {
+    initPictures();
     g_instance = this;
     m_password = std::make_unique<TfrmPassword>();
     m_avvio = std::make_unique<TfrmAvvio>();

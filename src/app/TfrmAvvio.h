@@ -8,6 +8,8 @@ namespace Ui {
 class TfrmAvvio;
 }
 
+// The launcher: creating a catalog on the left, opening one on the right.
+// Closing it ends the program.
 class TfrmAvvio : public QWidget
 {
     Q_OBJECT
@@ -16,6 +18,14 @@ public:
     explicit TfrmAvvio(QWidget *parent = nullptr);
     ~TfrmAvvio() override;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void imgAnagraficaClick();
+    void imgPraticheClick();
+    void imgSitoClick();
+    void imgEsciClick();
+
     std::unique_ptr<Ui::TfrmAvvio> ui;
 };

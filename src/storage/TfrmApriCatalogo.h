@@ -4,10 +4,14 @@
 
 #include <memory>
 
+class QListWidgetItem;
+
 namespace Ui {
 class TfrmApriCatalogo;
 }
 
+// Lists the catalog files of the program folder, deletes one on request and
+// opens one by handing its path and name to the catalog window.
 class TfrmApriCatalogo : public QWidget
 {
     Q_OBJECT
@@ -16,6 +20,19 @@ public:
     explicit TfrmApriCatalogo(QWidget *parent = nullptr);
     ~TfrmApriCatalogo() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void FormShow();
+    void FormClose();
+    void fillList();
+    QListWidgetItem *selectedEntry() const;
+    const QListWidgetItem *chosenEntry(const QString &noSelection);
+    void btnApriClick();
+    void btnAnnullaClick();
+    void btnEliminaClick();
+
     std::unique_ptr<Ui::TfrmApriCatalogo> ui;
 };

@@ -2,11 +2,120 @@
 
 #include "ui_TfrmCreaCatalogo.h"
 
+#include "app/FlowWindows.h"
+#include "app/Formats.h"
+#include "app/MessageBox.h"
+#include "app/TfrmAvvio.h"
+#include "app/WindowFrame.h"
+#include "storage/CatalogList.h"
+#include "storage/ProgramFolder.h"
+#include "storage/Text.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+
+namespace {
+const QString kNoName = QStringLiteral(
+    "Attenzione: per creare l'archivio è necessario indicare il nome del nuovo catalogo.");
+const QString kOutsideFolder = QStringLiteral(
+    "Attenzione: il nome del catalogo non può contenere i caratteri / \\ e :.\r\n\r\n"
+    "Inserire un nome diverso.");
+const QString kNameTaken = QStringLiteral(
+    "Attenzione: il nome del catalogo indicato è già stato utilizzato in precedenza.\r\n\r\n"
+    "Inserire un nome diverso oppure, se si desidera aprire un catalogo già creato, "
+    "premere il pulsante Apri catalogo esistente.");
+const QString kCreated = QStringLiteral(
+    "Il file di archivio relativo al nuovo catalogo è stato creato con successo.\r\n\r\n"
+    "E' ora possibile visualizzarlo nell'elenco dei cataloghi esistenti.");
+const int kMaxNameLength = 250;
+} // namespace
+
 TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmCreaCatalogo>())
 {
     ui->setupUi(this);
+    Formats::applyProcessWide();
+    WindowFrame::makeMaximised(this);
+    ui->txtFile->setMaxLength(kMaxNameLength);
+    ui->txtFile->installEventFilter(this);
+    connect(ui->btnApplica, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
+    connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnAnnullaClick);
 }
 
 TfrmCreaCatalogo::~TfrmCreaCatalogo() = default;
+
+void TfrmCreaCatalogo::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmCreaCatalogo::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    FlowWindows::switchTo(this, FlowWindows::instance()->avvio());
+}
+
+bool TfrmCreaCatalogo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->txtFile && event->type() == QEvent::KeyPress
+        && txtFileKeyDown(static_cast<QKeyEvent *>(event)->text()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmCreaCatalogo::FormShow()
+{
+    ui->txtFile->clear();
+    ui->txtFile->setFocus();
+}
+
+// True when the keystroke is swallowed. Pasted text does not come this way.
+bool TfrmCreaCatalogo::txtFileKeyDown(const QString &typed)
+{
+    for (QChar c : typed) {
+        if (CatalogList::isRefusedCharacter(c))
+            return true;
+    }
+    return false;
+}
+
+void TfrmCreaCatalogo::btnApplicaClick()
+{
+    ui->lblFile->clear();
+    const QString name = Text::trimmed(ui->txtFile->text());
+    if (name.isEmpty()) {
+        MessageBox::warning(this, kNoName);
+        ui->txtFile->setFocus();
+        return;
+    }
+    // A separator pasted into the name would put the file somewhere else.
+    if (!CatalogList::staysInFolder(name)) {
+        MessageBox::warning(this, kOutsideFolder);
+        ui->txtFile->setFocus();
+        return;
+    }
+    const QString path = ProgramFolder::path() + name + QStringLiteral(".fil");
+    ui->lblFile->setText(path);
+    if (QFileInfo::exists(path)) {
+        MessageBox::warning(this, kNameTaken);
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        MessageBox::error(this, file.errorString());
+        return;
+    }
+    file.close();
+    MessageBox::information(this, kCreated);
+    close();
+}
+
+void TfrmCreaCatalogo::btnAnnullaClick()
+{
+    close();
+}

@@ -8,6 +8,8 @@ namespace Ui {
 class TfrmCreaCatalogo;
 }
 
+// Makes a new, empty catalog file in the program folder from the name the
+// user types. Closing it always returns to the launcher.
 class TfrmCreaCatalogo : public QWidget
 {
     Q_OBJECT
@@ -16,6 +18,16 @@ public:
     explicit TfrmCreaCatalogo(QWidget *parent = nullptr);
     ~TfrmCreaCatalogo() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void FormShow();
+    bool txtFileKeyDown(const QString &typed);
+    void btnApplicaClick();
+    void btnAnnullaClick();
+
     std::unique_ptr<Ui::TfrmCreaCatalogo> ui;
 };

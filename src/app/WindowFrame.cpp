@@ -1,0 +1,51 @@
+#include "app/WindowFrame.h"
+
+#include <QEvent>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+namespace WindowFrame {
+
+void makeFixed(QWidget *window, const QSize &clientSize)
+{
+    window->setAttribute(Qt::WA_StyledBackground, true);
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
+    window->setFixedSize(clientSize);
+    if (const QScreen *screen = window->screen()) {
+        QRect place(QPoint(0, 0), clientSize);
+        place.moveCenter(screen->availableGeometry().center());
+        window->move(place.topLeft());
+    }
+}
+
+void makeMaximised(QWidget *window)
+{
+    window->setAttribute(Qt::WA_StyledBackground, true);
+    window->setWindowState(Qt::WindowMaximized);
+}
+
+} // namespace WindowFrame
+
+FocusHighlight::FocusHighlight(QWidget *field, QWidget *highlight)
+    : QObject(field)
+    , m_highlight(highlight)
+{
+    field->installEventFilter(this);
+    m_highlight->setVisible(field->hasFocus());
+}
+
+void FocusHighlight::attach(QWidget *field, QWidget *highlight)
+{
+    new FocusHighlight(field, highlight);
+}
+
+bool FocusHighlight::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        m_highlight->show();
+    else if (event->type() == QEvent::FocusOut)
+        m_highlight->hide();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class QSize;
+class QWidget;
+
+// The two frames of the flow windows, and the yellow focus highlight behind
+// an edit. The window's own style sheet paints its shaded background.
+namespace WindowFrame {
+
+// A single non-resizable border with the caption and no title-bar buttons,
+// so the window goes away only through its own buttons; centred on the screen.
+void makeFixed(QWidget *window, const QSize &clientSize);
+
+// The normal resizable frame, opening maximised.
+void makeMaximised(QWidget *window);
+
+} // namespace WindowFrame
+
+// Shows `highlight` while `field` has the focus and hides it otherwise.
+class FocusHighlight : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void attach(QWidget *field, QWidget *highlight);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    FocusHighlight(QWidget *field, QWidget *highlight);
+
+    QWidget *m_highlight;
+};

@@ -1,0 +1,3 @@
+velbano_add_test(tst_login shell/tst_login.cpp shell/ShellFixture.h GUI)
+velbano_add_test(tst_launcher shell/tst_launcher.cpp shell/ShellFixture.h GUI)
+velbano_add_test(tst_catalogs shell/tst_catalogs.cpp shell/ShellFixture.h GUI)
