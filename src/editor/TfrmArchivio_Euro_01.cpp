@@ -126,9 +126,13 @@ void TfrmArchivio_Euro_01::setupFields()
 
 void TfrmArchivio_Euro_01::setupHints()
 {
-    // Moves over the children reach the window unless a child takes them; the
-    // control under the mouse decides what the hint line shows.
+    // Every control reports the mouse moving over it; whatever control lies
+    // under the mouse then decides what the hint line shows.
     setMouseTracking(true);
+    for (QWidget *child : findChildren<QWidget *>()) {
+        child->setMouseTracking(true);
+        child->installEventFilter(this);
+    }
 }
 
 void TfrmArchivio_Euro_01::setCatalog(const QString &filePath, const QString &name)
@@ -299,6 +303,11 @@ void TfrmArchivio_Euro_01::updateHint(QWidget *under)
 
 bool TfrmArchivio_Euro_01::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseMove) {
+        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        updateHint(childAt(mapFromGlobal(global)));
+        return QWidget::eventFilter(watched, event);
+    }
     const int index = fieldIndex(watched);
     if (index >= 0 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -1,0 +1,2 @@
+velbano_add_test(tst_cardnavigation editor/tst_cardnavigation.cpp)
+velbano_add_test(tst_catalogwindow editor/tst_catalogwindow.cpp editor/EditorSupport.cpp GUI)
