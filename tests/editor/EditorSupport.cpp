@@ -24,6 +24,23 @@ TSchedaFrancobollo sampleCard(const QString &tag)
     return card;
 }
 
+QList<TSchedaFrancobollo> sampleCards(int count)
+{
+    QList<TSchedaFrancobollo> list;
+    for (int i = 1; i <= count; ++i)
+        list << sampleCard(QStringLiteral("scheda %1").arg(i));
+    return list;
+}
+
+namespace Says {
+const QString inserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString saved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString emptyCatalog = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString accessFailure = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+} // namespace Says
+
 QByteArray cardBytes(const TSchedaFrancobollo &card)
 {
     return QByteArray(card.data(), TSchedaFrancobollo::Size);

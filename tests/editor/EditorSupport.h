@@ -15,6 +15,8 @@ class QLabel;
 // A card with every text field filled from `tag`, so cards differ in every
 // field; the want-list flag alternates with `tag`'s length.
 TSchedaFrancobollo sampleCard(const QString &tag);
+// Cards "scheda 1" to "scheda <count>".
+QList<TSchedaFrancobollo> sampleCards(int count);
 QByteArray cardBytes(const TSchedaFrancobollo &card);
 
 QByteArray readBytes(const QString &path);
@@ -22,6 +24,14 @@ bool writeBytes(const QString &path, const QByteArray &bytes);
 // A JPEG file of a small picture with a gradient, so any re-encoding shows.
 QByteArray jpegOf(const QImage &image);
 QImage testPicture(int width, int height, QRgb tint);
+
+// What the window says, word for word.
+namespace Says {
+extern const QString inserted;
+extern const QString saved;
+extern const QString emptyCatalog;
+extern const QString accessFailure;
+} // namespace Says
 
 // A catalog window on the catalog "Italia" of a temporary program folder,
 // shown at a size that holds the whole design panel, with every message box

@@ -9,9 +9,6 @@
 
 namespace {
 
-const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
-const QString kSaved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
-
 QByteArray encoded(const QImage &image, const char *format)
 {
     QByteArray bytes;
@@ -133,7 +130,7 @@ void TestCardPhoto::tenSavesLeaveThePhotoByteIdentical()
         f.click("cmdSalva");
         QCOMPARE(readBytes(f.photoPath(1)), original);
     }
-    QCOMPARE(f.messages.texts().count(kSaved), 10);
+    QCOMPARE(f.messages.texts().count(Says::saved), 10);
     QCOMPARE(f.messages.texts().size(), 10);
 
     // Moving away and back reads the same file again: still unchanged.
@@ -153,7 +150,7 @@ void TestCardPhoto::chosenJpegStoredAsIs()
     f.fillRequired("uno");
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{kInserted});
+    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
     QCOMPARE(readBytes(f.photoPath(1)), chosen);
 }
 
@@ -227,7 +224,7 @@ void TestCardPhoto::photoWriteFailureKeepsRecordAndPicture()
     QCOMPARE(f.catalogBytes(), cardBytes(expected));
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));
     QCOMPARE(f.messages.shown().size(), 2);
-    QCOMPARE(f.messages.shown().at(0).text, existingCard ? kSaved : kInserted);
+    QCOMPARE(f.messages.shown().at(0).text, existingCard ? Says::saved : Says::inserted);
     QCOMPARE(f.messages.shown().at(1).kind, MessageBox::Warning);
     QVERIFY(f.messages.shown().at(1).text.startsWith(QStringLiteral("Attenzione: ")));
     QVERIFY(f.messages.shown().at(1).text.contains(QStringLiteral("foto")));
@@ -241,7 +238,7 @@ void TestCardPhoto::photoWriteFailureKeepsRecordAndPicture()
         QVERIFY(QDir(blocker).removeRecursively());
     f.messages.clear();
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{kSaved});
+    QCOMPARE(f.messages.texts(), QStringList{Says::saved});
     QCOMPARE(QImage(f.photoPath(1)).size(), picture.size());
 }
 

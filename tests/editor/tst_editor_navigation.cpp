@@ -8,23 +8,6 @@
 #include <QLabel>
 #include <QtTest>
 
-namespace {
-
-const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
-const QString kAccess = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
-
-QList<TSchedaFrancobollo> cards(int count)
-{
-    QList<TSchedaFrancobollo> list;
-    for (int i = 1; i <= count; ++i)
-        list << sampleCard(QStringLiteral("scheda %1").arg(i));
-    return list;
-}
-
-} // namespace
-
 class TestEditorNavigation : public QObject
 {
     Q_OBJECT
@@ -53,12 +36,12 @@ void TestEditorNavigation::navigate_data()
     QTest::addColumn<QString>("positionAfter");
 
     const QString none;
-    QTest::newRow("first, empty catalog") << "cmdPrimo" << 0 << 0 << 0 << kEmpty << "";
-    QTest::newRow("last, empty catalog") << "cmdUltimo" << 0 << 0 << 0 << kEmpty << "";
-    QTest::newRow("previous, empty catalog") << "cmdIndietro" << 0 << 0 << 0 << kEmpty << "";
-    QTest::newRow("next, empty catalog") << "cmdAvanti" << 0 << 0 << 0 << kEmpty << "";
-    QTest::newRow("next, empty catalog, stale position emptied") << "cmdAvanti" << 0 << 3 << 0 << kEmpty << "";
-    QTest::newRow("previous, empty catalog, stale position kept") << "cmdIndietro" << 0 << 3 << 0 << kEmpty << "3";
+    QTest::newRow("first, empty catalog") << "cmdPrimo" << 0 << 0 << 0 << Says::emptyCatalog << "";
+    QTest::newRow("last, empty catalog") << "cmdUltimo" << 0 << 0 << 0 << Says::emptyCatalog << "";
+    QTest::newRow("previous, empty catalog") << "cmdIndietro" << 0 << 0 << 0 << Says::emptyCatalog << "";
+    QTest::newRow("next, empty catalog") << "cmdAvanti" << 0 << 0 << 0 << Says::emptyCatalog << "";
+    QTest::newRow("next, empty catalog, stale position emptied") << "cmdAvanti" << 0 << 3 << 0 << Says::emptyCatalog << "";
+    QTest::newRow("previous, empty catalog, stale position kept") << "cmdIndietro" << 0 << 3 << 0 << Says::emptyCatalog << "3";
     QTest::newRow("previous on card 1 of an emptied file") << "cmdIndietro" << 0 << 1 << 0 << none << "1";
     QTest::newRow("next on a new card shows card 1") << "cmdAvanti" << 3 << 0 << 1 << none << "1";
     QTest::newRow("previous on a new card shows card 1") << "cmdIndietro" << 3 << 0 << 1 << none << "1";
@@ -72,7 +55,7 @@ void TestEditorNavigation::navigate_data()
     QTest::newRow("one card, first") << "cmdPrimo" << 1 << 0 << 1 << none << "1";
     QTest::newRow("one card, last") << "cmdUltimo" << 1 << 1 << 1 << none << "1";
     QTest::newRow("one card, next from it: nothing") << "cmdAvanti" << 1 << 1 << 0 << none << "1";
-    QTest::newRow("previous from a position past the end") << "cmdIndietro" << 3 << 8 << 0 << kAccess << "8";
+    QTest::newRow("previous from a position past the end") << "cmdIndietro" << 3 << 8 << 0 << Says::accessFailure << "8";
 }
 
 void TestEditorNavigation::navigate()
@@ -85,7 +68,7 @@ void TestEditorNavigation::navigate()
     QFETCH(QString, positionAfter);
 
     EditorFixture f;
-    const QList<TSchedaFrancobollo> all = cards(qMax(count, start));
+    const QList<TSchedaFrancobollo> all = sampleCards(qMax(count, start));
     f.writeCatalog(all.mid(0, count));
     if (start > 0)
         f.window.loadRecord(all.at(start - 1), start);
@@ -96,7 +79,7 @@ void TestEditorNavigation::navigate()
     f.click(button.toLatin1().constData());
     QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())
-        QCOMPARE(f.messages.shown().first().kind, message == kEmpty ? MessageBox::Information : MessageBox::Error);
+        QCOMPARE(f.messages.shown().first().kind, message == Says::emptyCatalog ? MessageBox::Information : MessageBox::Error);
     QCOMPARE(f.label("lblPosizione"), positionAfter);
     if (shown > 0) {
         const TSchedaFrancobollo &card = all.at(shown - 1);
@@ -115,7 +98,7 @@ void TestEditorNavigation::missingCatalogFileIsCreatedEmpty()
     f.click("cmdPrimo");
     QVERIFY(QFileInfo::exists(f.catalogPath));
     QCOMPARE(QFileInfo(f.catalogPath).size(), 0);
-    QCOMPARE(f.messages.texts(), QStringList{kEmpty});
+    QCOMPARE(f.messages.texts(), QStringList{Says::emptyCatalog});
 }
 
 void TestEditorNavigation::accessFailure_data()
@@ -136,7 +119,7 @@ void TestEditorNavigation::accessFailure()
     f.window.loadRecord(sampleCard("a schermo"), 2);
 
     f.click(button.toLatin1().constData());
-    QCOMPARE(f.messages.texts(), QStringList{kAccess});
+    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Error);
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("2"));
     QCOMPARE(f.text("txtDescrizione"), sampleCard("a schermo").text(TSchedaFrancobollo::Descrizione));
@@ -224,7 +207,7 @@ void TestEditorNavigation::photoShownOnNavigation()
     QFETCH(bool, decoded);
 
     EditorFixture f;
-    f.writeCatalog(cards(2));
+    f.writeCatalog(sampleCards(2));
     const QImage picture = testPicture(64, 48, qRgb(0, 0, 0));
     if (content == "blocked") {
         QVERIFY(writeBytes(PhotoStore::folder(), "a file where the store should be"));
@@ -260,7 +243,7 @@ void TestEditorNavigation::photoShownOnNavigation()
 void TestEditorNavigation::navigationLeavesFocusAndHint()
 {
     EditorFixture f;
-    f.writeCatalog(cards(3));
+    f.writeCatalog(sampleCards(3));
     QTest::mouseMove(f.widget("cmdUltimo"), QPoint(5, 5));
     f.widget("txtNote")->setFocus();
     f.find<QAbstractButton>("cmdUltimo")->click();

@@ -9,24 +9,11 @@
 
 namespace {
 
-const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
-const QString kSaved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
-const QString kAccess = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 const QString kDuplicateNew = QStringLiteral(
     "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
 const QString kDuplicated = QStringLiteral(
     "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
     "Al termine premere Salva per inserire la scheda in archivio.");
-
-QList<TSchedaFrancobollo> cards(int count)
-{
-    QList<TSchedaFrancobollo> list;
-    for (int i = 1; i <= count; ++i)
-        list << sampleCard(QStringLiteral("scheda %1").arg(i));
-    return list;
-}
 
 QByteArray recordAt(const QByteArray &file, int position)
 {
@@ -96,7 +83,7 @@ void TestEditorSaving::requiredFields()
 
     EditorFixture f;
     if (fileExists) {
-        f.writeCatalog(cards(3));
+        f.writeCatalog(sampleCards(3));
         f.window.loadRecord(sampleCard("scheda 2"), 2);
     }
     const QByteArray before = f.catalogBytes();
@@ -124,7 +111,7 @@ void TestEditorSaving::appendToEmptyCatalog()
     f.widget("txtAnno")->setFocus();
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{kInserted});
+    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Information);
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));
     QCOMPARE(f.catalogBytes(), cardBytes(requiredOnly("uno", true)));
@@ -141,12 +128,12 @@ void TestEditorSaving::appendToEmptyCatalog()
 void TestEditorSaving::appendAfterExistingCards()
 {
     EditorFixture f;
-    f.writeCatalog(cards(3));
+    f.writeCatalog(sampleCards(3));
     const QByteArray before = f.catalogBytes();
     f.fillRequired("quattro");
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{kInserted});
+    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
     const QByteArray after = f.catalogBytes();
     QCOMPARE(after.size(), 4 * TSchedaFrancobollo::Size);
@@ -159,7 +146,7 @@ void TestEditorSaving::appendAfterExistingCards()
 void TestEditorSaving::overwriteRewritesOnlyThatRecord()
 {
     EditorFixture f;
-    const QList<TSchedaFrancobollo> all = cards(7);
+    const QList<TSchedaFrancobollo> all = sampleCards(7);
     f.writeCatalog(all);
     const QByteArray before = f.catalogBytes();
     for (int i = 0; i < 4; ++i)
@@ -168,7 +155,7 @@ void TestEditorSaving::overwriteRewritesOnlyThatRecord()
     f.setText("txtNote", QStringLiteral("Nota cambiata"));
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{kSaved});
+    QCOMPARE(f.messages.texts(), QStringList{Says::saved});
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
     TSchedaFrancobollo expected = all.at(3);
     expected.setText(TSchedaFrancobollo::Note, QStringLiteral("Nota cambiata"));
@@ -181,13 +168,13 @@ void TestEditorSaving::overwriteRewritesOnlyThatRecord()
 void TestEditorSaving::savingTwiceAppendsOnce()
 {
     EditorFixture f;
-    f.writeCatalog(cards(2));
+    f.writeCatalog(sampleCards(2));
     f.fillRequired("tre");
     f.click("cmdSalva");
     f.setText("txtColori", QStringLiteral("Azzurro"));
     f.click("cmdSalva");
 
-    QCOMPARE(f.messages.texts(), (QStringList{kInserted, kSaved}));
+    QCOMPARE(f.messages.texts(), (QStringList{Says::inserted, Says::saved}));
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("3"));
     TSchedaFrancobollo expected = requiredOnly("tre", false);
     expected.setText(TSchedaFrancobollo::Colori, QStringLiteral("Azzurro"));
@@ -236,7 +223,7 @@ void TestEditorSaving::writeFailure()
     QFETCH(QString, catalog);
     QFETCH(int, position);
     EditorFixture f;
-    f.writeCatalog(cards(3));
+    f.writeCatalog(sampleCards(3));
     const QByteArray before = f.catalogBytes();
     f.window.setCatalog(f.folder.file(catalog), QStringLiteral("Italia"));
     if (position > 0)
@@ -244,7 +231,7 @@ void TestEditorSaving::writeFailure()
     f.fillRequired("fallita");
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{kAccess});
+    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Error);
     QCOMPARE(f.label("lblPosizione"), position > 0 ? QString::number(position) : QString());
     QCOMPARE(f.catalogBytes(), before);
@@ -254,7 +241,7 @@ void TestEditorSaving::writeFailure()
 void TestEditorSaving::newCardDropsEdits()
 {
     EditorFixture f;
-    f.writeCatalog(cards(2));
+    f.writeCatalog(sampleCards(2));
     const QByteArray before = f.catalogBytes();
     f.click("cmdUltimo");
     f.setText("txtDescrizione", QStringLiteral("cambiata e non salvata"));
@@ -286,7 +273,7 @@ void TestEditorSaving::duplicateNewCard()
 void TestEditorSaving::duplicateAndSave()
 {
     EditorFixture f;
-    QList<TSchedaFrancobollo> all = cards(3);
+    QList<TSchedaFrancobollo> all = sampleCards(3);
     all[2].setMancolista(true);
     f.writeCatalog(all);
     QVERIFY(QDir().mkpath(PhotoStore::folder()));
@@ -310,7 +297,7 @@ void TestEditorSaving::duplicateAndSave()
 
     f.messages.clear();
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{kInserted});
+    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
     TSchedaFrancobollo copy = all[2];
     for (auto field : {TSchedaFrancobollo::File01, TSchedaFrancobollo::File02, TSchedaFrancobollo::File03,

@@ -120,13 +120,10 @@ void TestEditorWalk::firstSession()
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
 
     QCOMPARE(f.messages.texts(),
-             (QStringList{"La scheda corrente è stata inserita in archivio.",
-                          "La scheda corrente è stata inserita in archivio.",
-                          "La scheda corrente è stata inserita in archivio.",
-                          "Le modifiche apportate alla scheda corrente sono state salvate in archivio.",
+             (QStringList{Says::inserted, Says::inserted, Says::inserted, Says::saved,
                           "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                           "Al termine premere Salva per inserire la scheda in archivio.",
-                          "La scheda corrente è stata inserita in archivio."}));
+                          Says::inserted}));
     const QByteArray expected = cardBytes(expectedCard(first, true)) + cardBytes(expectedCard(second, false))
         + cardBytes(expectedCard(third, true)) + cardBytes(expectedCard(third, true));
     QCOMPARE(f.catalogBytes(), expected);
