@@ -119,6 +119,8 @@ void TfrmArchivio_Euro_01::setupFields()
         } else if (auto *combo = qobject_cast<QComboBox *>(m_fields[i])) {
             combo->lineEdit()->setMaxLength(capacity);
             combo->setCurrentIndex(-1);
+            // Free text stays as typed: no item completes what the user types.
+            combo->setCompleter(nullptr);
         }
         m_fields[i]->installEventFilter(this);
     }

@@ -238,6 +238,14 @@ void TestCatalogWindow::pickLists()
         shown << combo->itemText(i);
     QCOMPARE(shown, items);
 
+    // Typed text stays as typed, even when it begins like an item.
+    combo->setFocus();
+    QTest::keyClicks(combo, items.last().left(3).toLower());
+    QCOMPARE(combo->currentText(), items.last().left(3).toLower());
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(combo->currentText(), items.last().left(3).toLower());
+    QCOMPARE(combo->count(), items.size());
+
     // Choosing an item puts its whole text in the field; Enter then moves on
     // without adding the text to the list.
     combo->setFocus();
