@@ -90,7 +90,7 @@ EditorFixture::EditorFixture(const QString &catalogName)
     // room so that every control lies inside it.
     window.setWindowState(Qt::WindowNoState);
     window.setGeometry(0, 0, 1100, 760);
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
