@@ -3,22 +3,139 @@
 #include "ui_TfrmArchivio_Euro_01.h"
 
 #include "app/FlowWindows.h"
+#include "app/Formats.h"
+#include "app/MessageBox.h"
 #include "app/TfrmAvvio.h"
-#include "storage/TSchedaFrancobollo.h"
+#include "storage/CardPhoto.h"
+#include "storage/CatalogFile.h"
+#include "storage/PhotoStore.h"
 #include "storage/Text.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+static void initEditorResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(editor);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+using Field = TSchedaFrancobollo::Field;
+using CardNavigation::Button;
+
+const QString kAccessFailure = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kEmptyCatalog = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString kSaved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString kPhotoNotSaved = QStringLiteral(
+    "Attenzione: la scheda è stata salvata in archivio, ma non è stato possibile salvarne la foto "
+    "nella cartella Foto_Francobolli.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "
+    "e premere di nuovo Salva.");
+const QString kDuplicateNew = QStringLiteral(
+    "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
+const QString kDuplicated = QStringLiteral(
+    "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+    "Al termine premere Salva per inserire la scheda in archivio.");
+// In the order the required fields are checked: description, face value,
+// issuing state, year (the first four fields of the card).
+const QString kRequired[] = {
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la descrizione del francobollo."),
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il valore facciale del francobollo."),
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare lo Stato di emissione del francobollo."),
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare l'anno di emissione del francobollo."),
+};
+
+QImage blankPicture()
+{
+    QImage image(308, 308, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(QStringLiteral(":/editor/bianco.svg"));
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+} // namespace
 
 TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmArchivio_Euro_01>())
 {
+    initEditorResources();
     ui->setupUi(this);
+    // The gradient of the style sheet paints this window's own background.
+    setAttribute(Qt::WA_StyledBackground);
     setWindowState(Qt::WindowMaximized);
-    connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::cmdEsciClick);
+    Formats::applyProcessWide();
+    setupFields();
+    setupHints();
+    ui->imgBianco->setPhoto(CardPhoto(blankPicture()));
+    showBlankPhoto();
+
+    const auto click = [this](QAbstractButton *button, void (TfrmArchivio_Euro_01::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    click(ui->cmdNuovo, &TfrmArchivio_Euro_01::cmdNuovoClick);
+    click(ui->cmdDuplica, &TfrmArchivio_Euro_01::cmdDuplicaClick);
+    click(ui->cmdSalva, &TfrmArchivio_Euro_01::cmdSalvaClick);
+    click(ui->cmdTrova, &TfrmArchivio_Euro_01::cmdTrovaClick);
+    click(ui->cmdMancolista, &TfrmArchivio_Euro_01::cmdMancolistaClick);
+    click(ui->cmdPrimo, &TfrmArchivio_Euro_01::cmdPrimoClick);
+    click(ui->cmdIndietro, &TfrmArchivio_Euro_01::cmdIndietroClick);
+    click(ui->cmdAvanti, &TfrmArchivio_Euro_01::cmdAvantiClick);
+    click(ui->cmdUltimo, &TfrmArchivio_Euro_01::cmdUltimoClick);
+    click(ui->cmdEsci, &TfrmArchivio_Euro_01::cmdEsciClick);
+    click(ui->btnFocus, &TfrmArchivio_Euro_01::btnFocusClick);
 }
 
 TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
+
+void TfrmArchivio_Euro_01::setupFields()
+{
+    m_fields = {ui->txtDescrizione, ui->txtValore, ui->txtNazione, ui->txtAnno, ui->txtStamperia,
+                ui->txtPeriodo, ui->txtTiratura, ui->txtTipologia, ui->txtCarta, ui->txtQuotazione,
+                ui->txtVignetta, ui->txtBozzettista, ui->txtCatalogo, ui->txtLuogo, ui->txtColori,
+                ui->txtDentellatura, ui->txtPossessore, ui->txtSerie, ui->txtTimbro,
+                ui->txtConservazione, ui->txtRarita, ui->txtForma, ui->txtDimensioni,
+                ui->txtCentratura, ui->txtNote};
+    for (int i = 0; i < int(m_fields.size()); ++i) {
+        // Each edit holds no more characters than its field holds bytes.
+        const int capacity = TSchedaFrancobollo::info(Field(i)).capacity;
+        if (auto *edit = qobject_cast<QLineEdit *>(m_fields[i])) {
+            edit->setMaxLength(capacity);
+        } else if (auto *combo = qobject_cast<QComboBox *>(m_fields[i])) {
+            combo->lineEdit()->setMaxLength(capacity);
+            combo->setCurrentIndex(-1);
+            // Free text stays as typed: no item completes what the user types.
+            combo->setCompleter(nullptr);
+        }
+        m_fields[i]->installEventFilter(this);
+    }
+}
+
+void TfrmArchivio_Euro_01::setupHints()
+{
+    // Every control reports the mouse moving over it; whatever control lies
+    // under the mouse then decides what the hint line shows.
+    setMouseTracking(true);
+    for (QWidget *child : findChildren<QWidget *>()) {
+        child->setMouseTracking(true);
+        child->installEventFilter(this);
+    }
+}
 
 void TfrmArchivio_Euro_01::setCatalog(const QString &filePath, const QString &name)
 {
@@ -30,16 +147,126 @@ QString TfrmArchivio_Euro_01::catalogFile() const { return Text::trimmed(ui->lbl
 QString TfrmArchivio_Euro_01::catalogName() const { return Text::trimmed(ui->lblNome->text()); }
 QString TfrmArchivio_Euro_01::position() const { return Text::trimmed(ui->lblPosizione->text()); }
 
-void TfrmArchivio_Euro_01::loadRecord(const TSchedaFrancobollo &, qint64 position)
+int TfrmArchivio_Euro_01::fieldIndex(const QObject *object) const
 {
-    ui->lblPosizione->setText(QString::number(position));
+    for (int i = 0; i < int(m_fields.size()); ++i) {
+        if (m_fields[i] == object)
+            return i;
+    }
+    return -1;
 }
 
-void TfrmArchivio_Euro_01::readCard(TSchedaFrancobollo &) const {}
+QString TfrmArchivio_Euro_01::fieldText(int index) const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[index]))
+        return edit->text();
+    return static_cast<QComboBox *>(m_fields[index])->currentText();
+}
+
+void TfrmArchivio_Euro_01::setFieldText(int index, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[index]))
+        edit->setText(text);
+    else
+        static_cast<QComboBox *>(m_fields[index])->setEditText(text);
+}
+
+QWidget *TfrmArchivio_Euro_01::nextField(QWidget *field) const
+{
+    const int index = fieldIndex(field);
+    return m_fields[(index + 1) % m_fields.size()];
+}
+
+void TfrmArchivio_Euro_01::loadRecord(const TSchedaFrancobollo &card, qint64 position)
+{
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        setFieldText(i, card.text(Field(i)));
+    // A flag that is neither "Sì" nor "No" leaves the box as it was.
+    if (const std::optional<bool> wanted = card.mancolista())
+        ui->chkMancolista->setChecked(*wanted);
+    ui->lblFile01->setText(card.text(TSchedaFrancobollo::File01));
+    ui->lblFile02->setText(card.text(TSchedaFrancobollo::File02));
+    ui->lblFile03->setText(card.text(TSchedaFrancobollo::File03));
+    ui->lblDesc01->setText(card.text(TSchedaFrancobollo::Desc01));
+    ui->lblDesc02->setText(card.text(TSchedaFrancobollo::Desc02));
+    ui->lblDesc03->setText(card.text(TSchedaFrancobollo::Desc03));
+    ui->lblPosizione->setText(QString::number(position));
+    loadPhoto();
+}
+
+void TfrmArchivio_Euro_01::readCard(TSchedaFrancobollo &card) const
+{
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        card.setText(Field(i), fieldText(i));
+    card.setMancolista(ui->chkMancolista->isChecked());
+    card.setText(TSchedaFrancobollo::File01, ui->lblFile01->text());
+    card.setText(TSchedaFrancobollo::File02, ui->lblFile02->text());
+    card.setText(TSchedaFrancobollo::File03, ui->lblFile03->text());
+    card.setText(TSchedaFrancobollo::Desc01, ui->lblDesc01->text());
+    card.setText(TSchedaFrancobollo::Desc02, ui->lblDesc02->text());
+    card.setText(TSchedaFrancobollo::Desc03, ui->lblDesc03->text());
+}
 
 void TfrmArchivio_Euro_01::clearCard()
 {
+    for (int i = 0; i < int(m_fields.size()); ++i) {
+        if (auto *combo = qobject_cast<QComboBox *>(m_fields[i]))
+            combo->setCurrentIndex(-1);
+        setFieldText(i, QString());
+    }
+    ui->chkMancolista->setChecked(false);
+    for (QLabel *label : {ui->lblFile01, ui->lblFile02, ui->lblFile03, ui->lblDesc01, ui->lblDesc02, ui->lblDesc03})
+        label->clear();
+    showBlankPhoto();
     ui->lblPosizione->clear();
+    ui->txtDescrizione->setFocus();
+}
+
+const CardPhoto &TfrmArchivio_Euro_01::photo() const
+{
+    return ui->imgFoto->photo();
+}
+
+bool TfrmArchivio_Euro_01::setPhotoFromFile(const QString &path)
+{
+    const std::optional<CardPhoto> picture = CardPhoto::fromFile(path);
+    if (!picture)
+        return false;
+    ui->imgFoto->setPhoto(*picture);
+    return true;
+}
+
+void TfrmArchivio_Euro_01::setPhoto(const QImage &image)
+{
+    ui->imgFoto->setPhoto(CardPhoto(image));
+}
+
+void TfrmArchivio_Euro_01::showBlankPhoto()
+{
+    ui->imgFoto->setPhoto(ui->imgBianco->photo());
+}
+
+void TfrmArchivio_Euro_01::loadPhoto()
+{
+    if (PhotoStore::ensureFolder()) {
+        const QString path = PhotoStore::filePath(catalogName(), position());
+        if (const std::optional<CardPhoto> picture = CardPhoto::fromFile(path)) {
+            ui->imgFoto->setPhoto(*picture);
+            return;
+        }
+    }
+    showBlankPhoto();
+}
+
+bool TfrmArchivio_Euro_01::savePhoto()
+{
+    return PhotoStore::ensureFolder()
+        && ui->imgFoto->photo().saveJpeg(PhotoStore::filePath(catalogName(), position()));
+}
+
+void TfrmArchivio_Euro_01::showAccessFailure()
+{
+    MessageBox::error(this, kAccessFailure);
 }
 
 void TfrmArchivio_Euro_01::showEvent(QShowEvent *event)
@@ -55,7 +282,167 @@ void TfrmArchivio_Euro_01::closeEvent(QCloseEvent *event)
     FlowWindows::switchTo(this, FlowWindows::instance()->avvio());
 }
 
+void TfrmArchivio_Euro_01::mouseMoveEvent(QMouseEvent *event)
+{
+    updateHint(childAt(event->position().toPoint()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void TfrmArchivio_Euro_01::updateHint(QWidget *under)
+{
+    // Buttons and the want-list box show their hint; fields and their
+    // captions leave the line as it is; everything else is background.
+    for (QWidget *w = under; w && w != this; w = w->parentWidget()) {
+        if (!w->statusTip().isEmpty()) {
+            ui->panInfo->setText(w->statusTip());
+            return;
+        }
+        if (fieldIndex(w) >= 0 || w->property("caption").toBool())
+            return;
+    }
+    ui->panInfo->clear();
+}
+
+bool TfrmArchivio_Euro_01::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        updateHint(childAt(mapFromGlobal(global)));
+        return QWidget::eventFilter(watched, event);
+    }
+    const int index = fieldIndex(watched);
+    if (index >= 0 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            nextField(m_fields[index])->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    if (index >= 0 && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        // A pick list forgets its chosen item whenever it is entered; the
+        // text, which is what gets stored, stays.
+        if (auto *combo = qobject_cast<QComboBox *>(m_fields[index])) {
+            const QString text = combo->currentText();
+            combo->setCurrentIndex(-1);
+            combo->setEditText(text);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmArchivio_Euro_01::navigate(Button button)
+{
+    CatalogFile file(catalogFile());
+    if (!file.open(CatalogFile::Mode::Read)) {
+        showAccessFailure();
+        return;
+    }
+    const CardNavigation::Step step = CardNavigation::target(button, file.count(), position());
+    TSchedaFrancobollo card;
+    switch (step.kind) {
+    case CardNavigation::Step::Nothing:
+        return;
+    case CardNavigation::Step::EmptyCatalog:
+        file.close();
+        if (step.clearPosition)
+            ui->lblPosizione->clear();
+        MessageBox::information(this, kEmptyCatalog);
+        return;
+    case CardNavigation::Step::Failure:
+        file.close();
+        showAccessFailure();
+        return;
+    case CardNavigation::Step::Show:
+        break;
+    }
+    const bool read = file.read(step.position, card);
+    file.close();
+    if (!read) {
+        showAccessFailure();
+        return;
+    }
+    loadRecord(card, step.position);
+}
+
+void TfrmArchivio_Euro_01::cmdPrimoClick() { navigate(Button::Primo); }
+void TfrmArchivio_Euro_01::cmdIndietroClick() { navigate(Button::Indietro); }
+void TfrmArchivio_Euro_01::cmdAvantiClick() { navigate(Button::Avanti); }
+void TfrmArchivio_Euro_01::cmdUltimoClick() { navigate(Button::Ultimo); }
+
+void TfrmArchivio_Euro_01::cmdSalvaClick()
+{
+    // No field keeps the focus while the card is read.
+    ui->btnFocus->setFocus(Qt::OtherFocusReason);
+    if (QWidget *focused = focusWidget(); focused && focused != ui->btnFocus)
+        focused->clearFocus();
+
+    const int missing = CardNavigation::firstMissingRequired(
+        {fieldText(Field::Descrizione), fieldText(Field::Valore), fieldText(Field::Nazione), fieldText(Field::Anno)});
+    if (missing >= 0) {
+        MessageBox::warning(this, kRequired[missing]);
+        m_fields[missing]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    CatalogFile file(catalogFile());
+    if (!file.open(CatalogFile::Mode::Write)) {
+        showAccessFailure();
+        return;
+    }
+    TSchedaFrancobollo card;
+    readCard(card);
+    const CardNavigation::Save target = CardNavigation::saveTarget(file.count(), position());
+    qint64 written = 0;
+    if (target.kind == CardNavigation::Save::Append)
+        written = file.append(card);
+    else if (target.kind == CardNavigation::Save::Overwrite && file.overwrite(target.position, card))
+        written = target.position;
+    file.close();
+    if (written == 0) {
+        showAccessFailure();
+        return;
+    }
+
+    // The photo is named after the position, so the position comes first.
+    ui->lblPosizione->setText(QString::number(written));
+    const bool photoSaved = savePhoto();
+    MessageBox::information(this, target.kind == CardNavigation::Save::Append ? kInserted : kSaved);
+    // The record stays saved; the picture stays on screen so that pressing
+    // save again can store it.
+    if (!photoSaved)
+        MessageBox::warning(this, kPhotoNotSaved);
+}
+
+void TfrmArchivio_Euro_01::cmdNuovoClick()
+{
+    clearCard();
+}
+
+void TfrmArchivio_Euro_01::cmdDuplicaClick()
+{
+    if (position().isEmpty()) {
+        MessageBox::warning(this, kDuplicateNew);
+        return;
+    }
+    for (QLabel *label : {ui->lblFile01, ui->lblFile02, ui->lblFile03, ui->lblDesc01, ui->lblDesc02, ui->lblDesc03})
+        label->clear();
+    ui->lblPosizione->clear();
+    showBlankPhoto();
+    ui->txtDescrizione->setFocus(Qt::OtherFocusReason);
+    MessageBox::information(this, kDuplicated);
+}
+
+// The search and want-list windows open from these two buttons.
+void TfrmArchivio_Euro_01::cmdTrovaClick() {}
+void TfrmArchivio_Euro_01::cmdMancolistaClick() {}
+
 void TfrmArchivio_Euro_01::cmdEsciClick()
 {
     close();
+}
+
+void TfrmArchivio_Euro_01::btnFocusClick()
+{
+    ui->txtDescrizione->clear();
 }

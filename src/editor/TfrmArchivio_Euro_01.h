@@ -1,10 +1,15 @@
 #pragma once
 
+#include "editor/CardNavigation.h"
+#include "storage/TSchedaFrancobollo.h"
+
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
-class TSchedaFrancobollo;
+class CardPhoto;
+class QImage;
 
 namespace Ui {
 class TfrmArchivio_Euro_01;
@@ -29,19 +34,58 @@ public:
     QString position() const;    // trimmed lblPosizione, empty for a new card
 
     // Fills the 25 field controls, the want-list box, the attachment labels
-    // and lblPosizione from a card, then loads its photo.
+    // and lblPosizione from a card, then loads its photo. The caller has
+    // already closed its catalog file.
     void loadRecord(const TSchedaFrancobollo &card, qint64 position);
     // The card on screen as a record (trimmed, Windows-1252, cut to size).
     void readCard(TSchedaFrancobollo &card) const;
     // Empty card, no position, blank picture, focus in the description.
     void clearCard();
 
+    // The picture on screen.
+    const CardPhoto &photo() const;
+    // Shows the picture of a file (a JPEG keeps its bytes, so saving the card
+    // stores them unchanged). False, and the picture stays, when the file
+    // cannot be read or decoded.
+    bool setPhotoFromFile(const QString &path);
+    // Shows a picture made or changed by the program; saving encodes it.
+    void setPhoto(const QImage &image);
+    // Shows the blank picture.
+    void showBlankPhoto();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void cmdNuovoClick();
+    void cmdDuplicaClick();
+    void cmdSalvaClick();
+    void cmdTrovaClick();
+    void cmdMancolistaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
     void cmdEsciClick();
+    void btnFocusClick();
+
+    void setupFields();
+    void setupHints();
+    void navigate(CardNavigation::Button button);
+    void loadPhoto();
+    bool savePhoto();
+    void showAccessFailure();
+    // The field that Enter moves on to from `field`.
+    QWidget *nextField(QWidget *field) const;
+    int fieldIndex(const QObject *object) const;
+    QString fieldText(int index) const;
+    void setFieldText(int index, const QString &text);
+    void updateHint(QWidget *under);
 
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
+    // The 25 field controls in record order.
+    std::array<QWidget *, TSchedaFrancobollo::TextFieldCount> m_fields{};
 };

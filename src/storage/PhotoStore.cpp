@@ -1,0 +1,32 @@
+#include "storage/PhotoStore.h"
+
+#include "storage/ProgramFolder.h"
+#include "storage/Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace PhotoStore {
+
+QString folder()
+{
+    return ProgramFolder::path() + QStringLiteral("Foto_Francobolli");
+}
+
+QString fileName(QStringView catalogName, QStringView position)
+{
+    return Text::trimmed(catalogName) + QStringLiteral("_Foto_") + Text::trimmed(position) + QStringLiteral(".jpg");
+}
+
+QString filePath(QStringView catalogName, QStringView position)
+{
+    return folder() + u'/' + fileName(catalogName, position);
+}
+
+bool ensureFolder()
+{
+    const QString path = QFileInfo(folder()).absoluteFilePath();
+    return QDir().mkpath(path) && QFileInfo(path).isDir();
+}
+
+} // namespace PhotoStore

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Where card photos live: the folder "Foto_Francobolli" of the program folder,
+// one JPEG per card, "<catalog name>_Foto_<position>.jpg". Names are used as
+// given (trimmed at both ends only): inner blanks and case stay.
+namespace PhotoStore {
+
+QString folder();
+QString fileName(QStringView catalogName, QStringView position);
+QString filePath(QStringView catalogName, QStringView position);
+
+// Creates the folder with any missing parent; true when it exists afterwards.
+bool ensureFolder();
+
+} // namespace PhotoStore
