@@ -1,0 +1,1 @@
+velbano_add_test(tst_searchscan tst_searchscan.cpp)
