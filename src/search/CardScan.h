@@ -46,7 +46,8 @@ private:
 bool isWantedValue(const char *bytes, int length);
 bool isWanted(const char *record);
 
-// Cards read from the file at a time.
+// Cards read from the file at a time: about 100 KB, which stays in the
+// processor's cache while the cards are looked at.
 constexpr qint64 ChunkCards = 32;
 
 // Reads every card of the catalog (a missing file is created empty) and adds

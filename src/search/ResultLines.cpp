@@ -52,11 +52,11 @@ int compareCodes(const char *a, int la, const char *b, int lb)
     return la == lb ? 0 : (la < lb ? -1 : 1);
 }
 
-// Sixteen bytes of a line as ranks, most significant first, padded with 0
-// past the line's end. Lines are sorted sixteen bytes at a time: the keys of
-// the whole list first, then, within each run of equal keys, the next sixteen
-// bytes; so the lines themselves are read once a level, in order, and never
-// compared pairwise while sorting.
+// Lines are sorted sixteen bytes at a time: keys made of the ranks of the
+// first sixteen bytes for the whole list, then, within each run of equal keys,
+// keys of the next sixteen bytes, and so on. Each line is read once a level
+// to make its key, and the sort itself compares keys only: comparing lines
+// pairwise would fetch two scattered lines from memory at every step.
 constexpr int kKeyBytes = 16;
 
 } // namespace

@@ -12,11 +12,18 @@
 
 QString TfrmMancolista_Euro_01::s_lastFindText;
 
+// The pictures live in a static library: nothing would pull them in.
+static void initResources()
+{
+    Q_INIT_RESOURCE(search);
+}
+
 TfrmMancolista_Euro_01::TfrmMancolista_Euro_01(TfrmArchivio_Euro_01 *catalogWindow)
     : QDialog(catalogWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , ui(std::make_unique<Ui::TfrmMancolista_Euro_01>())
     , m_catalogWindow(catalogWindow)
 {
+    initResources();
     ui->setupUi(this);
     setFixedSize(size());
     Formats::applyProcessWide();

@@ -14,6 +14,12 @@
 
 QString TfrmTrovaEuro_01::s_lastFindText;
 
+// The pictures live in a static library: nothing would pull them in.
+static void initResources()
+{
+    Q_INIT_RESOURCE(search);
+}
+
 namespace {
 const QString kCallerTag = QStringLiteral("euro_01");
 }
@@ -23,6 +29,7 @@ TfrmTrovaEuro_01::TfrmTrovaEuro_01(TfrmArchivio_Euro_01 *catalogWindow)
     , ui(std::make_unique<Ui::TfrmTrovaEuro_01>())
     , m_catalogWindow(catalogWindow)
 {
+    initResources();
     ui->setupUi(this);
     setFixedSize(size());
     Formats::applyProcessWide();
