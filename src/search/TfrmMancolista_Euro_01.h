@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "search/ResultListWindow.h"
 
 #include <memory>
-
-class ResultList;
-class TfrmArchivio_Euro_01;
 
 namespace Ui {
 class TfrmMancolista_Euro_01;
@@ -13,7 +10,7 @@ class TfrmMancolista_Euro_01;
 
 // The want list: the sorted result lines of the cards still wanted, find in
 // list, and a double-click that loads a card into the catalog window.
-class TfrmMancolista_Euro_01 : public QDialog
+class TfrmMancolista_Euro_01 : public ResultListWindow
 {
     Q_OBJECT
 
@@ -25,22 +22,12 @@ public:
     // and destroyed once closed.
     static void openFrom(TfrmArchivio_Euro_01 *catalogWindow);
 
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void FormShow() override;
+    void lstRecordsDblClick() override;
 
 private:
-    void FormShow();
-    void FormClose();
-    void btnTrovaClick();
-    void txtTrovaKeyDown();
-    void lstRecordsDblClick();
-
     std::unique_ptr<Ui::TfrmMancolista_Euro_01> ui;
-    TfrmArchivio_Euro_01 *m_catalogWindow;
-    ResultList *m_list;
     // The previous find text of every want-list window, emptied on each
     // showing; the search window keeps its own.
     static QString s_lastFindText;

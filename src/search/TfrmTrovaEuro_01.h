@@ -1,16 +1,12 @@
 #pragma once
 
+#include "search/ResultListWindow.h"
 #include "storage/TSchedaFrancobollo.h"
-
-#include <QDialog>
 
 #include <array>
 #include <memory>
 
 class QFrame;
-class QLineEdit;
-class ResultList;
-class TfrmArchivio_Euro_01;
 
 namespace Ui {
 class TfrmTrovaEuro_01;
@@ -19,7 +15,7 @@ class TfrmTrovaEuro_01;
 // The search window: up to ten criteria, then the sorted list of the matching
 // cards, find in list, and a double-click that loads a card into the catalog
 // window.
-class TfrmTrovaEuro_01 : public QDialog
+class TfrmTrovaEuro_01 : public ResultListWindow
 {
     Q_OBJECT
 
@@ -31,10 +27,10 @@ public:
     // shown modally and destroyed once closed.
     static void openFrom(TfrmArchivio_Euro_01 *catalogWindow);
 
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
+    void FormClose() override;
+    void lstRecordsDblClick() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -45,20 +41,15 @@ private:
         TSchedaFrancobollo::Field field;
     };
 
-    void FormShow();
-    void FormClose();
+    // The like handlers of the ten criteria edits, by their place in the
+    // criteria order.
     void criterionEnter(int index);
     void criterionExit(int index);
     void criterionKeyDown(int index);
     void btnCercaMouseDown();
     void btnCercaClick();
-    void btnTrovaClick();
-    void txtTrovaKeyDown();
-    void lstRecordsDblClick();
 
     std::unique_ptr<Ui::TfrmTrovaEuro_01> ui;
-    TfrmArchivio_Euro_01 *m_catalogWindow;
-    ResultList *m_list;
     std::array<Criterion, 10> m_criteria;
     // The previous find text of every search window, emptied on each showing.
     static QString s_lastFindText;
