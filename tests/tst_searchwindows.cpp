@@ -168,6 +168,18 @@ std::unique_ptr<TfrmMancolista_Euro_01> wantListWindow(Catalog &catalog)
     return window;
 }
 
+// A window with its list filled: the want list, or the search window after
+// a search with the given criteria.
+std::unique_ptr<QDialog> listWindow(Catalog &catalog, bool wantList, const Criteria &criteria = {},
+                                    const QString &tag = QStringLiteral("euro_01"))
+{
+    if (wantList)
+        return wantListWindow(catalog);
+    auto search = searchWindow(catalog, tag);
+    runSearch(*search, criteria);
+    return search;
+}
+
 } // namespace
 
 class TestSearchWindows : public QObject
@@ -442,14 +454,7 @@ void TestSearchWindows::findOnEmptyList()
 
     QList<F> cards = {makeCard("Floreale", "10 c.", "Italia", false)};
     Catalog catalog(cards);
-    std::unique_ptr<QDialog> window;
-    if (wantList) {
-        window = wantListWindow(catalog);
-    } else {
-        auto search = searchWindow(catalog);
-        runSearch(*search, {{"txtDescrizione", "roma"}});
-        window = std::move(search);
-    }
+    auto window = listWindow(catalog, wantList, {{"txtDescrizione", "roma"}});
     typeInto(window.get(), "txtTrova", "flor");
     QTest::mouseClick(child<QPushButton>(window.get(), "btnTrova"), Qt::LeftButton);
     QCOMPARE(catalog.messages.texts(), QStringList{kEmptyList});
@@ -485,14 +490,7 @@ void TestSearchWindows::openCard()
     QFETCH(QString, position);
 
     Catalog catalog;
-    std::unique_ptr<QDialog> window;
-    if (wantList) {
-        window = wantListWindow(catalog);
-    } else {
-        auto search = searchWindow(catalog, tag);
-        runSearch(*search, {});
-        window = std::move(search);
-    }
+    auto window = listWindow(catalog, wantList, {}, tag);
     int row = -1;
     for (int i = 0; i < findTimes; ++i) {
         typeInto(window.get(), "txtTrova", find);
@@ -561,14 +559,7 @@ void TestSearchWindows::openedCardFields()
     if (!catalog.window.findChild<QLineEdit *>("txtDescrizione"))
         QSKIP("the catalog window on this branch has no field controls yet");
 
-    std::unique_ptr<QDialog> window;
-    if (wantList) {
-        window = wantListWindow(catalog);
-    } else {
-        auto search = searchWindow(catalog);
-        runSearch(*search, {});
-        window = std::move(search);
-    }
+    auto window = listWindow(catalog, wantList);
     for (int i = 0; i < findTimes; ++i) {
         typeInto(window.get(), "txtTrova", "roma");
         QTest::mouseClick(child<QPushButton>(window.get(), "btnTrova"), Qt::LeftButton);
