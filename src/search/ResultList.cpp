@@ -37,6 +37,7 @@ public:
 ResultList::ResultList(QListView *view, QLineEdit *findEdit, QString *lastFindText, QWidget *window)
     : QObject(window)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_findEdit(findEdit)
     , m_lastFindText(lastFindText)
     , m_window(window)
@@ -53,7 +54,7 @@ ResultList::ResultList(QListView *view, QLineEdit *findEdit, QString *lastFindTe
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view->setTextElideMode(Qt::ElideNone);
     m_view->setWordWrap(false);
-    m_view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void ResultList::setLines(ResultLines lines)
@@ -117,7 +118,7 @@ QString ResultList::selectedText() const
 
 bool ResultList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonDblClick) {
         emit doubleClicked();
         return true;
     }

@@ -42,6 +42,7 @@ protected:
 
 private:
     QListView *m_view;
+    QWidget *m_viewport; // kept: the filter still sees its events while the view is destroyed
     QLineEdit *m_findEdit;
     QString *m_lastFindText;
     QWidget *m_window;
