@@ -193,6 +193,8 @@ private slots:
     void emptyOrMissingCatalog_data();
     void emptyOrMissingCatalog();
     void failingCatalog();
+    void waitText_data();
+    void waitText();
     void enterMovesFocus_data();
     void enterMovesFocus();
     void findInList_data();
@@ -314,7 +316,6 @@ void TestSearchWindows::failingCatalog()
     QCOMPARE(catalog.messages.shown().first().kind, MessageBox::Plain);
     QVERIFY(child(search.get(), "panAvvio")->isVisible());
     QVERIFY(!child(search.get(), "panContainer")->isVisible());
-    QVERIFY(child(search.get(), "lblAttendere")->isVisible());
     QCOMPARE(child<QLineEdit>(search.get(), "txtDescrizione")->text(), QString("roma"));
 
     // Once the catalog can be read, the next "Cerca" lists its cards.
@@ -333,6 +334,36 @@ void TestSearchWindows::failingCatalog()
     QCOMPARE(listedPositions(wanted.get()), QList<qint64>());
     QTest::mouseClick(child<QPushButton>(wanted.get(), "btnTrova"), Qt::LeftButton);
     QCOMPARE(catalog.messages.texts(), QStringList{kEmptyList});
+}
+
+void TestSearchWindows::waitText_data()
+{
+    QTest::addColumn<bool>("mouse");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("Cerca clicked with the mouse") << true << true;
+    QTest::newRow("Cerca pressed from the keyboard") << false << false;
+}
+
+// The wait text comes with the mouse button only; a failing search leaves
+// it where the user sees it.
+void TestSearchWindows::waitText()
+{
+    QFETCH(bool, mouse);
+    QFETCH(bool, shown);
+
+    Catalog catalog(QList<F>{});
+    QVERIFY(QFile::remove(catalog.path));
+    QVERIFY(QDir(catalog.folder.path()).mkdir("Prova.fil"));
+    auto window = searchWindow(catalog);
+    auto *cerca = child<QPushButton>(window.get(), "btnCerca");
+    if (mouse)
+        QTest::mouseClick(cerca, Qt::LeftButton);
+    else
+        QTest::keyClick(cerca, Qt::Key_Space);
+    QCOMPARE(catalog.messages.texts(), QStringList{kAccessFailure});
+    QCOMPARE(child(window.get(), "lblAttendere")->isVisible(), shown);
+    window->reject();
+    QVERIFY(!child(window.get(), "lblAttendere")->isVisibleTo(window.get()));
 }
 
 void TestSearchWindows::enterMovesFocus_data()
