@@ -52,9 +52,9 @@ F makeCard(const Fields &fields)
 }
 
 // "Descrizione|Anno" as a card.
-F describedCard(const QString &spec)
+F describedCard(const QString &fields)
 {
-    const QStringList parts = spec.split(QLatin1Char('|'));
+    const QStringList parts = fields.split(QLatin1Char('|'));
     F card;
     card.setText(F::Descrizione, parts.value(0));
     card.setText(F::Anno, parts.value(1));
@@ -277,8 +277,8 @@ void TestSearchScan::sortOrder()
         lines.append(describedCard(cards[i]).data(), i + 1);
     lines.sort();
     QStringList want;
-    for (const QString &spec : expected)
-        want.append(ResultLine::text(describedCard(spec)));
+    for (const QString &fields : expected)
+        want.append(ResultLine::text(describedCard(fields)));
     QStringList got = texts(lines);
     if (caseTies) {
         for (QString &s : got)
@@ -298,18 +298,18 @@ void TestSearchScan::sortOrderFollowsCodesOnRandomLines()
 {
     const QString alphabet = QStringLiteral("aAbBzZ èÈ€Šÿ_1(");
     QRandomGenerator rng(4);
-    QStringList specs;
+    QStringList cardTexts;
     for (int i = 0; i < 3000; ++i) {
         QString d;
         const int length = int(rng.bounded(0, 60));
         for (int k = 0; k < length; ++k)
             d += alphabet[int(rng.bounded(alphabet.size()))];
-        specs.append(d + "|" + (rng.bounded(2) ? QString::number(rng.bounded(1850, 2020)) : QString()));
+        cardTexts.append(d + "|" + (rng.bounded(2) ? QString::number(rng.bounded(1850, 2020)) : QString()));
     }
     ResultLines lines;
     QStringList want;
-    for (int i = 0; i < specs.size(); ++i) {
-        const F card = describedCard(specs[i]);
+    for (int i = 0; i < cardTexts.size(); ++i) {
+        const F card = describedCard(cardTexts[i]);
         lines.append(card.data(), i + 1);
         want.append(ResultLine::text(card));
     }

@@ -1,6 +1,6 @@
 #include "search/CardScan.h"
 
-#include "search/FoldedSearch.h"
+#include "search/RecordBytes.h"
 #include "search/ResultLines.h"
 #include "storage/CatalogFile.h"
 #include "storage/Text.h"
@@ -13,18 +13,16 @@ void Criteria::add(TSchedaFrancobollo::Field field, const QString &typed)
 {
     if (!Text::trimmed(typed).isEmpty())
         ++m_threshold;
-    const TSchedaFrancobollo::FieldInfo &fi = TSchedaFrancobollo::info(field);
-    m_needles.push_back({fi.offset, fi.capacity, ResultLines::foldedNeedle(typed)});
+    m_needles.push_back({TSchedaFrancobollo::info(field), ResultLines::foldedNeedle(typed)});
 }
 
 int Criteria::matches(const char *record) const
 {
     int count = 0;
     for (const Needle &needle : m_needles) {
-        int length = static_cast<unsigned char>(record[needle.offset]);
-        if (length > needle.capacity)
-            length = needle.capacity;
-        if (FoldedSearch::contains(record + needle.offset + 1, length, needle.bytes))
+        int length = 0;
+        const char *bytes = RecordBytes::field(record, needle.field, &length);
+        if (RecordBytes::foldedContains(bytes, length, needle.bytes))
             ++count;
     }
     return count;
@@ -32,22 +30,15 @@ int Criteria::matches(const char *record) const
 
 bool isWantedValue(const char *bytes, int length)
 {
-    while (length > 0 && static_cast<unsigned char>(*bytes) <= 0x20) {
-        ++bytes;
-        --length;
-    }
-    while (length > 0 && static_cast<unsigned char>(bytes[length - 1]) <= 0x20)
-        --length;
+    bytes = RecordBytes::trimmed(bytes, &length);
     return length == 2 && bytes[0] == 'S' && static_cast<unsigned char>(bytes[1]) == 0xEC;
 }
 
 bool isWanted(const char *record)
 {
-    const TSchedaFrancobollo::FieldInfo &fi = TSchedaFrancobollo::info(TSchedaFrancobollo::Mancolista);
-    int length = static_cast<unsigned char>(record[fi.offset]);
-    if (length > fi.capacity)
-        length = fi.capacity;
-    return isWantedValue(record + fi.offset + 1, length);
+    int length = 0;
+    const char *bytes = RecordBytes::field(record, TSchedaFrancobollo::Mancolista, &length);
+    return isWantedValue(bytes, length);
 }
 
 bool scan(const QString &path, const Accept &accept, ResultLines &lines)

@@ -34,8 +34,7 @@ public:
 private:
     struct Needle
     {
-        int offset;
-        int capacity;
+        TSchedaFrancobollo::FieldInfo field;
         QByteArray bytes; // folded Windows-1252; empty never matches
     };
     std::vector<Needle> m_needles;

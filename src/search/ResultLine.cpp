@@ -1,5 +1,6 @@
 #include "search/ResultLine.h"
 
+#include "search/RecordBytes.h"
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
 
@@ -10,23 +11,9 @@ namespace {
 
 using F = TSchedaFrancobollo;
 
-// The significant bytes of a field, trimmed of bytes up to 0x20 (in
-// Windows-1252 no other byte stands for a character up to U+0020).
 const char *trimmedField(const char *record, F::Field field, int *length)
 {
-    const F::FieldInfo &fi = F::info(field);
-    int n = static_cast<unsigned char>(record[fi.offset]);
-    if (n > fi.capacity)
-        n = fi.capacity;
-    const char *p = record + fi.offset + 1;
-    while (n > 0 && static_cast<unsigned char>(*p) <= 0x20) {
-        ++p;
-        --n;
-    }
-    while (n > 0 && static_cast<unsigned char>(p[n - 1]) <= 0x20)
-        --n;
-    *length = n;
-    return p;
+    return RecordBytes::trimmed(RecordBytes::field(record, field, length), length);
 }
 
 char *putField(char *out, const char *record, F::Field field, int width)
@@ -39,7 +26,6 @@ char *putField(char *out, const char *record, F::Field field, int width)
     std::memset(out + n, ' ', size_t(width - n));
     return out + width;
 }
-
 
 template <size_t N>
 char *put(char *out, const char (&label)[N])

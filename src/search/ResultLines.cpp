@@ -1,6 +1,6 @@
 #include "search/ResultLines.h"
 
-#include "search/FoldedSearch.h"
+#include "search/RecordBytes.h"
 #include "storage/Cp1252.h"
 #include "storage/Text.h"
 
@@ -172,7 +172,7 @@ qint64 ResultLines::position(qsizetype row) const
 bool ResultLines::contains(qsizetype row, const QByteArray &needle) const
 {
     const Entry &e = entry(row);
-    return FoldedSearch::contains(e.text, e.length, needle);
+    return RecordBytes::foldedContains(e.text, e.length, needle);
 }
 
 QByteArray ResultLines::foldedNeedle(QStringView typed)
