@@ -13,7 +13,7 @@ void Criteria::add(TSchedaFrancobollo::Field field, const QString &typed)
 {
     if (!Text::trimmed(typed).isEmpty())
         ++m_threshold;
-    m_needles.push_back({TSchedaFrancobollo::info(field), ResultLines::foldedNeedle(typed)});
+    m_needles.push_back({TSchedaFrancobollo::info(field), RecordBytes::foldedNeedle(typed)});
 }
 
 int Criteria::matches(const char *record) const

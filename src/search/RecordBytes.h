@@ -1,9 +1,11 @@
 #pragma once
 
+#include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
 
 #include <QByteArray>
+#include <QStringView>
 
 #include <string_view>
 
@@ -40,7 +42,16 @@ inline const char *trimmed(const char *bytes, int *length)
     return bytes;
 }
 
-// True when `needle` (already folded, never empty) occurs in the first
+// A typed text folded to a-z and encoded, or an empty array when it is empty
+// or holds a character Windows-1252 cannot hold: such a needle occurs nowhere.
+inline QByteArray foldedNeedle(QStringView typed)
+{
+    if (typed.isEmpty() || !Cp1252::canEncode(typed))
+        return {};
+    return Cp1252::encode(Text::lowerAZ(typed));
+}
+
+// True when `needle` (from foldedNeedle()) occurs in the first
 // `length` bytes of `haystack` once A-Z are folded to a-z. Fields and lines
 // are at most 250 bytes.
 inline bool foldedContains(const char *haystack, int length, const QByteArray &needle)

@@ -175,17 +175,10 @@ bool ResultLines::contains(qsizetype row, const QByteArray &needle) const
     return RecordBytes::foldedContains(e.text, e.length, needle);
 }
 
-QByteArray ResultLines::foldedNeedle(QStringView typed)
-{
-    if (typed.isEmpty() || !Cp1252::canEncode(typed))
-        return {};
-    return Cp1252::encode(Text::lowerAZ(typed));
-}
-
 qsizetype findInList(const ResultLines &lines, QStringView typed, qsizetype start, bool testStart)
 {
     const qsizetype n = lines.size();
-    const QByteArray needle = ResultLines::foldedNeedle(typed);
+    const QByteArray needle = RecordBytes::foldedNeedle(typed);
     if (n == 0 || needle.isEmpty())
         return -1;
     if (start < 0 || start >= n)

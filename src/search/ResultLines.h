@@ -36,14 +36,9 @@ public:
     QString text(qsizetype row) const;
     qint64 position(qsizetype row) const;
 
-    // True when the row's text, with A-Z folded, holds `needle`, already
-    // folded and encoded as Windows-1252 (see foldedNeedle()).
+    // True when the row's text, with A-Z folded, holds `needle` (see
+    // RecordBytes::foldedNeedle()).
     bool contains(qsizetype row, const QByteArray &needle) const;
-
-    // A typed text folded to a-z and encoded, or an empty array when it is
-    // empty or holds a character Windows-1252 cannot hold: such a needle
-    // occurs nowhere.
-    static QByteArray foldedNeedle(QStringView typed);
 
 private:
     struct Entry;
