@@ -1,0 +1,284 @@
+// Search and want list against the time it takes to read the catalog once.
+//
+// For catalogs of 10,000, 100,000 and 500,000 generated cards it prints, one
+// line each:
+//   read       reading the whole file once (the baseline)
+//   search2    two criteria (Nazione "ital", Descrizione "regno"): scan, lines,
+//              sort, model ready
+//   searchall  no criterion: every card listed
+//   wantlist   the cards on the want list
+//   memory     peak memory added by the full list, against the file's size
+// Other sizes can be given on the command line.
+// Times are the best of a few runs with the file in the system's cache, so
+// they measure the program, not the disk.
+
+#include "search/CardScan.h"
+#include "search/ResultLines.h"
+#include "search/ResultListModel.h"
+#include "storage/CatalogFile.h"
+#include "storage/TSchedaFrancobollo.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using F = TSchedaFrancobollo;
+
+const QStringList kNazioni = {
+    "Italia", "Repubblica Italiana", "Regno d'Italia", "San Marino", "Città del Vaticano", "Francia",
+    "Germania", "Svizzera", "Austria", "Regno Unito", "Spagna", "Belgio", "Paesi Bassi", "Grecia",
+    "Stati Uniti", "Giappone", "Brasile", "Argentina", "Egitto", "Australia", "Canada", "ITALIA",
+    "Colonie italiane", "Trieste zona A", "Somalia italiana",
+};
+const QStringList kSoggetti = {
+    "Vittorio Emanuele III", "Umberto I", "Italia turrita", "Siracusana", "Michelangiolesca",
+    "Castelli d'Italia", "Democratica", "Europa CEPT", "Natale", "Giornata del francobollo",
+    "Imperiale", "Floreale", "Aquila", "Leoni", "Cavallino", "Alti valori", "Posta aerea",
+    "Segnatasse", "Pacchi postali", "Espressi", "Olimpiadi di Roma", "Anno santo", "Flora e fauna",
+    "Marina militare", "Centenario dell'unità", "Turistica", "Arte italiana", "Scienziati",
+};
+const QStringList kPeriodi = {"Regno", "Repubblica", "Luogotenenza", "RSI", "Regno - Effigie", "Repubblica - Serie"};
+const QStringList kColori = {"rosso", "azzurro", "verde", "bruno", "arancio", "violetto", "nero", "carminio", "oltremare"};
+const QStringList kTipologie = {"Francobollo ordinario", "Francobollo commemorativo", "Francobollo propagandistico"};
+const QStringList kCarte = {"Bianca", "Fluorescente", "Brillante", "Azzurrata", "Gessata", "Fosforizzata", "Fili di seta"};
+const QStringList kDentellature = {"A blocco", "A pettine", "Lineare"};
+const QStringList kCataloghi = {"SAS (Sassone)", "UNI (Unificato)", "BOL (Bolaffi)", "MIC (Michel)", "YVE (Yvert et Tellier)"};
+const QStringList kConservazioni = {"Nuovo con gomma originale integra", "Annullato senza linguella", "Nuovo con linguella",
+                                    "Annullato primo giorno emissione", "Nuovo senza gomma"};
+
+QString pick(QRandomGenerator &rng, const QStringList &list)
+{
+    return list.at(int(rng.bounded(quint32(list.size()))));
+}
+
+// A card as a collector fills it: most fields set, a few long notes.
+void makeCard(QRandomGenerator &rng, F &card)
+{
+    const int year = 1850 + int(rng.bounded(170));
+    const QString subject = pick(rng, kSoggetti);
+    const QString colour = pick(rng, kColori);
+    const QString value = year < 2002 ? QStringLiteral("%1 lire").arg(5 * (1 + rng.bounded(200)))
+                                      : QStringLiteral("%1,%2 €").arg(rng.bounded(5)).arg(rng.bounded(100), 2, 10, QLatin1Char('0'));
+    card.setText(F::Descrizione, QStringLiteral("%1 - %2 %3 %4 n. %5")
+                                     .arg(pick(rng, kPeriodi), subject, value, colour)
+                                     .arg(rng.bounded(1, 5000)));
+    card.setText(F::Valore, value);
+    card.setText(F::Nazione, pick(rng, kNazioni));
+    card.setText(F::Anno, QString::number(year));
+    card.setText(F::Stamperia, QStringLiteral("Officina Carte Valori - Torino"));
+    card.setText(F::Periodo, QStringLiteral("%1-%2").arg(year).arg(year + int(rng.bounded(1, 30))));
+    card.setText(F::Tiratura, QString::number(rng.bounded(10000, 90000000)));
+    card.setText(F::Tipologia, pick(rng, kTipologie));
+    card.setText(F::Carta, pick(rng, kCarte));
+    card.setText(F::Quotazione, QStringLiteral("%1,00 €").arg(rng.bounded(1, 2500)));
+    card.setText(F::Vignetta, subject + QStringLiteral(" in cornice ornata, ") + colour);
+    card.setText(F::Bozzettista, QStringLiteral("G. Rondini"));
+    card.setText(F::Catalogo, pick(rng, kCataloghi) + QStringLiteral(" n. ") + QString::number(rng.bounded(1, 3000)));
+    card.setText(F::Luogo, QStringLiteral("Classificatore %1, pagina %2").arg(rng.bounded(1, 40)).arg(rng.bounded(1, 64)));
+    card.setText(F::Colori, colour);
+    card.setText(F::Dentellatura, pick(rng, kDentellature) + QStringLiteral(" 14"));
+    card.setText(F::Possessore, QStringLiteral("Collezione privata"));
+    card.setText(F::Serie, subject);
+    card.setText(F::Timbro, rng.bounded(2) ? QStringLiteral("Annullo a doppio cerchio") : QString());
+    card.setText(F::Conservazione, pick(rng, kConservazioni));
+    card.setText(F::Rarita, rng.bounded(10) == 0 ? QStringLiteral("Raro") : QStringLiteral("Comune"));
+    card.setText(F::Forma, QStringLiteral("Rettangolare"));
+    card.setText(F::Dimensioni, QStringLiteral("20 x 24 mm"));
+    card.setText(F::Centratura, QStringLiteral("Buona"));
+    card.setText(F::Note, rng.bounded(3) == 0 ? QStringLiteral("Acquistato a un convegno filatelico; "
+                                                               "certificato di autenticità allegato.")
+                                              : QString());
+    card.setMancolista(rng.bounded(10) == 0);
+}
+
+bool writeCatalog(const QString &path, qint64 cards)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QRandomGenerator rng(20261216);
+    constexpr int kBatch = 1024;
+    QByteArray batch;
+    F card;
+    for (qint64 written = 0; written < cards;) {
+        batch.clear();
+        for (int i = 0; i < kBatch && written < cards; ++i, ++written) {
+            makeCard(rng, card);
+            batch.append(card.data(), F::Size);
+        }
+        if (file.write(batch) != batch.size())
+            return false;
+    }
+    return true;
+}
+
+double elapsedMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+qint64 readOnce(const QString &path)
+{
+    CatalogFile file(path);
+    if (!file.open(CatalogFile::Mode::Read))
+        return -1;
+    constexpr qint64 kChunk = CardScan::ChunkCards;
+    const auto buffer = std::make_unique<char[]>(size_t(kChunk) * F::Size);
+    qint64 sum = 0;
+    const qint64 total = file.count();
+    for (qint64 first = 1; first <= total; first += kChunk) {
+        const qint64 cards = std::min(kChunk, total - first + 1);
+        if (!file.readCards(first, cards, buffer.get()))
+            return -1;
+        sum += buffer[0];
+    }
+    return sum;
+}
+
+CardScan::Criteria criteria(const QString &descrizione, const QString &nazione)
+{
+    // The search window always hands over its ten criteria, filled or not.
+    const F::Field fields[] = {F::Descrizione, F::Valore, F::Nazione, F::Anno, F::Tipologia,
+                               F::Bozzettista, F::Possessore, F::Rarita, F::Catalogo, F::Note};
+    CardScan::Criteria c;
+    for (F::Field f : fields)
+        c.add(f, f == F::Descrizione ? descrizione : f == F::Nazione ? nazione : QString());
+    return c;
+}
+
+qsizetype searchToModel(const QString &path, const CardScan::Criteria &c)
+{
+    ResultLines lines;
+    CardScan::search(path, c, c.threshold(), lines);
+    ResultListModel model;
+    model.setLines(std::move(lines));
+    return model.rowCount();
+}
+
+qsizetype wantListToModel(const QString &path)
+{
+    ResultLines lines;
+    CardScan::wantList(path, lines);
+    ResultListModel model;
+    model.setLines(std::move(lines));
+    return model.rowCount();
+}
+
+#ifdef Q_OS_LINUX
+// Resident memory in kB from /proc/self/status ("VmRSS" now, "VmHWM" peak).
+qint64 statusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+#endif
+
+// Runs in a process of its own, so that nothing freed by earlier runs is
+// reused: the peak memory added while the full list is built and held, in MB.
+double fullListPeakMb(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    const qint64 before = statusKb("VmRSS:");
+    {
+        ResultLines lines;
+        CardScan::search(path, criteria(QString(), QString()), 0, lines);
+        ResultListModel model;
+        model.setLines(std::move(lines));
+    }
+    return double(statusKb("VmHWM:") - before) / 1024.0;
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+double measureMemory(const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), path});
+    if (!child.waitForFinished(-1))
+        return -1;
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+void print(qint64 cards, const char *name, double value, const char *unit, double base)
+{
+    std::printf("cards=%lld %s %.1f %s %.2fx\n", static_cast<long long>(cards), name, value, unit, value / base);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--memory")) {
+        std::printf("%.1f\n", fullListPeakMb(args[1]));
+        return 0;
+    }
+    QList<qint64> sizes;
+    for (const QString &arg : args)
+        sizes.append(arg.toLongLong());
+    if (sizes.isEmpty())
+        sizes = {10000, 100000, 500000};
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "velbano-bench: no temporary folder\n");
+        return 1;
+    }
+    std::printf("# times against read; memory against the catalog file's size\n");
+    for (qint64 cards : sizes) {
+        const QString path = folder.filePath(QStringLiteral("Bench_%1.fil").arg(cards));
+        if (!writeCatalog(path, cards)) {
+            std::fprintf(stderr, "velbano-bench: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        readOnce(path); // into the system's cache
+        const CardScan::Criteria two = criteria(QStringLiteral("regno"), QStringLiteral("ital"));
+        const CardScan::Criteria none = criteria(QString(), QString());
+        qsizetype hits = 0;
+        qsizetype all = 0;
+        qsizetype wanted = 0;
+        // Rounds of all four, best of each: a busy moment of the machine
+        // then spoils one round of each, not one measurement.
+        double read = 1e300, search2 = 1e300, searchall = 1e300, wantlist = 1e300;
+        for (int round = 0; round < 5; ++round) {
+            read = std::min(read, elapsedMs([&] { readOnce(path); }));
+            search2 = std::min(search2, elapsedMs([&] { hits = searchToModel(path, two); }));
+            searchall = std::min(searchall, elapsedMs([&] { all = searchToModel(path, none); }));
+            wantlist = std::min(wantlist, elapsedMs([&] { wanted = wantListToModel(path); }));
+        }
+        const double memory = measureMemory(path);
+        const double fileMb = double(cards) * F::Size / (1024.0 * 1024.0);
+
+        std::printf("# %lld cards: %lld found by two criteria, %lld listed, %lld wanted\n", static_cast<long long>(cards),
+                    static_cast<long long>(hits), static_cast<long long>(all), static_cast<long long>(wanted));
+        print(cards, "read", read, "ms", read);
+        print(cards, "search2", search2, "ms", read);
+        print(cards, "searchall", searchall, "ms", read);
+        print(cards, "wantlist", wantlist, "ms", read);
+        print(cards, "memory", memory, "MB", fileMb);
+        QFile::remove(path);
+    }
+    return 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "storage/TSchedaFrancobollo.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class ResultLines;
+
+// Scanning a catalog works on the record bytes: every character is one
+// Windows-1252 byte, so folding A-Z is a byte operation and no text is decoded
+// unless a card becomes a result line.
+namespace CardScan {
+
+// Up to ten search criteria, each a needle looked for in one field.
+class Criteria
+{
+public:
+    // The text exactly as typed: it is not trimmed, only A-Z are folded. An
+    // empty text, or one with a character Windows-1252 cannot hold, never
+    // occurs in any card.
+    void add(TSchedaFrancobollo::Field field, const QString &typed);
+
+    // How many criteria are filled once trimmed (a criterion of blanks does
+    // not count).
+    int threshold() const { return m_threshold; }
+
+    // How many needles occur in their field of the card.
+    int matches(const char *record) const;
+
+private:
+    struct Needle
+    {
+        TSchedaFrancobollo::FieldInfo field;
+        QByteArray bytes; // folded Windows-1252; empty never matches
+    };
+    std::vector<Needle> m_needles;
+    int m_threshold = 0;
+};
+
+// A card is wanted when its want-list field, trimmed, is exactly "Sì".
+bool isWantedValue(const char *bytes, int length);
+bool isWanted(const char *record);
+
+// Cards read from the file at a time: about 100 KB, which stays in the
+// processor's cache while the cards are looked at.
+constexpr qint64 ChunkCards = 32;
+
+// Reads every card of the catalog (a missing file is created empty) and adds
+// the result line of each card `accept` takes, with its position. False when
+// the file cannot be opened or read; the lines added until then stay.
+using Accept = std::function<bool(const char *record)>;
+bool scan(const QString &path, const Accept &accept, ResultLines &lines);
+
+// The two lists the windows show, sorted: the cards that match at least
+// `threshold` criteria, and the wanted cards.
+bool search(const QString &path, const Criteria &criteria, int threshold, ResultLines &lines);
+bool wantList(const QString &path, ResultLines &lines);
+
+} // namespace CardScan

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage/Cp1252.h"
+#include "storage/TSchedaFrancobollo.h"
+#include "storage/Text.h"
+
+#include <QByteArray>
+#include <QStringView>
+
+#include <string_view>
+
+// Reading a card straight from its bytes in a read buffer. In Windows-1252
+// every character is one byte, bytes up to 0x20 are exactly the characters up
+// to U+0020, and A-Z fold to a-z byte for byte.
+namespace RecordBytes {
+
+// The significant bytes of a field: never more than its capacity, whatever
+// the length byte says.
+inline const char *field(const char *record, const TSchedaFrancobollo::FieldInfo &fi, int *length)
+{
+    const int stored = static_cast<unsigned char>(record[fi.offset]);
+    *length = stored > fi.capacity ? fi.capacity : stored;
+    return record + fi.offset + 1;
+}
+
+inline const char *field(const char *record, TSchedaFrancobollo::Field f, int *length)
+{
+    return field(record, TSchedaFrancobollo::info(f), length);
+}
+
+// Drops bytes up to 0x20 at both ends.
+inline const char *trimmed(const char *bytes, int *length)
+{
+    int n = *length;
+    while (n > 0 && static_cast<unsigned char>(*bytes) <= 0x20) {
+        ++bytes;
+        --n;
+    }
+    while (n > 0 && static_cast<unsigned char>(bytes[n - 1]) <= 0x20)
+        --n;
+    *length = n;
+    return bytes;
+}
+
+// A typed text folded to a-z and encoded, or an empty array when it is empty
+// or holds a character Windows-1252 cannot hold: such a needle occurs nowhere.
+inline QByteArray foldedNeedle(QStringView typed)
+{
+    if (typed.isEmpty() || !Cp1252::canEncode(typed))
+        return {};
+    return Cp1252::encode(Text::lowerAZ(typed));
+}
+
+// True when `needle` (from foldedNeedle()) occurs in the first
+// `length` bytes of `haystack` once A-Z are folded to a-z. Fields and lines
+// are at most 250 bytes.
+inline bool foldedContains(const char *haystack, int length, const QByteArray &needle)
+{
+    if (needle.isEmpty() || needle.size() > length)
+        return false;
+    char folded[256];
+    if (length > int(sizeof folded))
+        length = int(sizeof folded);
+    for (int i = 0; i < length; ++i)
+        folded[i] = char(Text::lowerAZByte(static_cast<unsigned char>(haystack[i])));
+    return std::string_view(folded, size_t(length)).find(std::string_view(needle.constData(), size_t(needle.size())))
+        != std::string_view::npos;
+}
+
+} // namespace RecordBytes

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "search/ResultLines.h"
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+class QListView;
+class QWidget;
+class ResultListModel;
+class TfrmArchivio_Euro_01;
+
+// The list of result lines shared by the search and want-list windows: the
+// lines in a list view (Courier New, each item 1600 pixels wide so long lines
+// scroll sideways), find in list, and the card under a double-click.
+class ResultList : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `lastFindText` is the window kind's own memory of the previous find.
+    ResultList(QListView *view, QLineEdit *findEdit, QString *lastFindText, QWidget *window);
+
+    void setLines(ResultLines lines);
+    void clear();
+    qsizetype count() const;
+
+    // "Trova": from the selected line, the next line holding the text of the
+    // find edit, wrapping to the top; a new text starts from the top.
+    void find();
+
+    // The selected line's card position, or 0 when no line is selected.
+    qint64 selectedPosition() const;
+    QString selectedText() const;
+
+signals:
+    void doubleClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QListView *m_view;
+    QWidget *m_viewport; // kept: the filter still sees its events while the view is destroyed
+    QLineEdit *m_findEdit;
+    QString *m_lastFindText;
+    QWidget *m_window;
+    ResultListModel *m_model;
+};
+
+// Reads the card at `position` of the open catalog and loads it into the
+// catalog window, photo included. Nothing is loaded when the file cannot be
+// read or the card no longer gives `line`.
+bool openCard(TfrmArchivio_Euro_01 *catalogWindow, qint64 position, const QString &line);

@@ -1,0 +1,94 @@
+#include "search/ResultListWindow.h"
+
+#include "app/Formats.h"
+#include "editor/TfrmArchivio_Euro_01.h"
+#include "search/ResultList.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+
+// The pictures live in a static library: nothing else would pull them in.
+static void initResources()
+{
+    Q_INIT_RESOURCE(search);
+}
+
+ResultListWindow::ResultListWindow(TfrmArchivio_Euro_01 *catalogWindow)
+    : QDialog(catalogWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_catalogWindow(catalogWindow)
+{
+    initResources();
+    Formats::applyProcessWide();
+}
+
+void ResultListWindow::setUpResultList(QListView *list, QLineEdit *txtTrova, QAbstractButton *btnTrova,
+                                       QString *lastFindText)
+{
+    setFixedSize(size());
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->pixmap().isNull())
+            label->adjustSize();
+    }
+    m_txtTrova = txtTrova;
+    m_btnTrova = btnTrova;
+    m_list = new ResultList(list, txtTrova, lastFindText, this);
+    txtTrova->installEventFilter(this);
+    connect(m_list, &ResultList::doubleClicked, this, &ResultListWindow::lstRecordsDblClick);
+    connect(btnTrova, &QAbstractButton::clicked, this, &ResultListWindow::btnTrovaClick);
+}
+
+void ResultListWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void ResultListWindow::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void ResultListWindow::FormClose()
+{
+    m_list->clear();
+}
+
+bool ResultListWindow::isEnterKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool ResultListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_txtTrova && isEnterKey(event)) {
+        txtTrovaKeyDown();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ResultListWindow::btnTrovaClick()
+{
+    m_list->find();
+}
+
+void ResultListWindow::txtTrovaKeyDown()
+{
+    m_btnTrova->setFocus();
+}
+
+void ResultListWindow::openSelectedCard(bool allowed)
+{
+    const qint64 position = m_list->selectedPosition();
+    if (allowed && position > 0)
+        openCard(m_catalogWindow, position, m_list->selectedText());
+    accept();
+}

@@ -1,0 +1,43 @@
+#include "search/TfrmMancolista_Euro_01.h"
+
+#include "ui_TfrmMancolista_Euro_01.h"
+
+#include "editor/TfrmArchivio_Euro_01.h"
+#include "search/CardScan.h"
+#include "search/ResultList.h"
+
+QString TfrmMancolista_Euro_01::s_lastFindText;
+
+TfrmMancolista_Euro_01::TfrmMancolista_Euro_01(TfrmArchivio_Euro_01 *catalogWindow)
+    : ResultListWindow(catalogWindow)
+    , ui(std::make_unique<Ui::TfrmMancolista_Euro_01>())
+{
+    ui->setupUi(this);
+    setUpResultList(ui->lstRecords, ui->txtTrova, ui->btnTrova, &s_lastFindText);
+    connect(ui->btnChiudi, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+TfrmMancolista_Euro_01::~TfrmMancolista_Euro_01() = default;
+
+void TfrmMancolista_Euro_01::openFrom(TfrmArchivio_Euro_01 *catalogWindow)
+{
+    TfrmMancolista_Euro_01 window(catalogWindow);
+    window.exec();
+}
+
+void TfrmMancolista_Euro_01::FormShow()
+{
+    s_lastFindText.clear();
+    ui->txtTrova->clear();
+    // A catalog that cannot be read shows the lines read until then, without
+    // a message.
+    ResultLines lines;
+    CardScan::wantList(catalogWindow()->catalogFile(), lines);
+    list()->setLines(std::move(lines));
+    ui->txtTrova->setFocus();
+}
+
+void TfrmMancolista_Euro_01::lstRecordsDblClick()
+{
+    openSelectedCard(true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "search/ResultListWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class TfrmMancolista_Euro_01;
+}
+
+// The want list: the sorted result lines of the cards still wanted, find in
+// list, and a double-click that loads a card into the catalog window.
+class TfrmMancolista_Euro_01 : public ResultListWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMancolista_Euro_01(TfrmArchivio_Euro_01 *catalogWindow);
+    ~TfrmMancolista_Euro_01() override;
+
+    // The catalog window's want-list command: a fresh window shown modally
+    // and destroyed once closed.
+    static void openFrom(TfrmArchivio_Euro_01 *catalogWindow);
+
+protected:
+    void FormShow() override;
+    void lstRecordsDblClick() override;
+
+private:
+    std::unique_ptr<Ui::TfrmMancolista_Euro_01> ui;
+    // The previous find text of every want-list window, emptied on each
+    // showing; the search window keeps its own.
+    static QString s_lastFindText;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "search/ResultListWindow.h"
+#include "storage/TSchedaFrancobollo.h"
+
+#include <array>
+#include <memory>
+
+class QFrame;
+
+namespace Ui {
+class TfrmTrovaEuro_01;
+}
+
+// The search window: up to ten criteria, then the sorted list of the matching
+// cards, find in list, and a double-click that loads a card into the catalog
+// window.
+class TfrmTrovaEuro_01 : public ResultListWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmTrovaEuro_01(TfrmArchivio_Euro_01 *catalogWindow);
+    ~TfrmTrovaEuro_01() override;
+
+    // The catalog window's find command: a fresh window tagged "euro_01",
+    // shown modally and destroyed once closed.
+    static void openFrom(TfrmArchivio_Euro_01 *catalogWindow);
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void lstRecordsDblClick() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Criterion
+    {
+        QLineEdit *edit;
+        QFrame *highlight;
+        TSchedaFrancobollo::Field field;
+    };
+
+    // The like handlers of the ten criteria edits, by their place in the
+    // criteria order.
+    void criterionEnter(int index);
+    void criterionExit(int index);
+    void criterionKeyDown(int index);
+    void btnCercaMouseDown();
+    void btnCercaClick();
+
+    std::unique_ptr<Ui::TfrmTrovaEuro_01> ui;
+    std::array<Criterion, 10> m_criteria;
+    // The previous find text of every search window, emptied on each showing.
+    static QString s_lastFindText;
+};
