@@ -6,6 +6,8 @@
 #include "app/Formats.h"
 #include "app/MessageBox.h"
 #include "app/TfrmAvvio.h"
+#include "search/TfrmMancolista_Euro_01.h"
+#include "search/TfrmTrovaEuro_01.h"
 #include "storage/CardPhoto.h"
 #include "storage/CatalogFile.h"
 #include "storage/PhotoStore.h"
@@ -434,8 +436,15 @@ void TfrmArchivio_Euro_01::cmdDuplicaClick()
 }
 
 // The search and want-list windows open from these two buttons.
-void TfrmArchivio_Euro_01::cmdTrovaClick() {}
-void TfrmArchivio_Euro_01::cmdMancolistaClick() {}
+void TfrmArchivio_Euro_01::cmdTrovaClick()
+{
+    TfrmTrovaEuro_01::openFrom(this);
+}
+
+void TfrmArchivio_Euro_01::cmdMancolistaClick()
+{
+    TfrmMancolista_Euro_01::openFrom(this);
+}
 
 void TfrmArchivio_Euro_01::cmdEsciClick()
 {

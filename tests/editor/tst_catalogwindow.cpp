@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+#include <QTimer>
 
 namespace {
 
@@ -108,6 +109,8 @@ private slots:
     void pickListForgetsItemOnEntering();
     void pictureButtons_data();
     void pictureButtons();
+    void listButtonsOpenTheirWindows_data();
+    void listButtonsOpenTheirWindows();
     void laterButtonsDoNothingYet_data();
     void laterButtonsDoNothingYet();
     void hints_data();
@@ -304,11 +307,48 @@ void TestCatalogWindow::pictureButtons()
     QCOMPARE(f.label("panInfo"), hint);
 }
 
+void TestCatalogWindow::listButtonsOpenTheirWindows_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("callerTag");
+    QTest::newRow("search") << "cmdTrova" << "TfrmTrovaEuro_01" << "euro_01";
+    QTest::newRow("want list") << "cmdMancolista" << "TfrmMancolista_Euro_01" << "";
+}
+
+// Each click opens a fresh modal window owned by the catalog window, which
+// is gone once it closes.
+void TestCatalogWindow::listButtonsOpenTheirWindows()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    QFETCH(QString, callerTag);
+    EditorFixture f;
+    QString seen;
+    QString tag;
+    QWidget *parent = nullptr;
+    QTimer::singleShot(0, [&]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seen = modal->objectName();
+        parent = modal->parentWidget();
+        if (auto *memory = modal->findChild<QLabel *>(QStringLiteral("lblMemory")))
+            tag = memory->text();
+        modal->close();
+    });
+    f.click(qPrintable(button));
+    QCOMPARE(seen, window);
+    QCOMPARE(parent, static_cast<QWidget *>(&f.window));
+    if (!callerTag.isEmpty())
+        QCOMPARE(tag, callerTag);
+    QVERIFY(!f.window.findChild<QWidget *>(window));
+}
+
 void TestCatalogWindow::laterButtonsDoNothingYet_data()
 {
     QTest::addColumn<QString>("button");
-    for (const char *name : {"cmdTrova", "cmdFile", "cmdAnteprima", "cmdStampa", "cmdEsporta", "cmdMancolista",
-                             "cmdSlideshow", "cmdGuida", "btnWebcam", "btnZoomFoto", "btnCaricaFoto",
+    for (const char *name : {"cmdFile", "cmdAnteprima", "cmdStampa", "cmdEsporta", "cmdSlideshow", "cmdGuida", "btnWebcam", "btnZoomFoto", "btnCaricaFoto",
                              "btnSalvaFoto", "btnCancFoto"})
         QTest::newRow(name) << name;
 }
