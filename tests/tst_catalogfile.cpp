@@ -1,4 +1,5 @@
 #include "storage/CatalogFile.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,19 +24,6 @@ TSchedaFrancobollo card(const QString &description)
 QByteArray bytesOf(const TSchedaFrancobollo &c)
 {
     return QByteArray(c.data(), TSchedaFrancobollo::Size);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -99,7 +87,7 @@ void TestCatalogFile::appendAtEndOfWholeRecords()
     QByteArray before;
     for (int i = 0; i < records; ++i)
         before += bytesOf(card(QStringLiteral("card %1").arg(i + 1)));
-    writeAll(m_path, before + QByteArray(tail, '\x7F'));
+    QVERIFY(writeAll(m_path, before + QByteArray(tail, '\x7F')));
 
     CatalogFile file(m_path);
     QVERIFY(file.open(CatalogFile::Mode::Write));
@@ -116,7 +104,7 @@ void TestCatalogFile::overwriteChangesOnlyThatRecord()
     QByteArray before;
     for (int i = 0; i < 7; ++i)
         before += bytesOf(card(QStringLiteral("card %1").arg(i + 1)));
-    writeAll(m_path, before);
+    QVERIFY(writeAll(m_path, before));
 
     const TSchedaFrancobollo changed = card(QStringLiteral("changed"));
     {
@@ -134,7 +122,7 @@ void TestCatalogFile::overwriteChangesOnlyThatRecord()
 
 void TestCatalogFile::readBackAndBounds()
 {
-    writeAll(m_path, bytesOf(card(QStringLiteral("one"))) + bytesOf(card(QStringLiteral("two"))) + "xx");
+    QVERIFY(writeAll(m_path, bytesOf(card(QStringLiteral("one"))) + bytesOf(card(QStringLiteral("two"))) + "xx"));
     CatalogFile file(m_path);
     QVERIFY(file.open(CatalogFile::Mode::Read));
     QCOMPARE(file.count(), 2);
@@ -163,7 +151,7 @@ void TestCatalogFile::unopenableFileIsNeverReplaced()
 
 void TestCatalogFile::readerCannotWrite()
 {
-    writeAll(m_path, bytesOf(card(QStringLiteral("one"))));
+    QVERIFY(writeAll(m_path, bytesOf(card(QStringLiteral("one")))));
     CatalogFile file(m_path);
     QVERIFY(file.open(CatalogFile::Mode::Read));
     QCOMPARE(file.append(card(QStringLiteral("two"))), 0);

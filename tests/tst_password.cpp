@@ -1,6 +1,7 @@
 #include "app/Crypt.h"
 #include "app/IniFile.h"
 #include "app/PasswordStore.h"
+#include "support/FileBytes.h"
 #include "storage/ProgramFolder.h"
 
 #include <QFile>
@@ -9,19 +10,6 @@
 #include <QTest>
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // Small constants whose keys are easy to follow by hand.
 const Crypt::Constants kSimple{0x0100, 1, 0};
 } // namespace
@@ -184,7 +172,7 @@ void TestPassword::readStored()
     QFETCH(bool, ok);
     QFETCH(QString, stored);
     if (!content.isEmpty())
-        writeAll(PasswordStore::filePath(), content);
+        QVERIFY(writeAll(PasswordStore::filePath(), content));
     const auto result = PasswordStore::readStored();
     QCOMPARE(result.has_value(), ok);
     if (ok)
@@ -212,7 +200,7 @@ void TestPassword::writeKeepsTheRestOfTheFile()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     if (!before.isEmpty())
-        writeAll(PasswordStore::filePath(), before);
+        QVERIFY(writeAll(PasswordStore::filePath(), before));
     QVERIFY(PasswordStore::writeNew(u"  nuova Password "));
     const QByteArray value = Crypt::ScrambleToHex(u"NUOVA PASSWORD").toLatin1();
     QCOMPARE(readAll(PasswordStore::filePath()), after.replace("@", value));
