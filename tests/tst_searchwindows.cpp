@@ -587,9 +587,6 @@ void TestSearchWindows::openedCardFields()
     QFETCH(QString, note);
 
     Catalog catalog;
-    if (!catalog.window.findChild<QLineEdit *>("txtDescrizione"))
-        QSKIP("the catalog window on this branch has no field controls yet");
-
     auto window = listWindow(catalog, wantList);
     for (int i = 0; i < findTimes; ++i) {
         typeInto(window.get(), "txtTrova", "roma");
