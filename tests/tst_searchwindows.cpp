@@ -7,6 +7,7 @@
 #include "search/ResultListModel.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
+#include "storage/CardPhoto.h"
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/TestSupport.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -574,10 +576,11 @@ void TestSearchWindows::openedCardFields_data()
     QTest::addColumn<bool>("wantList");
     QTest::addColumn<int>("findTimes"); // of "roma": picks one of cards 4, 7 and 8
     QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("position");
 
-    QTest::newRow("search: first equal line") << false << 1 << "prima copia";
-    QTest::newRow("search: third equal line") << false << 3 << "terza copia";
-    QTest::newRow("want list: second equal line") << true << 2 << "seconda copia";
+    QTest::newRow("search: first equal line") << false << 1 << "prima copia" << 4;
+    QTest::newRow("search: third equal line") << false << 3 << "terza copia" << 8;
+    QTest::newRow("want list: second equal line") << true << 2 << "seconda copia" << 7;
 }
 
 void TestSearchWindows::openedCardFields()
@@ -585,8 +588,16 @@ void TestSearchWindows::openedCardFields()
     QFETCH(bool, wantList);
     QFETCH(int, findTimes);
     QFETCH(QString, note);
+    QFETCH(int, position);
 
     Catalog catalog;
+    // Each of the three cards has a photo of its own width.
+    QVERIFY(QDir().mkpath(catalog.folder.file("Foto_Francobolli")));
+    for (int p : {4, 7, 8}) {
+        QImage photo(p * 10, 30, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        QVERIFY(photo.save(catalog.folder.file(QStringLiteral("Foto_Francobolli/Prova_Foto_%1.jpg").arg(p))));
+    }
     auto window = listWindow(catalog, wantList);
     for (int i = 0; i < findTimes; ++i) {
         typeInto(window.get(), "txtTrova", "roma");
@@ -600,6 +611,8 @@ void TestSearchWindows::openedCardFields()
     QCOMPARE(child<QLineEdit>(&catalog.window, "txtAnno")->text(), QString("1961"));
     QCOMPARE(child<QLineEdit>(&catalog.window, "txtNote")->text(), note);
     QVERIFY(child<QCheckBox>(&catalog.window, "chkMancolista")->isChecked());
+    QCOMPARE(catalog.window.position(), QString::number(position));
+    QCOMPARE(catalog.window.photo().image().size(), QSize(position * 10, 30));
 }
 
 QTEST_MAIN(TestSearchWindows)
