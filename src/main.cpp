@@ -16,5 +16,6 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
     FlowWindows windows;
     windows.password()->show();
+    windows.password()->activateWindow();
     return app.exec();
 }

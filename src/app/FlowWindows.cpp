@@ -60,6 +60,10 @@ FlowWindows *FlowWindows::instance()
 void FlowWindows::switchTo(QWidget *from, QWidget *to)
 {
     to->show();
+    // The next window takes the keyboard at once, so its focused field shows
+    // its highlight and takes what the user types.
+    to->raise();
+    to->activateWindow();
     from->hide();
 }
 
