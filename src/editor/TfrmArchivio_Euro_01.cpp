@@ -6,6 +6,7 @@
 #include "app/Formats.h"
 #include "app/MessageBox.h"
 #include "app/TfrmAvvio.h"
+#include "app/WindowFrame.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/CardPhoto.h"
@@ -78,9 +79,7 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
 {
     initEditorResources();
     ui->setupUi(this);
-    // The gradient of the style sheet paints this window's own background.
-    setAttribute(Qt::WA_StyledBackground);
-    setWindowState(Qt::WindowMaximized);
+    WindowFrame::makeMaximised(this);
     Formats::applyProcessWide();
     setupFields();
     setupHints();
