@@ -2,12 +2,18 @@
 
 #include <QFileInfo>
 
+#include <QDir>
+
 #ifdef Q_OS_WIN
-#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 #endif
 
 CatalogFile::CatalogFile(const QString &path)
@@ -44,27 +50,66 @@ bool CatalogFile::open(Mode mode)
 
 void CatalogFile::close()
 {
-    // Closing the handle releases the lock, after Qt has flushed its buffer.
+    // Everything written reaches the file before another writer may go on.
     if (m_file.isOpen())
         m_file.close();
+    unlock();
 }
 
 bool CatalogFile::lockExclusive()
 {
+    // The lock lives on a handle of its own, opened on the same file: Qt does
+    // not give out the native handle of a QFile on every platform.
 #ifdef Q_OS_WIN
+    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(m_path).utf16()),
+                           GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
     // A byte range far past any real data: it excludes other writers without
     // stopping anyone from reading the cards.
-    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(m_file.handle()));
     OVERLAPPED ov = {};
     ov.Offset = 0xFFFFFFF0u;
     ov.OffsetHigh = 0x7FFFFFFFu;
-    return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov) != 0;
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
+        CloseHandle(h);
+        return false;
+    }
+    m_lock = h;
+    return true;
 #else
+    const QByteArray native = QFile::encodeName(m_path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
     int rc;
     do {
-        rc = ::flock(m_file.handle(), LOCK_EX);
+        rc = ::flock(fd, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
-    return rc == 0;
+    if (rc != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lock = fd;
+    return true;
+#endif
+}
+
+void CatalogFile::unlock()
+{
+#ifdef Q_OS_WIN
+    if (m_lock) {
+        CloseHandle(static_cast<HANDLE>(m_lock));
+        m_lock = nullptr;
+    }
+#else
+    if (m_lock >= 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
 #endif
 }
 

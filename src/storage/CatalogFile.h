@@ -46,7 +46,13 @@ public:
 private:
     bool writeAt(qint64 index, const TSchedaFrancobollo &card);
     bool lockExclusive();
+    void unlock();
 
     QString m_path;
     QFile m_file;
+#ifdef Q_OS_WIN
+    void *m_lock = nullptr;
+#else
+    int m_lock = -1;
+#endif
 };
