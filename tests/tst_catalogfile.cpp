@@ -21,11 +21,6 @@ TSchedaFrancobollo card(const QString &description)
     return c;
 }
 
-QByteArray bytesOf(const TSchedaFrancobollo &c)
-{
-    return QByteArray(c.data(), TSchedaFrancobollo::Size);
-}
-
 } // namespace
 
 class TestCatalogFile : public QObject
@@ -86,8 +81,8 @@ void TestCatalogFile::appendAtEndOfWholeRecords()
     QFETCH(int, tail);
     QByteArray before;
     for (int i = 0; i < records; ++i)
-        before += bytesOf(card(QStringLiteral("card %1").arg(i + 1)));
-    QVERIFY(writeAll(m_path, before + QByteArray(tail, '\x7F')));
+        before += cardBytes(card(QStringLiteral("card %1").arg(i + 1)));
+    QVERIFY(writeBytes(m_path, before + QByteArray(tail, '\x7F')));
 
     CatalogFile file(m_path);
     QVERIFY(file.open(CatalogFile::Mode::Write));
@@ -96,15 +91,15 @@ void TestCatalogFile::appendAtEndOfWholeRecords()
     QCOMPARE(file.append(added), qint64(records + 1));
     file.close();
 
-    QCOMPARE(readAll(m_path), before + bytesOf(added));
+    QCOMPARE(readBytes(m_path), before + cardBytes(added));
 }
 
 void TestCatalogFile::overwriteChangesOnlyThatRecord()
 {
     QByteArray before;
     for (int i = 0; i < 7; ++i)
-        before += bytesOf(card(QStringLiteral("card %1").arg(i + 1)));
-    QVERIFY(writeAll(m_path, before));
+        before += cardBytes(card(QStringLiteral("card %1").arg(i + 1)));
+    QVERIFY(writeBytes(m_path, before));
 
     const TSchedaFrancobollo changed = card(QStringLiteral("changed"));
     {
@@ -116,13 +111,13 @@ void TestCatalogFile::overwriteChangesOnlyThatRecord()
     } // closed by the destructor
 
     QByteArray expected = before;
-    expected.replace(3 * TSchedaFrancobollo::Size, TSchedaFrancobollo::Size, bytesOf(changed));
-    QCOMPARE(readAll(m_path), expected);
+    expected.replace(3 * TSchedaFrancobollo::Size, TSchedaFrancobollo::Size, cardBytes(changed));
+    QCOMPARE(readBytes(m_path), expected);
 }
 
 void TestCatalogFile::readBackAndBounds()
 {
-    QVERIFY(writeAll(m_path, bytesOf(card(QStringLiteral("one"))) + bytesOf(card(QStringLiteral("two"))) + "xx"));
+    QVERIFY(writeBytes(m_path, cardBytes(card(QStringLiteral("one"))) + cardBytes(card(QStringLiteral("two"))) + "xx"));
     CatalogFile file(m_path);
     QVERIFY(file.open(CatalogFile::Mode::Read));
     QCOMPARE(file.count(), 2);
@@ -151,7 +146,7 @@ void TestCatalogFile::unopenableFileIsNeverReplaced()
 
 void TestCatalogFile::readerCannotWrite()
 {
-    QVERIFY(writeAll(m_path, bytesOf(card(QStringLiteral("one")))));
+    QVERIFY(writeBytes(m_path, cardBytes(card(QStringLiteral("one")))));
     CatalogFile file(m_path);
     QVERIFY(file.open(CatalogFile::Mode::Read));
     QCOMPARE(file.append(card(QStringLiteral("two"))), 0);

@@ -172,7 +172,7 @@ void TestPassword::readStored()
     QFETCH(bool, ok);
     QFETCH(QString, stored);
     if (!content.isEmpty())
-        QVERIFY(writeAll(PasswordStore::filePath(), content));
+        QVERIFY(writeBytes(PasswordStore::filePath(), content));
     const auto result = PasswordStore::readStored();
     QCOMPARE(result.has_value(), ok);
     if (ok)
@@ -200,10 +200,10 @@ void TestPassword::writeKeepsTheRestOfTheFile()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     if (!before.isEmpty())
-        QVERIFY(writeAll(PasswordStore::filePath(), before));
+        QVERIFY(writeBytes(PasswordStore::filePath(), before));
     QVERIFY(PasswordStore::writeNew(u"  nuova Password "));
     const QByteArray value = Crypt::ScrambleToHex(u"NUOVA PASSWORD").toLatin1();
-    QCOMPARE(readAll(PasswordStore::filePath()), after.replace("@", value));
+    QCOMPARE(readBytes(PasswordStore::filePath()), after.replace("@", value));
     QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("NUOVA PASSWORD"));
 }
 

@@ -7,6 +7,7 @@
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,17 +60,6 @@ F describedCard(const QString &fields)
     card.setText(F::Descrizione, parts.value(0));
     card.setText(F::Anno, parts.value(1));
     return card;
-}
-
-bool writeCatalog(const QString &path, const QList<F> &cards, const QByteArray &tail = {})
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    for (const F &card : cards)
-        file.write(card.data(), F::Size);
-    file.write(tail);
-    return true;
 }
 
 QStringList texts(const ResultLines &lines)
@@ -180,7 +170,7 @@ void TestSearchScan::matching()
     // matches reach the threshold.
     QTemporaryDir dir;
     const QString path = dir.filePath("Prova.fil");
-    QVERIFY(writeCatalog(path, {record}));
+    QVERIFY(writeCards(path, {record}));
     ResultLines lines;
     QVERIFY(CardScan::search(path, c, c.threshold(), lines));
     QCOMPARE(lines.size(), matches >= threshold ? 1 : 0);
@@ -397,7 +387,7 @@ void TestSearchScan::wantListKeepsPositions()
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("Prova.fil");
-    QVERIFY(writeCatalog(path, cards));
+    QVERIFY(writeCards(path, cards));
     ResultLines lines;
     QVERIFY(CardScan::wantList(path, lines));
     QList<qint64> positions;
@@ -428,9 +418,9 @@ void TestSearchScan::catalogFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("Prova.fil");
     if (kind == "empty")
-        QVERIFY(writeCatalog(path, {}));
+        QVERIFY(writeCards(path, {}));
     else if (kind == "tail")
-        QVERIFY(writeCatalog(path, {describedCard("Uno"), describedCard("Due")}, QByteArray(1000, 'x')));
+        QVERIFY(writeCards(path, {describedCard("Uno"), describedCard("Due")}, QByteArray(1000, 'x')));
     else if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("Prova.fil"));
 
@@ -456,7 +446,7 @@ void TestSearchScan::positionsAcrossReads()
         cards.append(describedCard(QString("Scheda %1").arg(total + 1 - position, 4, 10, QLatin1Char('0'))));
     QTemporaryDir dir;
     const QString path = dir.filePath("Prova.fil");
-    QVERIFY(writeCatalog(path, cards));
+    QVERIFY(writeCards(path, cards));
     ResultLines lines;
     QVERIFY(CardScan::search(path, CardScan::Criteria(), 0, lines));
     QCOMPARE(lines.size(), qsizetype(total));

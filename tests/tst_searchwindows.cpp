@@ -10,6 +10,7 @@
 #include "storage/CardPhoto.h"
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
+#include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -66,16 +67,6 @@ const QList<F> &standardCards()
         makeCard("Roma capitale", "20 lire", "Italia", true, "terza copia"),
     };
     return cards;
-}
-
-bool writeCatalog(const QString &path, const QList<F> &cards)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    for (const F &card : cards)
-        file.write(card.data(), F::Size);
-    return true;
 }
 
 template <typename T = QWidget>
@@ -150,7 +141,7 @@ struct Catalog
     explicit Catalog(const QList<F> &cards = standardCards())
     {
         path = folder.file("Prova.fil");
-        writeCatalog(path, cards);
+        writeCards(path, cards);
         window.setCatalog(path, QStringLiteral("Prova"));
     }
 };
@@ -322,7 +313,7 @@ void TestSearchWindows::failingCatalog()
 
     // Once the catalog can be read, the next "Cerca" lists its cards.
     QVERIFY(QDir(catalog.folder.path()).rmdir("Prova.fil"));
-    QVERIFY(writeCatalog(catalog.path, standardCards()));
+    QVERIFY(writeCards(catalog.path, standardCards()));
     QTest::mouseClick(child<QPushButton>(search.get(), "btnCerca"), Qt::LeftButton);
     QCOMPARE(listedPositions(search.get()), (QList<qint64>{4, 7, 8}));
     QCOMPARE(catalog.messages.shown().size(), 1);

@@ -41,25 +41,6 @@ const QString accessFailure = QStringLiteral(
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 } // namespace Says
 
-QByteArray cardBytes(const TSchedaFrancobollo &card)
-{
-    return QByteArray(card.data(), TSchedaFrancobollo::Size);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QImage testPicture(int width, int height, QRgb tint)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -133,10 +114,7 @@ void EditorFixture::fillRequired(const QString &tag)
 
 void EditorFixture::writeCatalog(const QList<TSchedaFrancobollo> &cards) const
 {
-    QByteArray bytes;
-    for (const TSchedaFrancobollo &card : cards)
-        bytes += cardBytes(card);
-    QVERIFY(writeBytes(catalogPath, bytes));
+    QVERIFY(writeCards(catalogPath, cards));
 }
 
 QString EditorFixture::photoPath(int position) const

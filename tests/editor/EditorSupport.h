@@ -2,6 +2,7 @@
 
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "storage/TSchedaFrancobollo.h"
+#include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -17,10 +18,6 @@ class QLabel;
 TSchedaFrancobollo sampleCard(const QString &tag);
 // Cards "scheda 1" to "scheda <count>".
 QList<TSchedaFrancobollo> sampleCards(int count);
-QByteArray cardBytes(const TSchedaFrancobollo &card);
-
-QByteArray readBytes(const QString &path);
-bool writeBytes(const QString &path, const QByteArray &bytes);
 // A JPEG file of a small picture with a gradient, so any re-encoding shows.
 QByteArray jpegOf(const QImage &image);
 QImage testPicture(int width, int height, QRgb tint);
