@@ -63,13 +63,11 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent *event)
 bool TfrmCambiaPassword::eventFilter(QObject *watched, QEvent *event)
 {
     if (QLineEdit *next = nextOnEnter(watched)) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                next->setFocus();
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyRelease) {
+        if (WindowFrame::isEnterKey(event)) {
+            next->setFocus();
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease) {
             txtChange();
         }
     }

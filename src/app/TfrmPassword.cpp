@@ -18,11 +18,6 @@ const QString kWrongPassword = QStringLiteral("Attenzione: password errata.");
 const QString kReadError = QStringLiteral(
     "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
     "Si consiglia di reinstallare il software.");
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 } // namespace
 
 TfrmPassword::TfrmPassword(QWidget *parent)
@@ -66,7 +61,7 @@ bool TfrmPassword::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->txtPassword) {
         if (event->type() == QEvent::KeyPress) {
-            if (txtPasswordKeyDown(static_cast<QKeyEvent *>(event)->key()))
+            if (txtPasswordKeyDown(event))
                 return true;
         } else if (event->type() == QEvent::KeyRelease) {
             txtPasswordChange();
@@ -85,9 +80,9 @@ void TfrmPassword::txtPasswordChange()
     ui->cmdOK->setEnabled(!Text::trimmed(ui->txtPassword->text()).isEmpty());
 }
 
-bool TfrmPassword::txtPasswordKeyDown(int key)
+bool TfrmPassword::txtPasswordKeyDown(const QEvent *event)
 {
-    if (!isEnter(key) || Text::trimmed(ui->txtPassword->text()).isEmpty())
+    if (!WindowFrame::isEnterKey(event) || Text::trimmed(ui->txtPassword->text()).isEmpty())
         return false;
     cmdOKClick();
     return true;

@@ -30,7 +30,7 @@ protected:
 private:
     void FormShow();
     void txtPasswordChange();
-    bool txtPasswordKeyDown(int key);
+    bool txtPasswordKeyDown(const QEvent *event);
     void cmdOKClick();
     void cmdEsciClick();
     void btnCambiaPasswordClick();

@@ -1,6 +1,7 @@
 #include "app/WindowFrame.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -24,6 +25,14 @@ void makeMaximised(QWidget *window)
 {
     window->setAttribute(Qt::WA_StyledBackground, true);
     window->setWindowState(Qt::WindowMaximized);
+}
+
+bool isEnterKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace WindowFrame

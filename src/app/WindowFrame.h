@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QEvent;
 class QSize;
 class QWidget;
 
@@ -15,6 +16,10 @@ void makeFixed(QWidget *window, const QSize &clientSize);
 
 // The normal resizable frame, opening maximised.
 void makeMaximised(QWidget *window);
+
+// True for a key press of Return or Enter: the key that moves through the
+// fields or submits, depending on the window.
+bool isEnterKey(const QEvent *event);
 
 } // namespace WindowFrame
 

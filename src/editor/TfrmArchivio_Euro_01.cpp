@@ -312,12 +312,9 @@ bool TfrmArchivio_Euro_01::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     }
     const int index = fieldIndex(watched);
-    if (index >= 0 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            nextField(m_fields[index])->setFocus(Qt::TabFocusReason);
-            return true;
-        }
+    if (index >= 0 && WindowFrame::isEnterKey(event)) {
+        nextField(m_fields[index])->setFocus(Qt::TabFocusReason);
+        return true;
     }
     if (index >= 0 && event->type() == QEvent::FocusIn
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {

@@ -1,6 +1,7 @@
 #include "search/ResultListWindow.h"
 
 #include "app/Formats.h"
+#include "app/WindowFrame.h"
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "search/ResultList.h"
 
@@ -58,17 +59,9 @@ void ResultListWindow::FormClose()
     m_list->clear();
 }
 
-bool ResultListWindow::isEnterKey(const QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 bool ResultListWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_txtTrova && isEnterKey(event)) {
+    if (watched == m_txtTrova && WindowFrame::isEnterKey(event)) {
         txtTrovaKeyDown();
         return true;
     }

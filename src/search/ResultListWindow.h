@@ -34,7 +34,6 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    static bool isEnterKey(const QEvent *event);
 
     TfrmArchivio_Euro_01 *catalogWindow() const { return m_catalogWindow; }
     ResultList *list() const { return m_list; }

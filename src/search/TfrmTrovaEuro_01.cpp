@@ -3,6 +3,7 @@
 #include "ui_TfrmTrovaEuro_01.h"
 
 #include "app/MessageBox.h"
+#include "app/WindowFrame.h"
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "search/CardScan.h"
 #include "search/ResultList.h"
@@ -76,7 +77,7 @@ bool TfrmTrovaEuro_01::eventFilter(QObject *watched, QEvent *event)
             criterionEnter(i);
         } else if (event->type() == QEvent::FocusOut) {
             criterionExit(i);
-        } else if (isEnterKey(event)) {
+        } else if (WindowFrame::isEnterKey(event)) {
             criterionKeyDown(i);
             return true;
         }
