@@ -148,15 +148,20 @@ struct Catalog
 
 std::unique_ptr<TfrmTrovaEuro_01> searchWindow(Catalog &catalog, const QString &tag = QStringLiteral("euro_01"))
 {
-    auto window = std::make_unique<TfrmTrovaEuro_01>(&catalog.window);
-    child<QLabel>(window.get(), "lblMemory")->setText(tag);
+    auto window = std::make_unique<TfrmTrovaEuro_01>(&catalog.window, catalog.path);
+    window->setCallerTag(tag);
+    // As the catalog window connects the windows it opens.
+    QObject::connect(window.get(), &ResultListWindow::cardChosen, &catalog.window,
+                     &TfrmArchivio_Euro_01::openListedCard);
     window->show();
     return window;
 }
 
 std::unique_ptr<TfrmMancolista_Euro_01> wantListWindow(Catalog &catalog)
 {
-    auto window = std::make_unique<TfrmMancolista_Euro_01>(&catalog.window);
+    auto window = std::make_unique<TfrmMancolista_Euro_01>(&catalog.window, catalog.path);
+    QObject::connect(window.get(), &ResultListWindow::cardChosen, &catalog.window,
+                     &TfrmArchivio_Euro_01::openListedCard);
     window->show();
     return window;
 }
@@ -544,7 +549,7 @@ void TestSearchWindows::openFromTagsAndDestroys()
         tag = child<QLabel>(window, "lblMemory")->text();
         window->reject();
     });
-    TfrmTrovaEuro_01::openFrom(&catalog.window);
+    QTest::mouseClick(child<QAbstractButton>(&catalog.window, "cmdTrova"), Qt::LeftButton);
     QVERIFY(shownModal);
     QCOMPARE(tag, QString("euro_01"));
     QVERIFY(catalog.window.findChildren<TfrmTrovaEuro_01 *>().isEmpty());
@@ -557,7 +562,7 @@ void TestSearchWindows::openFromTagsAndDestroys()
         wantShown = listOf(window)->model()->rowCount() == 6;
         window->reject();
     });
-    TfrmMancolista_Euro_01::openFrom(&catalog.window);
+    QTest::mouseClick(child<QAbstractButton>(&catalog.window, "cmdMancolista"), Qt::LeftButton);
     QVERIFY(wantShown);
     QVERIFY(catalog.window.findChildren<TfrmMancolista_Euro_01 *>().isEmpty());
 }

@@ -38,6 +38,24 @@ FlowWindows::FlowWindows()
     m_creaCatalogo = std::make_unique<TfrmCreaCatalogo>();
     m_apriCatalogo = std::make_unique<TfrmApriCatalogo>();
     m_archivio = std::make_unique<TfrmArchivio_Euro_01>();
+    connectWindows();
+}
+
+// The windows of the other floors say what happened; the flow decides what
+// shows next.
+void FlowWindows::connectWindows()
+{
+    QObject::connect(m_creaCatalogo.get(), &TfrmCreaCatalogo::closed, m_avvio.get(),
+                     [this] { switchTo(m_creaCatalogo.get(), m_avvio.get()); });
+    QObject::connect(m_apriCatalogo.get(), &TfrmApriCatalogo::closed, m_avvio.get(),
+                     [this] { switchTo(m_apriCatalogo.get(), m_avvio.get()); });
+    QObject::connect(m_apriCatalogo.get(), &TfrmApriCatalogo::catalogChosen, m_archivio.get(),
+                     [this](const QString &filePath, const QString &name) {
+                         m_archivio->setCatalog(filePath, name);
+                         switchTo(m_apriCatalogo.get(), m_archivio.get());
+                     });
+    QObject::connect(m_archivio.get(), &TfrmArchivio_Euro_01::closed, m_avvio.get(),
+                     [this] { switchTo(m_archivio.get(), m_avvio.get()); });
 }
 
 FlowWindows::~FlowWindows()

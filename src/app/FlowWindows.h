@@ -40,6 +40,8 @@ public:
     static void setEndProgramHandler(std::function<void()> handler);
 
 private:
+    void connectWindows();
+
     std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmAvvio> m_avvio;
     std::unique_ptr<TfrmCambiaPassword> m_cambiaPassword;

@@ -3,9 +3,9 @@
 #include "ui_TfrmAvvio.h"
 
 #include "app/FlowWindows.h"
-#include "app/Formats.h"
-#include "app/OpenURL.h"
-#include "app/WindowFrame.h"
+#include "desktop/Formats.h"
+#include "desktop/OpenURL.h"
+#include "desktop/WindowFrame.h"
 #include "storage/TfrmApriCatalogo.h"
 #include "storage/TfrmCreaCatalogo.h"
 

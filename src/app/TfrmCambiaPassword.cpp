@@ -3,10 +3,10 @@
 #include "ui_TfrmCambiaPassword.h"
 
 #include "app/FlowWindows.h"
-#include "app/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "app/PasswordStore.h"
 #include "app/TfrmPassword.h"
-#include "app/WindowFrame.h"
+#include "desktop/WindowFrame.h"
 #include "storage/Text.h"
 
 #include <QCloseEvent>

@@ -3,11 +3,11 @@
 #include "ui_TfrmPassword.h"
 
 #include "app/FlowWindows.h"
-#include "app/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "app/PasswordStore.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmCambiaPassword.h"
-#include "app/WindowFrame.h"
+#include "desktop/WindowFrame.h"
 #include "storage/Text.h"
 
 #include <QCloseEvent>

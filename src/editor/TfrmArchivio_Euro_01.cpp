@@ -2,11 +2,11 @@
 
 #include "ui_TfrmArchivio_Euro_01.h"
 
-#include "app/FlowWindows.h"
-#include "app/Formats.h"
-#include "app/MessageBox.h"
-#include "app/TfrmAvvio.h"
-#include "app/WindowFrame.h"
+#include "desktop/Formats.h"
+#include "desktop/MessageBox.h"
+#include "desktop/WindowFrame.h"
+#include "desktop/CallerTag.h"
+#include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/CardPhoto.h"
@@ -280,7 +280,7 @@ void TfrmArchivio_Euro_01::showEvent(QShowEvent *event)
 void TfrmArchivio_Euro_01::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    FlowWindows::switchTo(this, FlowWindows::instance()->avvio());
+    emit closed();
 }
 
 void TfrmArchivio_Euro_01::mouseMoveEvent(QMouseEvent *event)
@@ -431,15 +431,41 @@ void TfrmArchivio_Euro_01::cmdDuplicaClick()
     MessageBox::information(this, kDuplicated);
 }
 
-// The search and want-list windows open from these two buttons.
+// The search and want-list windows: a fresh window each time, shown modally
+// and destroyed once closed; a card chosen there comes back here.
 void TfrmArchivio_Euro_01::cmdTrovaClick()
 {
-    TfrmTrovaEuro_01::openFrom(this);
+    TfrmTrovaEuro_01 window(this, catalogFile());
+    window.setCallerTag(CallerTag::catalogWindow());
+    openListWindow(window);
 }
 
 void TfrmArchivio_Euro_01::cmdMancolistaClick()
 {
-    TfrmMancolista_Euro_01::openFrom(this);
+    TfrmMancolista_Euro_01 window(this, catalogFile());
+    openListWindow(window);
+}
+
+void TfrmArchivio_Euro_01::openListWindow(ResultListWindow &window)
+{
+    connect(&window, &ResultListWindow::cardChosen, this, &TfrmArchivio_Euro_01::openListedCard);
+    window.exec();
+}
+
+bool TfrmArchivio_Euro_01::openListedCard(qint64 position, const QString &line)
+{
+    TSchedaFrancobollo card;
+    {
+        CatalogFile file(catalogFile());
+        if (!file.open(CatalogFile::Mode::Read) || !file.read(position, card))
+            return false;
+    }
+    // The list window is modal, so the card cannot have changed; a line that
+    // no longer matches means another program wrote the file meanwhile.
+    if (Text::trimmed(ResultLine::text(card)) != Text::trimmed(line))
+        return false;
+    loadRecord(card, position);
+    return true;
 }
 
 void TfrmArchivio_Euro_01::cmdEsciClick()

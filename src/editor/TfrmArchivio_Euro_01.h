@@ -10,6 +10,7 @@
 
 class CardPhoto;
 class QImage;
+class ResultListWindow;
 
 namespace Ui {
 class TfrmArchivio_Euro_01;
@@ -41,6 +42,10 @@ public:
     void readCard(TSchedaFrancobollo &card) const;
     // Empty card, no position, blank picture, focus in the description.
     void clearCard();
+    // A card chosen in the search or want-list window: reads it from the open
+    // catalog and loads it, photo included. Nothing is loaded when the file
+    // cannot be read or the card no longer gives `line`.
+    bool openListedCard(qint64 position, const QString &line);
 
     // The picture on screen.
     const CardPhoto &photo() const;
@@ -52,6 +57,10 @@ public:
     void setPhoto(const QImage &image);
     // Shows the blank picture.
     void showBlankPhoto();
+
+signals:
+    // "Esci" or the window's close: the launcher takes over.
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -75,6 +84,7 @@ private:
     void setupFields();
     void setupHints();
     void navigate(CardNavigation::Button button);
+    void openListWindow(ResultListWindow &window);
     void loadPhoto();
     bool savePhoto();
     void showAccessFailure();

@@ -1,10 +1,7 @@
 #include "search/ResultList.h"
 
-#include "app/MessageBox.h"
-#include "editor/TfrmArchivio_Euro_01.h"
-#include "search/ResultLine.h"
+#include "desktop/MessageBox.h"
 #include "search/ResultListModel.h"
-#include "storage/CatalogFile.h"
 #include "storage/Text.h"
 
 #include <QEvent>
@@ -123,20 +120,4 @@ bool ResultList::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
-}
-
-bool openCard(TfrmArchivio_Euro_01 *catalogWindow, qint64 position, const QString &line)
-{
-    TSchedaFrancobollo card;
-    {
-        CatalogFile file(catalogWindow->catalogFile());
-        if (!file.open(CatalogFile::Mode::Read) || !file.read(position, card))
-            return false;
-    }
-    // The window is modal, so the card cannot have changed; a line that no
-    // longer matches means another program wrote the file meanwhile.
-    if (Text::trimmed(ResultLine::text(card)) != Text::trimmed(line))
-        return false;
-    catalogWindow->loadRecord(card, position);
-    return true;
 }

@@ -9,7 +9,6 @@ class QLineEdit;
 class QListView;
 class QWidget;
 class ResultListModel;
-class TfrmArchivio_Euro_01;
 
 // The list of result lines shared by the search and want-list windows: the
 // lines in a list view (Courier New, each item 1600 pixels wide so long lines
@@ -48,8 +47,3 @@ private:
     QWidget *m_window;
     ResultListModel *m_model;
 };
-
-// Reads the card at `position` of the open catalog and loads it into the
-// catalog window, photo included. Nothing is loaded when the file cannot be
-// read or the card no longer gives `line`.
-bool openCard(TfrmArchivio_Euro_01 *catalogWindow, qint64 position, const QString &line);

@@ -1,8 +1,7 @@
 #include "search/ResultListWindow.h"
 
-#include "app/Formats.h"
-#include "app/WindowFrame.h"
-#include "editor/TfrmArchivio_Euro_01.h"
+#include "desktop/Formats.h"
+#include "desktop/WindowFrame.h"
 #include "search/ResultList.h"
 
 #include <QAbstractButton>
@@ -17,9 +16,9 @@ static void initResources()
     Q_INIT_RESOURCE(search);
 }
 
-ResultListWindow::ResultListWindow(TfrmArchivio_Euro_01 *catalogWindow)
+ResultListWindow::ResultListWindow(QWidget *catalogWindow, const QString &catalogFile)
     : QDialog(catalogWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_catalogWindow(catalogWindow)
+    , m_catalogFile(catalogFile)
 {
     initResources();
     Formats::applyProcessWide();
@@ -82,6 +81,6 @@ void ResultListWindow::openSelectedCard(bool allowed)
 {
     const qint64 position = m_list->selectedPosition();
     if (allowed && position > 0)
-        openCard(m_catalogWindow, position, m_list->selectedText());
+        emit cardChosen(position, m_list->selectedText());
     accept();
 }

@@ -7,11 +7,11 @@ class QAbstractButton;
 class QLineEdit;
 class QListView;
 class ResultList;
-class TfrmArchivio_Euro_01;
 
 // What the search and want-list windows share: a fixed-size modal window
 // over the catalog window, its show and close handlers, and the find row
-// above the list of result lines.
+// above the list of result lines. A double-clicked line is handed back to the
+// opener, which loads its card.
 class ResultListWindow : public QDialog
 {
     Q_OBJECT
@@ -20,8 +20,12 @@ public:
     // Closing by any way empties the list first.
     void done(int result) override;
 
+signals:
+    // The card at `position` of the open catalog, listed as `line`.
+    void cardChosen(qint64 position, const QString &line);
+
 protected:
-    explicit ResultListWindow(TfrmArchivio_Euro_01 *catalogWindow);
+    ResultListWindow(QWidget *catalogWindow, const QString &catalogFile);
 
     // Once the form is set up: the window keeps its size, labels fit their
     // text, and the list, "Trova" and its edit start working. `lastFindText`
@@ -35,16 +39,17 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    TfrmArchivio_Euro_01 *catalogWindow() const { return m_catalogWindow; }
+    // The open catalog's file, as the catalog window's lblFile holds it.
+    QString catalogFile() const { return m_catalogFile; }
     ResultList *list() const { return m_list; }
-    // Loads the selected line's card into the catalog window, then closes.
+    // Hands the selected line's card back to the opener, then closes.
     void openSelectedCard(bool allowed);
 
 private:
     void btnTrovaClick();
     void txtTrovaKeyDown();
 
-    TfrmArchivio_Euro_01 *m_catalogWindow;
+    QString m_catalogFile;
     ResultList *m_list = nullptr;
     QLineEdit *m_txtTrova = nullptr;
     QAbstractButton *m_btnTrova = nullptr;

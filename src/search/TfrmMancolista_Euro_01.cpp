@@ -2,14 +2,13 @@
 
 #include "ui_TfrmMancolista_Euro_01.h"
 
-#include "editor/TfrmArchivio_Euro_01.h"
 #include "search/CardScan.h"
 #include "search/ResultList.h"
 
 QString TfrmMancolista_Euro_01::s_lastFindText;
 
-TfrmMancolista_Euro_01::TfrmMancolista_Euro_01(TfrmArchivio_Euro_01 *catalogWindow)
-    : ResultListWindow(catalogWindow)
+TfrmMancolista_Euro_01::TfrmMancolista_Euro_01(QWidget *catalogWindow, const QString &catalogFile)
+    : ResultListWindow(catalogWindow, catalogFile)
     , ui(std::make_unique<Ui::TfrmMancolista_Euro_01>())
 {
     ui->setupUi(this);
@@ -19,12 +18,6 @@ TfrmMancolista_Euro_01::TfrmMancolista_Euro_01(TfrmArchivio_Euro_01 *catalogWind
 
 TfrmMancolista_Euro_01::~TfrmMancolista_Euro_01() = default;
 
-void TfrmMancolista_Euro_01::openFrom(TfrmArchivio_Euro_01 *catalogWindow)
-{
-    TfrmMancolista_Euro_01 window(catalogWindow);
-    window.exec();
-}
-
 void TfrmMancolista_Euro_01::FormShow()
 {
     s_lastFindText.clear();
@@ -32,7 +25,7 @@ void TfrmMancolista_Euro_01::FormShow()
     // A catalog that cannot be read shows the lines read until then, without
     // a message.
     ResultLines lines;
-    CardScan::wantList(catalogWindow()->catalogFile(), lines);
+    CardScan::wantList(catalogFile(), lines);
     list()->setLines(std::move(lines));
     ui->txtTrova->setFocus();
 }

@@ -9,18 +9,14 @@ class TfrmMancolista_Euro_01;
 }
 
 // The want list: the sorted result lines of the cards still wanted, find in
-// list, and a double-click that loads a card into the catalog window.
+// list, and a double-click that hands a card back to the catalog window.
 class TfrmMancolista_Euro_01 : public ResultListWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmMancolista_Euro_01(TfrmArchivio_Euro_01 *catalogWindow);
+    TfrmMancolista_Euro_01(QWidget *catalogWindow, const QString &catalogFile);
     ~TfrmMancolista_Euro_01() override;
-
-    // The catalog window's want-list command: a fresh window shown modally
-    // and destroyed once closed.
-    static void openFrom(TfrmArchivio_Euro_01 *catalogWindow);
 
 protected:
     void FormShow() override;

@@ -2,21 +2,17 @@
 
 #include "ui_TfrmTrovaEuro_01.h"
 
-#include "app/MessageBox.h"
-#include "app/WindowFrame.h"
-#include "editor/TfrmArchivio_Euro_01.h"
+#include "desktop/MessageBox.h"
+#include "desktop/WindowFrame.h"
+#include "desktop/CallerTag.h"
 #include "search/CardScan.h"
 #include "search/ResultList.h"
 #include "storage/Text.h"
 
 QString TfrmTrovaEuro_01::s_lastFindText;
 
-namespace {
-const QString kCallerTag = QStringLiteral("euro_01");
-}
-
-TfrmTrovaEuro_01::TfrmTrovaEuro_01(TfrmArchivio_Euro_01 *catalogWindow)
-    : ResultListWindow(catalogWindow)
+TfrmTrovaEuro_01::TfrmTrovaEuro_01(QWidget *catalogWindow, const QString &catalogFile)
+    : ResultListWindow(catalogWindow, catalogFile)
     , ui(std::make_unique<Ui::TfrmTrovaEuro_01>())
 {
     ui->setupUi(this);
@@ -46,11 +42,9 @@ TfrmTrovaEuro_01::TfrmTrovaEuro_01(TfrmArchivio_Euro_01 *catalogWindow)
 
 TfrmTrovaEuro_01::~TfrmTrovaEuro_01() = default;
 
-void TfrmTrovaEuro_01::openFrom(TfrmArchivio_Euro_01 *catalogWindow)
+void TfrmTrovaEuro_01::setCallerTag(const QString &tag)
 {
-    TfrmTrovaEuro_01 window(catalogWindow);
-    window.ui->lblMemory->setText(kCallerTag);
-    window.exec();
+    ui->lblMemory->setText(tag);
 }
 
 void TfrmTrovaEuro_01::FormShow()
@@ -114,7 +108,7 @@ void TfrmTrovaEuro_01::btnCercaClick()
 
     list()->clear();
     ResultLines lines;
-    if (!CardScan::search(catalogWindow()->catalogFile(), criteria, ui->lblConta->text().toInt(), lines)) {
+    if (!CardScan::search(catalogFile(), criteria, ui->lblConta->text().toInt(), lines)) {
         MessageBox::plain(this, QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                                "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                                "installazione del programma."));
@@ -131,5 +125,5 @@ void TfrmTrovaEuro_01::btnCercaClick()
 
 void TfrmTrovaEuro_01::lstRecordsDblClick()
 {
-    openSelectedCard(Text::trimmed(ui->lblMemory->text()) == kCallerTag);
+    openSelectedCard(Text::trimmed(ui->lblMemory->text()) == CallerTag::catalogWindow());
 }

@@ -13,19 +13,18 @@ class TfrmTrovaEuro_01;
 }
 
 // The search window: up to ten criteria, then the sorted list of the matching
-// cards, find in list, and a double-click that loads a card into the catalog
-// window.
+// cards, find in list, and a double-click that hands a card back to the
+// catalog window when it tagged the window as its own.
 class TfrmTrovaEuro_01 : public ResultListWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmTrovaEuro_01(TfrmArchivio_Euro_01 *catalogWindow);
+    TfrmTrovaEuro_01(QWidget *catalogWindow, const QString &catalogFile);
     ~TfrmTrovaEuro_01() override;
 
-    // The catalog window's find command: a fresh window tagged "euro_01",
-    // shown modally and destroyed once closed.
-    static void openFrom(TfrmArchivio_Euro_01 *catalogWindow);
+    // The opener's tag, kept in the hidden lblMemory.
+    void setCallerTag(const QString &tag);
 
 protected:
     void FormShow() override;

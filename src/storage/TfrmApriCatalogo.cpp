@@ -2,12 +2,9 @@
 
 #include "ui_TfrmApriCatalogo.h"
 
-#include "app/FlowWindows.h"
-#include "app/Formats.h"
-#include "app/MessageBox.h"
-#include "app/TfrmAvvio.h"
-#include "app/WindowFrame.h"
-#include "editor/TfrmArchivio_Euro_01.h"
+#include "desktop/Formats.h"
+#include "desktop/MessageBox.h"
+#include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Text.h"
@@ -68,16 +65,14 @@ void TfrmApriCatalogo::FormShow()
 
 void TfrmApriCatalogo::FormClose()
 {
-    FlowWindows *flow = FlowWindows::instance();
     const QListWidgetItem *entry = selectedEntry();
     if (Text::trimmed(ui->lblMemory->text()) != kToCatalog || !entry) {
-        FlowWindows::switchTo(this, flow->avvio());
+        emit closed();
         return;
     }
     const QString fileName = entry->text();
     ui->lblFile->setText(ProgramFolder::path() + Text::trimmed(fileName));
-    flow->archivio()->setCatalog(Text::trimmed(ui->lblFile->text()), CatalogList::catalogName(fileName));
-    FlowWindows::switchTo(this, flow->archivio());
+    emit catalogChosen(Text::trimmed(ui->lblFile->text()), CatalogList::catalogName(fileName));
 }
 
 void TfrmApriCatalogo::fillList()

@@ -20,6 +20,13 @@ public:
     explicit TfrmApriCatalogo(QWidget *parent = nullptr);
     ~TfrmApriCatalogo() override;
 
+signals:
+    // Closed without a choice: the launcher takes over.
+    void closed();
+    // Closed by "Apri archivio": the catalog window takes over with this
+    // catalog file and its name.
+    void catalogChosen(const QString &filePath, const QString &name);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

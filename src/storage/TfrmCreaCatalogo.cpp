@@ -2,11 +2,9 @@
 
 #include "ui_TfrmCreaCatalogo.h"
 
-#include "app/FlowWindows.h"
-#include "app/Formats.h"
-#include "app/MessageBox.h"
-#include "app/TfrmAvvio.h"
-#include "app/WindowFrame.h"
+#include "desktop/Formats.h"
+#include "desktop/MessageBox.h"
+#include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Text.h"
@@ -57,7 +55,7 @@ void TfrmCreaCatalogo::showEvent(QShowEvent *event)
 void TfrmCreaCatalogo::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    FlowWindows::switchTo(this, FlowWindows::instance()->avvio());
+    emit closed();
 }
 
 bool TfrmCreaCatalogo::eventFilter(QObject *watched, QEvent *event)

@@ -18,6 +18,10 @@ public:
     explicit TfrmCreaCatalogo(QWidget *parent = nullptr);
     ~TfrmCreaCatalogo() override;
 
+signals:
+    // The window is done; the launcher takes over.
+    void closed();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -3,7 +3,7 @@
 
 #include "ShellFixture.h"
 
-#include "app/OpenURL.h"
+#include "desktop/OpenURL.h"
 
 #include <QAccessible>
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/Formats.h"
+#include "desktop/Formats.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "app/WindowFrame.h"
+#include "desktop/WindowFrame.h"
 
 #include <QEvent>
 #include <QKeyEvent>

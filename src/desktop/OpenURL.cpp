@@ -1,4 +1,4 @@
-#include "app/OpenURL.h"
+#include "desktop/OpenURL.h"
 
 #include "storage/Text.h"
 
