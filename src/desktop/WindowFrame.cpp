@@ -1,10 +1,54 @@
 #include "desktop/WindowFrame.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+// Seen before any window's own filters: Enter on a focused button presses it,
+// as Space does. Check boxes and radio buttons keep Space alone.
+class EnterPressesButtons : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!WindowFrame::isEnterKey(event) || !watched->isWidgetType())
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)
+            || !button->isEnabled() || static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+void setUpKeys(QWidget *window)
+{
+    static QPointer<EnterPressesButtons> filter;
+    if (!filter) {
+        filter = new EnterPressesButtons(qApp);
+        qApp->installEventFilter(filter);
+    }
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+} // namespace
 
 namespace WindowFrame {
 
@@ -14,6 +58,7 @@ void makeFixed(QWidget *window, const QSize &clientSize)
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(clientSize);
+    setUpKeys(window);
     if (const QScreen *screen = window->screen()) {
         QRect place(QPoint(0, 0), clientSize);
         place.moveCenter(screen->availableGeometry().center());
@@ -25,6 +70,14 @@ void makeMaximised(QWidget *window)
 {
     window->setAttribute(Qt::WA_StyledBackground, true);
     window->setWindowState(Qt::WindowMaximized);
+    setUpKeys(window);
+}
+
+void makeDialog(QWidget *window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setFixedSize(window->size());
+    setUpKeys(window);
 }
 
 bool isEnterKey(const QEvent *event)

@@ -6,8 +6,14 @@ class QEvent;
 class QSize;
 class QWidget;
 
-// The two frames of the flow windows, and the yellow focus highlight behind
-// an edit. The window's own style sheet paints its shaded background.
+// The frames of the windows, their keyboard conventions, and the yellow focus
+// highlight behind an edit. The window's own style sheet paints its shaded
+// background.
+//
+// Every window goes through one of the make functions, which also set up the
+// keys: Enter (and the keypad's Enter) on a focused push or picture button
+// presses it, and no button is a default button that would take Enter away
+// from a field. Enter in a field is the window's own business.
 namespace WindowFrame {
 
 // A single non-resizable border with the caption and no title-bar buttons,
@@ -16,6 +22,10 @@ void makeFixed(QWidget *window, const QSize &clientSize);
 
 // The normal resizable frame, opening maximised.
 void makeMaximised(QWidget *window);
+
+// A secondary window shown modally over its opener, with a caption and no
+// title-bar buttons; its form gives the size, which stays fixed.
+void makeDialog(QWidget *window);
 
 // True for a key press of Return or Enter: the key that moves through the
 // fields or submits, depending on the window.

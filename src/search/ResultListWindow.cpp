@@ -17,7 +17,7 @@ static void initResources()
 }
 
 ResultListWindow::ResultListWindow(QWidget *catalogWindow, const QString &catalogFile)
-    : QDialog(catalogWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(catalogWindow)
     , m_catalogFile(catalogFile)
 {
     initResources();
@@ -27,7 +27,7 @@ ResultListWindow::ResultListWindow(QWidget *catalogWindow, const QString &catalo
 void ResultListWindow::setUpResultList(QListView *list, QLineEdit *txtTrova, QAbstractButton *btnTrova,
                                        QString *lastFindText)
 {
-    setFixedSize(size());
+    WindowFrame::makeDialog(this);
     for (QLabel *label : findChildren<QLabel *>()) {
         if (label->pixmap().isNull())
             label->adjustSize();
