@@ -1,4 +1,4 @@
 velbano_add_test(tst_record tst_record.cpp)
-velbano_add_test(tst_catalogfile tst_catalogfile.cpp)
+velbano_add_test(tst_catalogfile tst_catalogfile.cpp UNPRIVILEGED writeProtectedCatalog)
 velbano_add_test(tst_password tst_password.cpp)
 velbano_add_test(tst_cataloglist tst_cataloglist.cpp)

@@ -1,7 +1,9 @@
 #include "storage/CatalogFile.h"
+#include "support/FileAccess.h"
 #include "support/FileBytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -28,7 +30,12 @@ class TestCatalogFile : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); m_path = m_dir.filePath(QStringLiteral("Italia.fil")); QFile::remove(m_path); }
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("Italia.fil"));
+        QFile::remove(m_path);
+    }
 
     void missingFileIsCreatedEmpty_data();
     void missingFileIsCreatedEmpty();
@@ -38,6 +45,9 @@ private slots:
     void readBackAndBounds();
     void unopenableFileIsNeverReplaced();
     void readerCannotWrite();
+    void writeProtectedCatalog();
+    void lockHeldElsewhere_data();
+    void lockHeldElsewhere();
     void concurrentWritersLoseNothing();
 
 private:
@@ -153,6 +163,62 @@ void TestCatalogFile::readerCannotWrite()
     QVERIFY(!file.overwrite(1, card(QStringLiteral("two"))));
     file.close();
     QCOMPARE(QFileInfo(m_path).size(), TSchedaFrancobollo::Size);
+}
+
+// Readers open for reading and writing too, so a catalog without write
+// permission fails the same way in every window.
+void TestCatalogFile::writeProtectedCatalog()
+{
+    const QByteArray before = cardBytes(card(QStringLiteral("one")));
+    QVERIFY(writeBytes(m_path, before));
+    VELBANO_SKIP_UNLESS_PROTECTED(m_path);
+    CatalogFile file(m_path);
+    QVERIFY(!file.open(CatalogFile::Mode::Read));
+    QVERIFY(!file.open(CatalogFile::Mode::Write));
+    QCOMPARE(readBytes(m_path), before);
+    QFile(m_path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A writer waits for another program's lock, within the bound, then gives up.
+void TestCatalogFile::lockHeldElsewhere_data()
+{
+    QTest::addColumn<double>("heldSeconds");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("released during the wait") << 0.3 << 10000 << true;
+    QTest::newRow("held past the bound") << 60.0 << 400 << false;
+}
+
+void TestCatalogFile::lockHeldElsewhere()
+{
+    QFETCH(double, heldSeconds);
+    QFETCH(int, waitMs);
+    QFETCH(bool, opens);
+    const QByteArray before = cardBytes(card(QStringLiteral("one")));
+    QVERIFY(writeBytes(m_path, before));
+    LockHolder other;
+    if (!other.hold(m_path, heldSeconds))
+        QSKIP("no flock command to hold the lock from another process");
+    CatalogFile::setLockWaitForTesting(std::chrono::milliseconds(waitMs));
+
+    int waitingCalls = 0;
+    QElapsedTimer clock;
+    clock.start();
+    CatalogFile file(m_path);
+    const bool opened = file.open(CatalogFile::Mode::Write, [&] { ++waitingCalls; });
+    const qint64 elapsed = clock.elapsed();
+    CatalogFile::setLockWaitForTesting(std::chrono::seconds(10));
+
+    QCOMPARE(opened, opens);
+    QCOMPARE(waitingCalls, 1);
+    QVERIFY2(elapsed < waitMs + 5000, qPrintable(QString::number(elapsed)));
+    if (opens) {
+        QCOMPARE(file.append(card(QStringLiteral("two"))), 2);
+    } else {
+        QVERIFY2(elapsed >= waitMs, qPrintable(QString::number(elapsed)));
+        QVERIFY(!file.isOpen());
+        QCOMPARE(readBytes(m_path), before);
+    }
 }
 
 // Two writers, each opening, appending and closing over and over: every card

@@ -14,7 +14,9 @@ QString captionOf(MessageBox::Kind kind)
 {
     switch (kind) {
     case MessageBox::Warning: return QStringLiteral(" Avviso");
-    case MessageBox::Error: return QStringLiteral(" Errore");
+    case MessageBox::Error:
+    case MessageBox::ErrorReport:
+        return QStringLiteral(" Errore");
     case MessageBox::Information: return QStringLiteral(" Informazione");
     case MessageBox::Confirmation: return QStringLiteral(" Conferma");
     case MessageBox::Plain: break;
@@ -26,7 +28,9 @@ QMessageBox::Icon iconOf(MessageBox::Kind kind)
 {
     switch (kind) {
     case MessageBox::Warning: return QMessageBox::Warning;
-    case MessageBox::Error: return QMessageBox::Critical;
+    case MessageBox::Error:
+    case MessageBox::ErrorReport:
+        return QMessageBox::Critical;
     case MessageBox::Information: return QMessageBox::Information;
     case MessageBox::Confirmation: return QMessageBox::Question;
     case MessageBox::Plain: break;
@@ -53,7 +57,7 @@ MessageBox::Answer MessageBox::show(QWidget *parent, Kind kind, const QString &t
         box.setDefaultButton(box.addButton(QStringLiteral("No"), QMessageBox::NoRole));
     } else {
         ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        if (kind != Plain)
+        if (kind != Plain && kind != ErrorReport)
             box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
         else
             box.setEscapeButton(ok);
@@ -69,4 +73,8 @@ void MessageBox::warning(QWidget *parent, const QString &text) { show(parent, Wa
 void MessageBox::error(QWidget *parent, const QString &text) { show(parent, Error, text); }
 void MessageBox::information(QWidget *parent, const QString &text) { show(parent, Information, text); }
 void MessageBox::plain(QWidget *parent, const QString &text) { show(parent, Plain, text); }
+void MessageBox::errorReport(QWidget *parent, const QString &text)
+{
+    show(parent, ErrorReport, text);
+}
 bool MessageBox::confirm(QWidget *parent, const QString &text) { return show(parent, Confirmation, text) == Yes; }

@@ -11,17 +11,19 @@ class QWidget;
 //
 // Typed boxes: warning, error and information carry OK and Cancel (the answer
 // is ignored); confirmation carries Yes and No. A plain box has no icon and
-// OK only.
+// OK only. An error report is the toolkit's own report of a failure: an error
+// icon, the failure's text and OK only.
 class MessageBox
 {
 public:
-    enum Kind { Warning, Error, Information, Confirmation, Plain };
+    enum Kind { Warning, Error, Information, Confirmation, Plain, ErrorReport };
     enum Answer { Ok, Cancel, Yes, No };
 
     static void warning(QWidget *parent, const QString &text);
     static void error(QWidget *parent, const QString &text);
     static void information(QWidget *parent, const QString &text);
     static void plain(QWidget *parent, const QString &text);
+    static void errorReport(QWidget *parent, const QString &text);
     // True when the user answers Yes.
     static bool confirm(QWidget *parent, const QString &text);
 

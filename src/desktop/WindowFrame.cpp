@@ -27,8 +27,8 @@ protected:
         if (!WindowFrame::isEnterKey(event) || !watched->isWidgetType())
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
-        if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)
-            || !button->isEnabled() || static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button) || !button->isEnabled()
+            || static_cast<QKeyEvent *>(event)->isAutoRepeat())
             return false;
         button->click();
         return true;

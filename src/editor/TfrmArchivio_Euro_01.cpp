@@ -2,15 +2,17 @@
 
 #include "ui_TfrmArchivio_Euro_01.h"
 
+#include "desktop/BusyCursor.h"
+#include "desktop/CallerTag.h"
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
-#include "desktop/CallerTag.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/CardPhoto.h"
 #include "storage/CatalogFile.h"
+#include "storage/Cp1252.h"
 #include "storage/PhotoStore.h"
 #include "storage/Text.h"
 
@@ -52,6 +54,11 @@ const QString kDuplicateNew = QStringLiteral(
 const QString kDuplicated = QStringLiteral(
     "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
     "Al termine premere Salva per inserire la scheda in archivio.");
+// %1: the field's caption.
+const QString kNotStorable
+    = QStringLiteral("Attenzione: il campo %1 contiene caratteri che l'archivio non può memorizzare "
+                     "(per esempio lettere greche o cirilliche).\n\r\n\r"
+                     "Sostituire quei caratteri e premere di nuovo Salva.");
 // In the order the required fields are checked: description, face value,
 // issuing state, year (the first four fields of the card).
 const QString kRequired[] = {
@@ -155,6 +162,20 @@ int TfrmArchivio_Euro_01::fieldIndex(const QObject *object) const
             return i;
     }
     return -1;
+}
+
+// The caption beside the field, without its colon: "Valore facciale".
+QString TfrmArchivio_Euro_01::fieldCaption(int index) const
+{
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (label->buddy() == m_fields[index]) {
+            QString caption = Text::trimmed(label->text());
+            if (caption.endsWith(u':'))
+                caption.chop(1);
+            return caption;
+        }
+    }
+    return m_fields[index]->objectName();
 }
 
 QString TfrmArchivio_Euro_01::fieldText(int index) const
@@ -382,9 +403,17 @@ void TfrmArchivio_Euro_01::cmdSalvaClick()
         m_fields[missing]->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A character the catalog cannot hold would be stored as "?".
+    for (int i = 0; i < int(m_fields.size()); ++i) {
+        if (!Cp1252::canEncode(Text::trimmed(fieldText(i)))) {
+            MessageBox::warning(this, kNotStorable.arg(fieldCaption(i)));
+            m_fields[i]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 
     CatalogFile file(catalogFile());
-    if (!file.open(CatalogFile::Mode::Write)) {
+    if (!openToWrite(file)) {
         showAccessFailure();
         return;
     }
@@ -410,6 +439,14 @@ void TfrmArchivio_Euro_01::cmdSalvaClick()
     // save again can store it.
     if (!photoSaved)
         MessageBox::warning(this, kPhotoNotSaved);
+}
+
+// Another program saving into the same catalog holds it for a moment; the
+// hourglass shows while the save waits for it.
+bool TfrmArchivio_Euro_01::openToWrite(CatalogFile &file)
+{
+    BusyCursor busy;
+    return file.open(CatalogFile::Mode::Write, [&busy] { busy.show(); });
 }
 
 void TfrmArchivio_Euro_01::cmdNuovoClick()

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CardPhoto;
+class CatalogFile;
 class QImage;
 class ResultListWindow;
 
@@ -32,7 +33,7 @@ public:
     void setCatalog(const QString &filePath, const QString &name);
     QString catalogFile() const; // trimmed lblFile
     QString catalogName() const; // trimmed lblNome
-    QString position() const;    // trimmed lblPosizione, empty for a new card
+    QString position() const; // trimmed lblPosizione, empty for a new card
 
     // Fills the 25 field controls, the want-list box, the attachment labels
     // and lblPosizione from a card, then loads its photo. The caller has
@@ -88,14 +89,16 @@ private:
     void loadPhoto();
     bool savePhoto();
     void showAccessFailure();
+    bool openToWrite(CatalogFile &file);
     // The field that Enter moves on to from `field`.
     QWidget *nextField(QWidget *field) const;
     int fieldIndex(const QObject *object) const;
     QString fieldText(int index) const;
+    QString fieldCaption(int index) const;
     void setFieldText(int index, const QString &text);
     void updateHint(QWidget *under);
 
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
     // The 25 field controls in record order.
-    std::array<QWidget *, TSchedaFrancobollo::TextFieldCount> m_fields{};
+    std::array<QWidget *, TSchedaFrancobollo::TextFieldCount> m_fields {};
 };

@@ -1,8 +1,11 @@
 #include "storage/CatalogFile.h"
 
-#include <QFileInfo>
-
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -16,6 +19,21 @@
 #include <unistd.h>
 #endif
 
+namespace {
+std::chrono::milliseconds g_lockWait = std::chrono::seconds(10);
+constexpr std::chrono::milliseconds kLockRetry(50);
+} // namespace
+
+std::chrono::milliseconds CatalogFile::lockWait()
+{
+    return g_lockWait;
+}
+
+void CatalogFile::setLockWaitForTesting(std::chrono::milliseconds wait)
+{
+    g_lockWait = wait;
+}
+
 CatalogFile::CatalogFile(const QString &path)
     : m_path(path)
     , m_file(path)
@@ -27,7 +45,7 @@ CatalogFile::~CatalogFile()
     close();
 }
 
-bool CatalogFile::open(Mode mode)
+bool CatalogFile::open(Mode mode, const std::function<void()> &waiting)
 {
     close();
     if (!QFileInfo::exists(m_path)) {
@@ -38,10 +56,9 @@ bool CatalogFile::open(Mode mode)
             return false;
         }
     }
-    const QIODevice::OpenMode qtMode = mode == Mode::Write ? QIODevice::ReadWrite : QIODevice::ReadOnly;
-    if (!m_file.open(qtMode))
+    if (!m_file.open(QIODevice::ReadWrite))
         return false;
-    if (mode == Mode::Write && !lockExclusive()) {
+    if (mode == Mode::Write && !lockExclusive(waiting)) {
         m_file.close();
         return false;
     }
@@ -56,8 +73,30 @@ void CatalogFile::close()
     unlock();
 }
 
-bool CatalogFile::lockExclusive()
+bool CatalogFile::lockExclusive(const std::function<void()> &waiting)
 {
+    bool busy = false;
+    if (tryLock(&busy))
+        return true;
+    if (!busy)
+        return false;
+    if (waiting)
+        waiting();
+    QDeadlineTimer deadline(g_lockWait);
+    while (!deadline.hasExpired()) {
+        QThread::msleep(std::min<qint64>(kLockRetry.count(), std::max<qint64>(deadline.remainingTime(), 1)));
+        if (tryLock(&busy))
+            return true;
+        if (!busy)
+            return false;
+    }
+    return false;
+}
+
+// One attempt; `busy` tells a lock held by someone else from a failure.
+bool CatalogFile::tryLock(bool *busy)
+{
+    *busy = false;
     // The lock lives on a handle of its own, opened on the same file: Qt does
     // not give out the native handle of a QFile on every platform.
 #ifdef Q_OS_WIN
@@ -71,7 +110,8 @@ bool CatalogFile::lockExclusive()
     OVERLAPPED ov = {};
     ov.Offset = 0xFFFFFFF0u;
     ov.OffsetHigh = 0x7FFFFFFFu;
-    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+        *busy = GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING;
         CloseHandle(h);
         return false;
     }
@@ -87,9 +127,10 @@ bool CatalogFile::lockExclusive()
         return false;
     int rc;
     do {
-        rc = ::flock(fd, LOCK_EX);
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        *busy = errno == EWOULDBLOCK;
         ::close(fd);
         return false;
     }
@@ -113,6 +154,17 @@ void CatalogFile::unlock()
 #endif
 }
 
+// Only the holder of the writer lock writes; a reader's handle never does.
+bool CatalogFile::canWrite() const
+{
+#ifdef Q_OS_WIN
+    const bool locked = m_lock != nullptr;
+#else
+    const bool locked = m_lock >= 0;
+#endif
+    return m_file.isOpen() && locked;
+}
+
 qint64 CatalogFile::count() const
 {
     return m_file.isOpen() ? m_file.size() / TSchedaFrancobollo::Size : 0;
@@ -134,20 +186,19 @@ bool CatalogFile::readCards(qint64 position, qint64 cards, char *buffer)
 bool CatalogFile::writeAt(qint64 index, const TSchedaFrancobollo &card)
 {
     return m_file.seek(index * TSchedaFrancobollo::Size)
-        && m_file.write(card.data(), TSchedaFrancobollo::Size) == TSchedaFrancobollo::Size
-        && m_file.flush();
+        && m_file.write(card.data(), TSchedaFrancobollo::Size) == TSchedaFrancobollo::Size && m_file.flush();
 }
 
 bool CatalogFile::overwrite(qint64 position, const TSchedaFrancobollo &card)
 {
-    if (!m_file.isOpen() || !m_file.isWritable() || position < 1 || position > count())
+    if (!canWrite() || position < 1 || position > count())
         return false;
     return writeAt(position - 1, card);
 }
 
 qint64 CatalogFile::append(const TSchedaFrancobollo &card)
 {
-    if (!m_file.isOpen() || !m_file.isWritable())
+    if (!canWrite())
         return 0;
     const qint64 index = count();
     return writeAt(index, card) ? index + 1 : 0;

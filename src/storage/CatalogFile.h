@@ -5,17 +5,23 @@
 #include <QFile>
 #include <QString>
 
+#include <chrono>
+#include <functional>
+
 // A catalog file: 3284-byte cards back to back, nothing else. The count is
 // the size divided by 3284, rounded down; an incomplete tail is never read and
 // the next append writes over it.
 //
 // An instance is opened by one handler and closed before it returns (the
-// destructor closes on every path). A writer holds an exclusive lock on the
-// file from open to close, so two copies of the program sharing a folder never
-// append into the same position; readers take no lock and are never held up.
+// destructor closes on every path). Every handler opens the file for reading
+// and writing, so a catalog without write permission fails in every window
+// alike. A writer holds an exclusive lock on the file from open to close, so
+// two copies of the program sharing a folder never append into the same
+// position; readers take no lock and are never held up.
 class CatalogFile
 {
 public:
+    // Read: no lock. Write: waits for the writer lock, at most lockWait().
     enum class Mode { Read, Write };
 
     explicit CatalogFile(const QString &path);
@@ -24,8 +30,14 @@ public:
     CatalogFile &operator=(const CatalogFile &) = delete;
 
     // Creates the file empty only when it does not exist; an existing file
-    // that cannot be opened is reported, never replaced.
-    bool open(Mode mode);
+    // that cannot be opened is reported, never replaced. A writer that finds
+    // the lock held by another program calls `waiting` once and tries again
+    // until lockWait() has passed, then fails.
+    bool open(Mode mode, const std::function<void()> &waiting = {});
+
+    // How long a writer waits for another program's lock: 10 seconds.
+    static std::chrono::milliseconds lockWait();
+    static void setLockWaitForTesting(std::chrono::milliseconds wait);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
 
@@ -45,8 +57,11 @@ public:
 
 private:
     bool writeAt(qint64 index, const TSchedaFrancobollo &card);
-    bool lockExclusive();
+    bool lockExclusive(const std::function<void()> &waiting);
+    bool tryLock(bool *busy);
     void unlock();
+
+    bool canWrite() const;
 
     QString m_path;
     QFile m_file;

@@ -3,6 +3,7 @@
 #include "storage/Text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -46,6 +47,21 @@ bool staysInFolder(const QString &name)
 {
     // A colon names a drive or a stream on Windows.
     return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
+}
+
+bool createEmpty(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir()) {
+        *error = QStringLiteral("Impossibile creare il file %1: esiste una cartella con lo stesso nome.")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QString catalogName(const QString &fileName)

@@ -21,6 +21,10 @@ bool isRefusedCharacter(QChar c);
 // a path separator or a drive colon.
 bool staysInFolder(const QString &name);
 
+// Creates an empty catalog file where nothing of that name exists yet; on
+// failure `error` gets the failure's own text.
+bool createEmpty(const QString &path, QString *error);
+
 // The catalog name of a list entry: the file name less its last four
 // characters.
 QString catalogName(const QString &fileName);

@@ -4,6 +4,7 @@
 #include "storage/Text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace PhotoStore {
@@ -21,6 +22,17 @@ QString fileName(QStringView catalogName, QStringView position)
 QString filePath(QStringView catalogName, QStringView position)
 {
     return folder() + u'/' + fileName(catalogName, position);
+}
+
+bool namesFit(QStringView catalogName)
+{
+    const QString longest = fileName(catalogName, QStringLiteral("9999999999"));
+#ifdef Q_OS_WIN
+    const qsizetype units = longest.size();
+#else
+    const qsizetype units = QFile::encodeName(longest).size();
+#endif
+    return units <= 255;
 }
 
 bool ensureFolder()

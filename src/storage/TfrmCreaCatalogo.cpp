@@ -6,6 +6,7 @@
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
+#include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Text.h"
 
@@ -24,6 +25,9 @@ const QString kNameTaken = QStringLiteral(
     "Attenzione: il nome del catalogo indicato è già stato utilizzato in precedenza.\r\n\r\n"
     "Inserire un nome diverso oppure, se si desidera aprire un catalogo già creato, "
     "premere il pulsante Apri catalogo esistente.");
+const QString kNameTooLong = QStringLiteral(
+    "Attenzione: il nome del catalogo indicato è troppo lungo per dare un nome alle foto delle sue schede.\r\n\r\n"
+    "Inserire un nome più breve.");
 const QString kCreated = QStringLiteral(
     "Il file di archivio relativo al nuovo catalogo è stato creato con successo.\r\n\r\n"
     "E' ora possibile visualizzarlo nell'elenco dei cataloghi esistenti.");
@@ -97,18 +101,26 @@ void TfrmCreaCatalogo::btnApplicaClick()
         ui->txtFile->setFocus();
         return;
     }
+    // Every card's photo is named after the catalog: a catalog whose photos
+    // could not be stored is never made.
+    if (!PhotoStore::namesFit(name)) {
+        MessageBox::warning(this, kNameTooLong);
+        ui->txtFile->setFocus();
+        return;
+    }
     const QString path = ProgramFolder::path() + name + QStringLiteral(".fil");
     ui->lblFile->setText(path);
-    if (QFileInfo::exists(path)) {
+    const QFileInfo existing(path);
+    // A folder of that name is not a catalog: creating the file fails there.
+    if (existing.exists() && !existing.isDir()) {
         MessageBox::warning(this, kNameTaken);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        MessageBox::error(this, file.errorString());
+    QString error;
+    if (!CatalogList::createEmpty(path, &error)) {
+        MessageBox::errorReport(this, error);
         return;
     }
-    file.close();
     MessageBox::information(this, kCreated);
     close();
 }

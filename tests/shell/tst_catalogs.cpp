@@ -23,6 +23,9 @@ const QString kNameTaken = QStringLiteral(
     "Attenzione: il nome del catalogo indicato è già stato utilizzato in precedenza.\r\n\r\n"
     "Inserire un nome diverso oppure, se si desidera aprire un catalogo già creato, "
     "premere il pulsante Apri catalogo esistente.");
+const QString kNameTooLong = QStringLiteral(
+    "Attenzione: il nome del catalogo indicato è troppo lungo per dare un nome alle foto delle sue schede.\r\n\r\n"
+    "Inserire un nome più breve.");
 const QString kCreated = QStringLiteral(
     "Il file di archivio relativo al nuovo catalogo è stato creato con successo.\r\n\r\n"
     "E' ora possibile visualizzarlo nell'elenco dei cataloghi esistenti.");
@@ -191,6 +194,9 @@ private slots:
         QTest::newRow("backslash") << "..\\fuori" << "";
         QTest::newRow("sub-folder") << "sotto/Italia" << "";
         QTest::newRow("drive colon") << "C:Italia" << "";
+        // "<name>_Foto_9999999999.jpg" must fit 255 bytes: names of 235 bytes.
+        QTest::newRow("first refused length") << QString(236, u'a') << kNameTooLong;
+        QTest::newRow("first refused, accented") << QString(118, u'\u00E8') << kNameTooLong;
     }
 
     void createRefused()
@@ -232,6 +238,8 @@ private slots:
         QTest::newRow("blanks around") << "   Italia  " << "Italia.fil";
         QTest::newRow("dots and blanks") << "Italia 1946.vecchio" << "Italia 1946.vecchio.fil";
         QTest::newRow("accented") << "Città del Vaticano" << "Città del Vaticano.fil";
+        QTest::newRow("longest name") << QString(235, u'a') << QString(235, u'a') + ".fil";
+        QTest::newRow("longest, accented") << QString(117, u'\u00E8') << QString(117, u'\u00E8') + ".fil";
     }
 
     void createMakesAnEmptyFile()
@@ -264,11 +272,29 @@ private slots:
         QFile same(missing + QStringLiteral("Italia.fil"));
         QVERIFY(!same.open(QIODevice::WriteOnly | QIODevice::NewOnly));
         QCOMPARE(fx->messages.shown().size(), 1);
-        QCOMPARE(fx->messages.shown().first().kind, MessageBox::Error);
+        QCOMPARE(fx->messages.shown().first().kind, MessageBox::ErrorReport);
         QCOMPARE(fx->messages.shown().first().text, same.errorString());
         QCOMPARE(txtFile->text(), QStringLiteral("Italia"));
         QCOMPARE(fx->visible(), QStringList{"TfrmCreaCatalogo"});
         QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    // A folder is never a catalog: the list would not show it, so creating
+    // one of its name fails as creating the file does.
+    void folderNamedLikeACatalog()
+    {
+        QVERIFY(QDir(fx->folder.path()).mkdir(QStringLiteral("Italia.fil")));
+        showFromLauncher(crea);
+        typeText(txtFile, QStringLiteral("Italia"));
+        clickOn(control<QPushButton>(crea, "btnApplica"));
+
+        QCOMPARE(fx->messages.shown().size(), 1);
+        QCOMPARE(fx->messages.shown().first().kind, MessageBox::ErrorReport);
+        QVERIFY2(fx->messages.shown().first().text.contains(QStringLiteral("cartella")),
+                 qPrintable(fx->messages.shown().first().text));
+        QVERIFY(!fx->messages.texts().contains(kNameTaken));
+        QCOMPARE(fx->visible(), QStringList { "TfrmCreaCatalogo" });
+        QVERIFY(QFileInfo(fx->folder.file("Italia.fil")).isDir());
     }
 
     void leavingCreateReturnsToTheLauncher_data()

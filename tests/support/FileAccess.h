@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+// Fixtures for files the program may not use as it likes; header-only so that
+// tests of the core need nothing but the core.
+
+// Takes the write permission away. False when that does not hold for the user
+// running the test (root ignores it): such a test skips, and CTest runs it
+// again as an unprivileged user.
+inline bool writeProtect(const QString &path)
+{
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return !QFileInfo(path).isWritable();
+}
+
+#define VELBANO_SKIP_UNLESS_PROTECTED(path)                                                                            \
+    do {                                                                                                               \
+        if (!writeProtect(path))                                                                                       \
+            QSKIP("write protection does not hold for this user; CTest runs this again as an unprivileged user");      \
+    } while (false)
+
+// Another program holding the catalog's writer lock: a child process that
+// takes an exclusive flock on the file and keeps it for `seconds`, or until
+// this object goes.
+class LockHolder
+{
+public:
+    // False when the lock could not be taken (no flock command here).
+    bool hold(const QString &path, double seconds = 60)
+    {
+        const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+        if (flock.isEmpty())
+            return false;
+        // -o: the command does not inherit the lock, so ending flock ends it.
+        m_process.start(flock,
+                        { QStringLiteral("-x"), QStringLiteral("-o"), path, QStringLiteral("-c"),
+                          QStringLiteral("echo held; exec sleep %1").arg(seconds) });
+        return m_process.waitForReadyRead(10000) && m_process.readAll().startsWith("held");
+    }
+    void release()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    ~LockHolder() { release(); }
+
+private:
+    QProcess m_process;
+};
