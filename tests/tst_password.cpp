@@ -1,8 +1,8 @@
 #include "app/Crypt.h"
 #include "app/IniFile.h"
 #include "app/PasswordStore.h"
-#include "support/FileBytes.h"
 #include "storage/ProgramFolder.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -11,7 +11,7 @@
 
 namespace {
 // Small constants whose keys are easy to follow by hand.
-const Crypt::Constants kSimple{0x0100, 1, 0};
+const Crypt::Constants kSimple { 0x0100, 1, 0 };
 } // namespace
 
 class TestPassword : public QObject
@@ -53,7 +53,8 @@ void TestPassword::scrambleByHand()
     // 'A' (41) ^ 01 = 40; key 0x140 -> 'B' (42) ^ 01 = 43; key 0x183 -> 'C' ^ 01 = 42.
     QCOMPARE(Crypt::ScrambleToHex(u"ABC", kSimple), QStringLiteral("404342"));
     // Two digits per character with a leading zero, upper case.
-    QCOMPARE(Crypt::ScrambleToHex(QStringLiteral("\u000B\u00FE"), Crypt::Constants{0, 1, 0}), QStringLiteral("0BFE"));
+    QCOMPARE(Crypt::ScrambleToHex(QStringLiteral("\u000B\u00FE"), Crypt::Constants { 0, 1, 0 }),
+             QStringLiteral("0BFE"));
     QCOMPARE(Crypt::ScrambleToHex(u"", kSimple), QString());
     // Only the low 8 bits of a character's code count.
     QCOMPARE(Crypt::ScrambleToHex(QStringLiteral("\u0141"), kSimple), Crypt::ScrambleToHex(u"A", kSimple));
@@ -117,9 +118,12 @@ void TestPassword::normalise_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("normalised");
-    QTest::newRow("lower") << "francobollo" << "FRANCOBOLLO";
-    QTest::newRow("blanks around") << "  FrancoBollo \t" << "FRANCOBOLLO";
-    QTest::newRow("inner blank stays") << "a b" << "A B";
+    QTest::newRow("lower") << "francobollo"
+                           << "FRANCOBOLLO";
+    QTest::newRow("blanks around") << "  FrancoBollo \t"
+                                   << "FRANCOBOLLO";
+    QTest::newRow("inner blank stays") << "a b"
+                                       << "A B";
     QTest::newRow("accented letters keep case") << QStringLiteral("perchè È") << QStringLiteral("PERCHè È");
     QTest::newRow("control characters trimmed") << QStringLiteral("\u0001x\u001F") << "X";
     QTest::newRow("non-breaking space is not trimmed") << QStringLiteral("\u00A0x") << QStringLiteral("\u00A0X");
@@ -138,7 +142,8 @@ void TestPassword::canStore_data()
     QTest::addColumn<bool>("ok");
     QTest::newRow("255 characters") << QString(255, u'x') << true;
     QTest::newRow("256 characters") << QString(256, u'x') << false;
-    QTest::newRow("256 with blanks around is 254") << (QStringLiteral(" ") + QString(254, u'x') + QStringLiteral(" ")) << true;
+    QTest::newRow("256 with blanks around is 254")
+        << (QStringLiteral(" ") + QString(254, u'x') + QStringLiteral(" ")) << true;
     QTest::newRow("U+00FF") << QStringLiteral("\u00FFx") << true;
     QTest::newRow("U+0100") << QStringLiteral("\u0100x") << false;
     QTest::newRow("euro sign") << QStringLiteral("1€") << false;
@@ -161,9 +166,11 @@ void TestPassword::readStored_data()
     QTest::newRow("missing section") << QByteArray("[Altro]\r\nValore=" + hex + "\r\n") << true << "";
     QTest::newRow("missing key") << QByteArray("[Accesso]\r\nAltro=" + hex + "\r\n") << true << "";
     QTest::newRow("value") << QByteArray("[Accesso]\r\nValore=" + hex + "\r\n") << true << "SEGRETO";
-    QTest::newRow("names in other case, blanks") << QByteArray("[ accesso ]\nvalore = " + hex.toLower() + " \n") << true << "SEGRETO";
+    QTest::newRow("names in other case, blanks")
+        << QByteArray("[ accesso ]\nvalore = " + hex.toLower() + " \n") << true << "SEGRETO";
     QTest::newRow("not hexadecimal") << QByteArray("[Accesso]\r\nValore=ZZ\r\n") << false << "";
-    QTest::newRow("stored with blanks around") << QByteArray("[Accesso]\r\nValore=" + Crypt::ScrambleToHex(u" AB ").toLatin1() + "\r\n") << true << "AB";
+    QTest::newRow("stored with blanks around")
+        << QByteArray("[Accesso]\r\nValore=" + Crypt::ScrambleToHex(u" AB ").toLatin1() + "\r\n") << true << "AB";
 }
 
 void TestPassword::readStored()
@@ -185,14 +192,14 @@ void TestPassword::writeKeepsTheRestOfTheFile_data()
     QTest::addColumn<QByteArray>("after"); // with @ for the new value
     QTest::newRow("no file") << QByteArray() << QByteArray("[Accesso]\r\nValore=@\r\n");
     QTest::newRow("replace, keep the rest")
-        << QByteArray("; comment\r\n[Setup]\r\nValore=1\r\n[Accesso]\r\nPrima=x\r\nValore=00\r\nDopo=y\r\n\r\n[Z]\r\nk=v")
-        << QByteArray("; comment\r\n[Setup]\r\nValore=1\r\n[Accesso]\r\nPrima=x\r\nValore=@\r\nDopo=y\r\n\r\n[Z]\r\nk=v");
-    QTest::newRow("section without key")
-        << QByteArray("[Accesso]\nPrima=x\n\n[Z]\nk=v\n")
-        << QByteArray("[Accesso]\nPrima=x\nValore=@\n\n[Z]\nk=v\n");
+        << QByteArray(
+               "; comment\r\n[Setup]\r\nValore=1\r\n[Accesso]\r\nPrima=x\r\nValore=00\r\nDopo=y\r\n\r\n[Z]\r\nk=v")
+        << QByteArray(
+               "; comment\r\n[Setup]\r\nValore=1\r\n[Accesso]\r\nPrima=x\r\nValore=@\r\nDopo=y\r\n\r\n[Z]\r\nk=v");
+    QTest::newRow("section without key") << QByteArray("[Accesso]\nPrima=x\n\n[Z]\nk=v\n")
+                                         << QByteArray("[Accesso]\nPrima=x\nValore=@\n\n[Z]\nk=v\n");
     QTest::newRow("no section, no final line end")
-        << QByteArray("[Z]\r\nk=v")
-        << QByteArray("[Z]\r\nk=v\r\n[Accesso]\r\nValore=@\r\n");
+        << QByteArray("[Z]\r\nk=v") << QByteArray("[Z]\r\nk=v\r\n[Accesso]\r\nValore=@\r\n");
 }
 
 void TestPassword::writeKeepsTheRestOfTheFile()

@@ -28,7 +28,7 @@ int hexDigit(QChar c)
 
 Constants installed()
 {
-    return {VelbanoConfig::CipherK0, VelbanoConfig::CipherM, VelbanoConfig::CipherA};
+    return { VelbanoConfig::CipherK0, VelbanoConfig::CipherM, VelbanoConfig::CipherA };
 }
 
 QString ScrambleToHex(QStringView plain, Constants k)

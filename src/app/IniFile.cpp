@@ -13,7 +13,7 @@ namespace {
 
 struct Line
 {
-    QByteArray text;  // without its line ending
+    QByteArray text; // without its line ending
     QByteArray ending; // "\r\n", "\n" or "" for a last line without one
 };
 
@@ -24,7 +24,7 @@ QList<Line> splitLines(const QByteArray &content)
     while (start < content.size()) {
         qsizetype nl = content.indexOf('\n', start);
         if (nl < 0) {
-            lines.append({content.mid(start), QByteArray()});
+            lines.append({ content.mid(start), QByteArray() });
             break;
         }
         qsizetype end = nl;
@@ -33,7 +33,7 @@ QList<Line> splitLines(const QByteArray &content)
             --end;
             ending = "\r\n";
         }
-        lines.append({content.mid(start, end - start), ending});
+        lines.append({ content.mid(start, end - start), ending });
         start = nl + 1;
     }
     return lines;
@@ -131,10 +131,10 @@ bool writeValue(const QString &path, const QString &section, const QString &key,
         if (!lines.isEmpty() && lines.last().ending.isEmpty())
             lines.last().ending = eol;
         if (sectionAt < 0) {
-            lines.append({'[' + Cp1252::encode(section) + ']', eol});
-            lines.append({newLine, eol});
+            lines.append({ '[' + Cp1252::encode(section) + ']', eol });
+            lines.append({ newLine, eol });
         } else {
-            lines.insert(lastInSection + 1, {newLine, eol});
+            lines.insert(lastInSection + 1, { newLine, eol });
         }
     }
 
