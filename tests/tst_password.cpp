@@ -12,7 +12,23 @@
 namespace {
 // Small constants whose keys are easy to follow by hand.
 const Crypt::Constants kSimple { 0x0100, 1, 0 };
+
+// The cipher in 64-bit arithmetic, each key reduced explicitly, as a reference
+// for the 16-bit steps of the real one.
+QString referenceScramble(QStringView plain, Crypt::Constants k)
+{
+    quint64 key = k.k0;
+    QString hex;
+    for (QChar ch : plain) {
+        const quint64 c = (ch.unicode() % 256) ^ (key / 256);
+        hex += QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+        key = ((key + c) * k.m + k.a) % 65536;
+    }
+    return hex;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Crypt::Constants)
 
 class TestPassword : public QObject
 {
@@ -32,6 +48,8 @@ private slots:
     void unscramble();
     void roundTripEveryByte();
     void keyDependsOnlyOnWhatCameBefore();
+    void largeConstantsWrapAt16Bits_data();
+    void largeConstantsWrapAt16Bits();
     void normalise_data();
     void normalise();
     void canStore_data();
@@ -112,6 +130,29 @@ void TestPassword::keyDependsOnlyOnWhatCameBefore()
     QCOMPARE(a.left(16), b.left(16));
     QVERIFY(a.right(2) != b.right(2));
     QCOMPARE(Crypt::ScrambleToHex(u"PX").left(2), Crypt::ScrambleToHex(u"PY").left(2));
+}
+
+void TestPassword::largeConstantsWrapAt16Bits_data()
+{
+    QTest::addColumn<Crypt::Constants>("k");
+    QTest::addColumn<QString>("plain");
+    QString descending;
+    for (int c = 255; c > 0; --c)
+        descending.append(QChar(char16_t(c)));
+    QTest::newRow("47819, 52845, 22719") << Crypt::Constants { 47819, 52845, 22719 } << "FRANCOBOLLO";
+    QTest::newRow("installed, every byte") << Crypt::installed() << descending;
+    QTest::newRow("largest multiplier and addend") << Crypt::Constants { 0xFFFF, 0xFFFF, 0xFFFF } << descending;
+    QTest::newRow("key plus byte past 16 bits")
+        << Crypt::Constants { 0xFFFE, 0xFFFF, 0x0001 } << QString(255, QChar(0));
+}
+
+void TestPassword::largeConstantsWrapAt16Bits()
+{
+    QFETCH(Crypt::Constants, k);
+    QFETCH(QString, plain);
+    const QString expected = referenceScramble(plain, k);
+    QCOMPARE(Crypt::ScrambleToHex(plain, k), expected);
+    QCOMPARE(Crypt::UnscrambleFromHex(expected, k).value(), plain);
 }
 
 void TestPassword::normalise_data()
