@@ -26,9 +26,27 @@ QString referenceScramble(QStringView plain, Crypt::Constants k)
     }
     return hex;
 }
+
+// How a text editor may have saved the password file.
+enum Form { Windows1252, Utf8Bom, Utf16LeBom };
+
+QByteArray savedAs(Form form, const QString &text)
+{
+    if (form == Utf8Bom)
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    if (form == Windows1252)
+        return text.toLatin1(); // the fixtures hold no character where the two differ
+    QByteArray bytes("\xFF\xFE");
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Crypt::Constants)
+Q_DECLARE_METATYPE(Form)
 
 class TestPassword : public QObject
 {
@@ -59,6 +77,8 @@ private slots:
     void writeKeepsTheRestOfTheFile_data();
     void writeKeepsTheRestOfTheFile();
     void writeFailureKeepsOldValue();
+    void editorSavedFileKeepsItsForm_data();
+    void editorSavedFileKeepsItsForm();
 
 private:
     QTemporaryDir m_dir;
@@ -262,6 +282,58 @@ void TestPassword::writeFailureKeepsOldValue()
     QVERIFY(!PasswordStore::writeNew(u"x"));
     QVERIFY(QFileInfo(PasswordStore::filePath()).isDir());
     QVERIFY(QDir(PasswordStore::filePath()).removeRecursively());
+}
+
+// Files as a text editor may save them: with a byte-order mark, with CR or
+// mixed line ends. The stored value is found, and writing a new one keeps the
+// encoding, every line end and every other byte.
+void TestPassword::editorSavedFileKeepsItsForm_data()
+{
+    QTest::addColumn<Form>("form");
+    QTest::addColumn<QString>("before"); // with @ for SEGRETO scrambled
+    QTest::addColumn<QString>("storedBefore");
+    QTest::addColumn<QString>("after"); // with @ for the new value
+    QTest::newRow("UTF-8 BOM") << Utf8Bom << QStringLiteral("[Accesso]\r\nValore=@\r\n; Sì, così\r\n") << "SEGRETO"
+                               << QStringLiteral("[Accesso]\r\nValore=@\r\n; Sì, così\r\n");
+    QTest::newRow("UTF-8 BOM, key added") << Utf8Bom << QStringLiteral("[Accesso]\r\nNome=Perché\r\n") << ""
+                                          << QStringLiteral("[Accesso]\r\nNome=Perché\r\nValore=@\r\n");
+    QTest::newRow("UTF-16LE BOM") << Utf16LeBom << QStringLiteral("; Kovač\r\n[Accesso]\r\nValore=@\r\n") << "SEGRETO"
+                                  << QStringLiteral("; Kovač\r\n[Accesso]\r\nValore=@\r\n");
+    // Ċ is 0A 01: taken for a line end, it would hide the section below and
+    // give its Valore to Accesso.
+    QTest::newRow("UTF-16LE BOM, key added")
+        << Utf16LeBom << QStringLiteral("[Accesso]\r\nPrima=x\r\n[Ċirkewwa]\r\nValore=00") << ""
+        << QStringLiteral("[Accesso]\r\nPrima=x\r\nValore=@\r\n[Ċirkewwa]\r\nValore=00");
+    QTest::newRow("UTF-16LE BOM alone") << Utf16LeBom << QString() << "" << QStringLiteral("[Accesso]\r\nValore=@\r\n");
+    QTest::newRow("CR") << Windows1252 << QStringLiteral("; Sì\r[Accesso]\rValore=@\r[Z]\rk=v\r") << "SEGRETO"
+                        << QStringLiteral("; Sì\r[Accesso]\rValore=@\r[Z]\rk=v\r");
+    QTest::newRow("CR, key added") << Windows1252 << QStringLiteral("[Accesso]\rPrima=x\r\r[Z]\rk=v") << ""
+                                   << QStringLiteral("[Accesso]\rPrima=x\rValore=@\r\r[Z]\rk=v");
+    QTest::newRow("CR, section added, no final line end")
+        << Windows1252 << QStringLiteral("[Z]\rk=v") << "" << QStringLiteral("[Z]\rk=v\r[Accesso]\rValore=@\r");
+    QTest::newRow("mixed") << Windows1252 << QStringLiteral("[Z]\nk=v\r[Accesso]\r\nValore=@\rDopo=y\n") << "SEGRETO"
+                           << QStringLiteral("[Z]\nk=v\r[Accesso]\r\nValore=@\rDopo=y\n");
+    QTest::newRow("mixed, added line ends as most do")
+        << Windows1252 << QStringLiteral("; c\n[Accesso]\r\nPrima=x\r\n[Z]\rk=v\r\n") << ""
+        << QStringLiteral("; c\n[Accesso]\r\nPrima=x\r\nValore=@\r\n[Z]\rk=v\r\n");
+    QTest::newRow("mixed, a tie goes to the first") << Windows1252 << QStringLiteral("[Accesso]\rPrima=x\n") << ""
+                                                    << QStringLiteral("[Accesso]\rPrima=x\nValore=@\r");
+}
+
+void TestPassword::editorSavedFileKeepsItsForm()
+{
+    QFETCH(Form, form);
+    QFETCH(QString, before);
+    QFETCH(QString, storedBefore);
+    QFETCH(QString, after);
+    const QString oldValue = Crypt::ScrambleToHex(u"SEGRETO");
+    QVERIFY(writeBytes(PasswordStore::filePath(), savedAs(form, before.replace(u'@', oldValue))));
+    QCOMPARE(PasswordStore::readStored().value(), storedBefore);
+
+    QVERIFY(PasswordStore::writeNew(u"  nuova Password "));
+    const QString newValue = Crypt::ScrambleToHex(u"NUOVA PASSWORD");
+    QCOMPARE(readBytes(PasswordStore::filePath()), savedAs(form, after.replace(u'@', newValue)));
+    QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("NUOVA PASSWORD"));
 }
 
 QTEST_GUILESS_MAIN(TestPassword)
