@@ -7,9 +7,12 @@
 namespace Crypt {
 namespace {
 
+// In 32 unsigned bits: 16-bit operands are promoted to int, whose range the
+// product of two large 16-bit values exceeds.
 quint16 advance(quint16 key, quint8 c, const Constants &k)
 {
-    return quint16(quint16(quint16(key + c) * k.m) + k.a);
+    const quint32 sum = (quint32(key) + c) % 65536;
+    return quint16((sum * k.m + k.a) % 65536);
 }
 
 int hexDigit(QChar c)
@@ -28,7 +31,7 @@ int hexDigit(QChar c)
 
 Constants installed()
 {
-    return {VelbanoConfig::CipherK0, VelbanoConfig::CipherM, VelbanoConfig::CipherA};
+    return { VelbanoConfig::CipherK0, VelbanoConfig::CipherM, VelbanoConfig::CipherA };
 }
 
 QString ScrambleToHex(QStringView plain, Constants k)
