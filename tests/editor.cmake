@@ -1,6 +1,8 @@
 velbano_add_test(tst_cardnavigation editor/tst_cardnavigation.cpp)
 velbano_add_test(tst_catalogwindow editor/tst_catalogwindow.cpp editor/EditorSupport.cpp GUI)
-velbano_add_test(tst_editor_navigation editor/tst_editor_navigation.cpp editor/EditorSupport.cpp GUI)
-velbano_add_test(tst_editor_saving editor/tst_editor_saving.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_editor_navigation editor/tst_editor_navigation.cpp editor/EditorSupport.cpp GUI
+    UNPRIVILEGED writeProtectedCatalog)
+velbano_add_test(tst_editor_saving editor/tst_editor_saving.cpp editor/EditorSupport.cpp GUI
+    UNPRIVILEGED writeProtectedCatalog)
 velbano_add_test(tst_cardphoto editor/tst_cardphoto.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_editor_walk editor/tst_editor_walk.cpp editor/EditorSupport.cpp GUI)

@@ -1,2 +1,2 @@
 velbano_add_test(tst_searchscan tst_searchscan.cpp)
-velbano_add_test(tst_searchwindows tst_searchwindows.cpp GUI)
+velbano_add_test(tst_searchwindows tst_searchwindows.cpp GUI UNPRIVILEGED writeProtectedCatalog)

@@ -10,6 +10,7 @@
 #include "storage/CardPhoto.h"
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
+#include "support/FileAccess.h"
 #include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
@@ -191,6 +192,7 @@ private slots:
     void emptyOrMissingCatalog_data();
     void emptyOrMissingCatalog();
     void failingCatalog();
+    void writeProtectedCatalog();
     void waitText_data();
     void waitText();
     void enterMovesFocus_data();
@@ -332,6 +334,33 @@ void TestSearchWindows::failingCatalog()
     QCOMPARE(listedPositions(wanted.get()), QList<qint64>());
     QTest::mouseClick(child<QPushButton>(wanted.get(), "btnTrova"), Qt::LeftButton);
     QCOMPARE(catalog.messages.texts(), QStringList{kEmptyList});
+}
+
+// The lists open the catalog for reading and writing, as every window does:
+// without write permission the search says so, the want list stays empty
+// without a word, and a listed card no longer opens.
+void TestSearchWindows::writeProtectedCatalog()
+{
+    Catalog catalog;
+    auto listed = searchWindow(catalog);
+    runSearch(*listed, {{"txtDescrizione", "roma"}});
+    QCOMPARE(listedPositions(listed.get()), (QList<qint64>{4, 7, 8}));
+    VELBANO_SKIP_UNLESS_PROTECTED(catalog.path);
+
+    doubleClickRow(listed.get(), 0);
+    QVERIFY(!listed->isVisible());
+    QCOMPARE(catalog.window.position(), QString());
+
+    auto search = searchWindow(catalog);
+    runSearch(*search, {{"txtDescrizione", "roma"}});
+    QCOMPARE(catalog.messages.texts(), QStringList{kAccessFailure});
+    QCOMPARE(catalog.messages.shown().first().kind, MessageBox::Plain);
+    QVERIFY(!child(search.get(), "panContainer")->isVisible());
+
+    catalog.messages.clear();
+    auto wanted = wantListWindow(catalog);
+    QVERIFY(catalog.messages.shown().isEmpty());
+    QCOMPARE(listedPositions(wanted.get()), QList<qint64>());
 }
 
 void TestSearchWindows::waitText_data()

@@ -1,4 +1,5 @@
 #include "editor/EditorSupport.h"
+#include "support/FileAccess.h"
 
 #include "storage/PhotoStore.h"
 
@@ -18,6 +19,7 @@ private slots:
     void missingCatalogFileIsCreatedEmpty();
     void accessFailure_data();
     void accessFailure();
+    void writeProtectedCatalog();
     void loadRecordFillsTheCard();
     void wantListFlag_data();
     void wantListFlag();
@@ -124,6 +126,21 @@ void TestEditorNavigation::accessFailure()
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("2"));
     QCOMPARE(f.text("txtDescrizione"), sampleCard("a schermo").text(TSchedaFrancobollo::Descrizione));
     QVERIFY(!QFileInfo::exists(f.folder.file("manca")));
+}
+
+// Every handler opens the catalog for reading and writing: a catalog without
+// write permission cannot be browsed either.
+void TestEditorNavigation::writeProtectedCatalog()
+{
+    EditorFixture f;
+    f.writeCatalog(sampleCards(3));
+    VELBANO_SKIP_UNLESS_PROTECTED(f.catalogPath);
+    for (const char *button : {"cmdPrimo", "cmdAvanti", "cmdUltimo"}) {
+        f.messages.clear();
+        f.click(button);
+        QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+        QCOMPARE(f.label("lblPosizione"), QString());
+    }
 }
 
 void TestEditorNavigation::loadRecordFillsTheCard()

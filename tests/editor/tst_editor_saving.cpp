@@ -1,6 +1,8 @@
 #include "editor/EditorSupport.h"
 
+#include "storage/CatalogFile.h"
 #include "storage/PhotoStore.h"
+#include "support/FileAccess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +50,10 @@ private slots:
     void storedTrimmedAndCut();
     void writeFailure_data();
     void writeFailure();
+    void writeProtectedCatalog();
+    void lockHeldByAnotherProgram();
+    void charactersTheCatalogCannotHold_data();
+    void charactersTheCatalogCannotHold();
     void newCardDropsEdits();
     void duplicateNewCard();
     void duplicateAndSave();
@@ -236,6 +242,79 @@ void TestEditorSaving::writeFailure()
     QCOMPARE(f.label("lblPosizione"), position > 0 ? QString::number(position) : QString());
     QCOMPARE(f.catalogBytes(), before);
     QCOMPARE(QDir(PhotoStore::folder()).entryList(QDir::Files), QStringList());
+}
+
+void TestEditorSaving::writeProtectedCatalog()
+{
+    EditorFixture f;
+    f.writeCatalog(sampleCards(3));
+    const QByteArray before = f.catalogBytes();
+    VELBANO_SKIP_UNLESS_PROTECTED(f.catalogPath);
+    f.fillRequired("protetta");
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+    QCOMPARE(f.label("lblPosizione"), QString());
+    QCOMPARE(f.catalogBytes(), before);
+}
+
+// Another program keeps the writer lock past the bound: the save gives up
+// with the access failure and writes nothing.
+void TestEditorSaving::lockHeldByAnotherProgram()
+{
+    EditorFixture f;
+    f.writeCatalog(sampleCards(3));
+    const QByteArray before = f.catalogBytes();
+    LockHolder other;
+    if (!other.hold(f.catalogPath))
+        QSKIP("no flock command to hold the lock from another process");
+    CatalogFile::setLockWaitForTesting(std::chrono::milliseconds(300));
+    f.fillRequired("in attesa");
+    f.click("cmdSalva");
+    CatalogFile::setLockWaitForTesting(std::chrono::seconds(10));
+
+    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+    QCOMPARE(f.label("lblPosizione"), QString());
+    QCOMPARE(f.catalogBytes(), before);
+    QVERIFY(!QApplication::overrideCursor());
+    other.release();
+    f.messages.clear();
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
+    QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
+}
+
+void TestEditorSaving::charactersTheCatalogCannotHold_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Greek description") << "txtDescrizione" << QStringLiteral("Ελλάδα 1896") << "Descrizione francobollo";
+    QTest::newRow("Cyrillic in a pick list") << "txtColori" << QStringLiteral("красный") << "Colori";
+    QTest::newRow("a symbol in the notes") << "txtNote" << QStringLiteral("prezzo ≈ 3 €") << "Note";
+}
+
+void TestEditorSaving::charactersTheCatalogCannotHold()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    EditorFixture f;
+    f.writeCatalog(sampleCards(2));
+    const QByteArray before = f.catalogBytes();
+    f.fillRequired("estera");
+    f.setText(field.toLatin1().constData(), text);
+    f.click("cmdSalva");
+
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().kind, MessageBox::Warning);
+    QCOMPARE(f.messages.texts().first(),
+             QStringLiteral("Attenzione: il campo %1 contiene caratteri che l'archivio non può memorizzare "
+                            "(per esempio lettere greche o cirilliche).\n\r\n\r"
+                            "Sostituire quei caratteri e premere di nuovo Salva.")
+                 .arg(caption));
+    QCOMPARE(QApplication::focusWidget(), f.widget(field.toLatin1().constData()));
+    QCOMPARE(f.catalogBytes(), before);
+    QCOMPARE(f.label("lblPosizione"), QString());
 }
 
 void TestEditorSaving::newCardDropsEdits()
