@@ -111,7 +111,8 @@ bool CatalogFile::tryLock(bool *busy)
     ov.Offset = 0xFFFFFFF0u;
     ov.OffsetHigh = 0x7FFFFFFFu;
     if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
-        *busy = GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING;
+        const DWORD error = GetLastError();
+        *busy = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
         CloseHandle(h);
         return false;
     }
