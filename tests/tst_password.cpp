@@ -79,6 +79,7 @@ private slots:
     void writeFailureKeepsOldValue();
     void editorSavedFileKeepsItsForm_data();
     void editorSavedFileKeepsItsForm();
+    void utf16CutShortStaysAligned();
 
 private:
     QTemporaryDir m_dir;
@@ -334,6 +335,18 @@ void TestPassword::editorSavedFileKeepsItsForm()
     const QString newValue = Crypt::ScrambleToHex(u"NUOVA PASSWORD");
     QCOMPARE(readBytes(PasswordStore::filePath()), savedAs(form, after.replace(u'@', newValue)));
     QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("NUOVA PASSWORD"));
+}
+
+// Half a UTF-16 unit at the end of a damaged file stays last: a line added
+// before it is still read, so a password change does not lock the user out.
+void TestPassword::utf16CutShortStaysAligned()
+{
+    QVERIFY(writeBytes(PasswordStore::filePath(), savedAs(Utf16LeBom, QStringLiteral("[Accesso]\r\nNome=x")) + 'A'));
+    QVERIFY(PasswordStore::writeNew(u"estate"));
+    const QString value = Crypt::ScrambleToHex(u"ESTATE");
+    QCOMPARE(readBytes(PasswordStore::filePath()),
+             savedAs(Utf16LeBom, QStringLiteral("[Accesso]\r\nNome=x\r\nValore=") + value + QStringLiteral("\r\n")) + 'A');
+    QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("ESTATE"));
 }
 
 QTEST_GUILESS_MAIN(TestPassword)

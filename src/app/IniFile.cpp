@@ -78,6 +78,9 @@ struct Document
 {
     Encoding encoding;
     QList<Line> lines;
+    // A UTF-16 file cut short ends in half a code unit: it belongs to no
+    // line and stays last, so lines added before it keep their alignment.
+    QByteArray halfUnit;
 
     QString textOf(const Line &line) const { return encoding.decode(line.text); }
     QByteArray bytes() const;
@@ -126,7 +129,12 @@ Document parse(const QByteArray &content)
 {
     Document doc;
     doc.encoding = detectEncoding(content);
-    doc.lines = splitLines(content.mid(doc.encoding.bom.size()), doc.encoding.unitSize());
+    QByteArray body = content.mid(doc.encoding.bom.size());
+    if (body.size() % doc.encoding.unitSize() != 0) {
+        doc.halfUnit = body.right(1);
+        body.chop(1);
+    }
+    doc.lines = splitLines(body, doc.encoding.unitSize());
     return doc;
 }
 
@@ -135,7 +143,7 @@ QByteArray Document::bytes() const
     QByteArray out = encoding.bom;
     for (const Line &line : lines)
         out += line.text + line.ending;
-    return out;
+    return out + halfUnit;
 }
 
 // The section name of a "[name]" line, or nothing.
@@ -261,12 +269,9 @@ bool save(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-QString readValue(const QString &path, const QString &section, const QString &key)
+QString valueIn(const QByteArray &content, const QString &section, const QString &key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const Document doc = parse(file.readAll());
+    const Document doc = parse(content);
     const Place at = locate(doc, section, key);
     QString k, value;
     if (at.key >= 0)
@@ -274,14 +279,27 @@ QString readValue(const QString &path, const QString &section, const QString &ke
     return value;
 }
 
+QByteArray withValue(const QByteArray &content, const QString &section, const QString &key, const QString &value)
+{
+    Document doc = parse(content);
+    setValue(doc, section, key, value);
+    return doc.bytes();
+}
+
+QString readValue(const QString &path, const QString &section, const QString &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return valueIn(file.readAll(), section, key);
+}
+
 bool writeValue(const QString &path, const QString &section, const QString &key, const QString &value)
 {
     QByteArray content;
     if (!readForWriting(path, &content))
         return false;
-    Document doc = parse(content);
-    setValue(doc, section, key, value);
-    return save(path, doc.bytes());
+    return save(path, withValue(content, section, key, value));
 }
 
 } // namespace IniFile

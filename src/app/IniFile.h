@@ -18,4 +18,8 @@ QString readValue(const QString &path, const QString &section, const QString &ke
 // where the folder allows it. False when it cannot be written.
 bool writeValue(const QString &path, const QString &section, const QString &key, const QString &value);
 
+// The same on the file's bytes.
+QString valueIn(const QByteArray &content, const QString &section, const QString &key);
+QByteArray withValue(const QByteArray &content, const QString &section, const QString &key, const QString &value);
+
 } // namespace IniFile
