@@ -193,6 +193,8 @@ private slots:
     void emptyOrMissingCatalog();
     void failingCatalog();
     void writeProtectedCatalog();
+    void catalogShortenedWhileListed_data();
+    void catalogShortenedWhileListed();
     void waitText_data();
     void waitText();
     void enterMovesFocus_data();
@@ -361,6 +363,33 @@ void TestSearchWindows::writeProtectedCatalog()
     auto wanted = wantListWindow(catalog);
     QVERIFY(catalog.messages.shown().isEmpty());
     QCOMPARE(listedPositions(wanted.get()), QList<qint64>());
+}
+
+// Another program replaced the catalog by a shorter one while the list was
+// on screen: a line past the new end opens nothing, and the window closes.
+void TestSearchWindows::catalogShortenedWhileListed_data()
+{
+    QTest::addColumn<bool>("wantList");
+    QTest::newRow("search") << false;
+    QTest::newRow("want list") << true;
+}
+
+void TestSearchWindows::catalogShortenedWhileListed()
+{
+    QFETCH(bool, wantList);
+    Catalog catalog;
+    auto window = listWindow(catalog, wantList, { { "txtDescrizione", "roma" } });
+    QCOMPARE(listedPositions(window.get()).last(), 8);
+    QVERIFY(writeCards(catalog.path, standardCards().mid(0, 5)));
+    QByteArray shorter = readBytes(catalog.path);
+    shorter.append(100, 'x'); // and a torn tail
+    QVERIFY(writeBytes(catalog.path, shorter));
+
+    doubleClickRow(window.get(), int(listedPositions(window.get()).size()) - 1);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(catalog.window.position(), QString());
+    QVERIFY(catalog.messages.shown().isEmpty());
+    QCOMPARE(readBytes(catalog.path), shorter);
 }
 
 void TestSearchWindows::waitText_data()
