@@ -1,2 +1,3 @@
 velbano_add_test(tst_exportsheet output/tst_exportsheet.cpp output/ExportBytes.h)
 velbano_add_test(tst_slideshowstep output/tst_slideshowstep.cpp)
+velbano_add_test(tst_exportwindow output/tst_exportwindow.cpp output/ExportBytes.h GUI)

@@ -6,6 +6,7 @@
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/CallerTag.h"
+#include "output/TfrmExpEuro_01.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
@@ -100,6 +101,7 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdUltimo, &TfrmArchivio_Euro_01::cmdUltimoClick);
     click(ui->cmdEsci, &TfrmArchivio_Euro_01::cmdEsciClick);
     click(ui->btnFocus, &TfrmArchivio_Euro_01::btnFocusClick);
+    click(ui->cmdEsporta, &TfrmArchivio_Euro_01::cmdEsportaClick);
 }
 
 TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
@@ -466,6 +468,14 @@ bool TfrmArchivio_Euro_01::openListedCard(qint64 position, const QString &line)
         return false;
     loadRecord(card, position);
     return true;
+}
+
+// The export window: a fresh window each time, shown modally and destroyed
+// once closed. It reads the open catalog and nothing else.
+void TfrmArchivio_Euro_01::cmdEsportaClick()
+{
+    TfrmExpEuro_01 window(this, catalogFile());
+    window.exec();
 }
 
 void TfrmArchivio_Euro_01::cmdEsciClick()

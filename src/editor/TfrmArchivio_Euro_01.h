@@ -80,6 +80,7 @@ private:
     void cmdUltimoClick();
     void cmdEsciClick();
     void btnFocusClick();
+    void cmdEsportaClick();
 
     void setupFields();
     void setupHints();
