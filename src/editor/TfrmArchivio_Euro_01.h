@@ -81,6 +81,7 @@ private:
     void cmdEsciClick();
     void btnFocusClick();
     void cmdEsportaClick();
+    void cmdSlideshowClick();
 
     void setupFields();
     void setupHints();

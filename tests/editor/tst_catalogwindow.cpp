@@ -315,6 +315,7 @@ void TestCatalogWindow::listButtonsOpenTheirWindows_data()
     QTest::newRow("search") << "cmdTrova" << "TfrmTrovaEuro_01" << "euro_01";
     QTest::newRow("want list") << "cmdMancolista" << "TfrmMancolista_Euro_01" << "";
     QTest::newRow("export") << "cmdEsporta" << "TfrmExpEuro_01" << "";
+    QTest::newRow("slide show") << "cmdSlideshow" << "TfrmSlideshow_Euro_01" << "";
 }
 
 // Each click opens a fresh modal window owned by the catalog window, which
