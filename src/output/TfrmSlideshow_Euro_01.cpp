@@ -196,7 +196,9 @@ void TfrmSlideshow_Euro_01::showPicture(const QImage &image)
 
 void TfrmSlideshow_Euro_01::showBlankPicture()
 {
-    showPicture(ui->imgBianco->pixmap().toImage());
+    // Drawn afresh at the size it is shown, so it stays sharp on any screen.
+    const QSize fitted = ui->imgBianco->size().scaled(ui->imgFoto->size(), Qt::KeepAspectRatio);
+    ui->imgFoto->setPixmap(QPixmap::fromImage(blankPicture(fitted)));
 }
 
 bool TfrmSlideshow_Euro_01::eventFilter(QObject *watched, QEvent *event)
