@@ -115,6 +115,7 @@ private slots:
     void pictureButtons();
     void backgroundEmptiesTheHintLine();
     void esciCloses();
+    void enterOnAFocusedButtonPressesIt();
 
 private:
     QList<QByteArrayList> cellsOf(const QList<F> &cards)
@@ -377,6 +378,22 @@ void TestExportWindow::esciCloses()
     f.click("cmdEsci");
     QVERIFY(!f.window->isVisible());
     QCOMPARE(f.messages.texts(), QStringList());
+}
+
+void TestExportWindow::enterOnAFocusedButtonPressesIt()
+{
+    ExportFixture f;
+    f.open();
+    auto *esporta = f.find<QAbstractButton>("cmdEsporta");
+    esporta->setFocus();
+    f.messages.setNextAnswer(MessageBox::No);
+    QTest::keyClick(esporta, Qt::Key_Return);
+    QCOMPARE(f.messages.texts(), QStringList { kAskExport });
+
+    auto *esci = f.find<QAbstractButton>("cmdEsci");
+    esci->setFocus();
+    QTest::keyClick(esci, Qt::Key_Enter);
+    QVERIFY(!f.window->isVisible());
 }
 
 QTEST_MAIN(TestExportWindow)
