@@ -90,6 +90,11 @@ void CatalogGridModel::fill(const QString &catalogPath)
                 break;
             for (qint64 i = 0; i < cards; ++i)
                 appendCard(chunk[size_t(i)]);
+            // Room for the rest at the first chunk's rate, so that the texts
+            // of half a million cards are not copied over and over as the
+            // store grows.
+            if (first == 1)
+                m_text.reserve(m_text.size() * size_t(m_rows) / size_t(cards) * 5 / 4);
         }
     }
     file.close();
