@@ -8,6 +8,8 @@
 #include <QIODevice>
 
 #include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -90,51 +92,39 @@ class Output
 public:
     explicit Output(QIODevice &device)
         : m_device(device)
+        , m_buffer(new char[kBlock])
     {
-        m_buffer.reserve(kBlock + 1024);
     }
 
-    void append(QByteArrayView bytes)
-    {
-        m_buffer.append(bytes);
-        if (m_buffer.size() >= kBlock)
-            flush();
-    }
+    void append(QByteArrayView bytes) { append(bytes.data(), size_t(bytes.size())); }
 
     // The cell text with "&", "<" and ">" as entities.
     void appendEscaped(QByteArrayView text)
     {
-        qsizetype from = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char *entity = entityOf(text[i]);
-            if (!entity)
-                continue;
-            m_buffer.append(text.sliced(from, i - from));
-            m_buffer.append(entity);
-            from = i + 1;
+        const char *run = text.data();
+        const char *end = run + text.size();
+        for (const char *p = run; p < end; ++p) {
+            if (const char *entity = entityOf(*p)) {
+                append(run, size_t(p - run));
+                append(QByteArrayView(entity));
+                run = p + 1;
+            }
         }
-        append(text.sliced(from));
+        append(run, size_t(end - run));
     }
 
     // False once the device has refused a write.
     bool flush()
     {
-        qsizetype done = 0;
-        while (m_ok && done < m_buffer.size()) {
-            const qint64 written = m_device.write(m_buffer.constData() + done, m_buffer.size() - done);
-            if (written <= 0)
-                m_ok = false;
-            else
-                done += qsizetype(written);
-        }
-        m_buffer.clear();
+        writeAll(m_buffer.get(), m_used);
+        m_used = 0;
         return m_ok;
     }
 
     bool ok() const { return m_ok; }
 
 private:
-    static constexpr qsizetype kBlock = 64 * 1024;
+    static constexpr size_t kBlock = 64 * 1024;
 
     static const char *entityOf(char c)
     {
@@ -150,8 +140,34 @@ private:
         }
     }
 
+    void append(const char *bytes, size_t size)
+    {
+        if (size > kBlock - m_used) {
+            flush();
+            if (size > kBlock) {
+                writeAll(bytes, size);
+                return;
+            }
+        }
+        std::memcpy(m_buffer.get() + m_used, bytes, size);
+        m_used += size;
+    }
+
+    void writeAll(const char *bytes, size_t size)
+    {
+        size_t done = 0;
+        while (m_ok && done < size) {
+            const qint64 written = m_device.write(bytes + done, qint64(size - done));
+            if (written <= 0)
+                m_ok = false;
+            else
+                done += size_t(written);
+        }
+    }
+
     QIODevice &m_device;
-    QByteArray m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_used = 0;
     bool m_ok = true;
 };
 
