@@ -200,7 +200,7 @@ void TestExportSheet::cellTextsAreEscaped_data()
         << "Cartolina <rara> & bella" << QByteArray("Cartolina &lt;rara&gt; &amp; bella");
     QTest::newRow("end of the table") << "vedi </table> sotto" << QByteArray("vedi &lt;/table&gt; sotto");
     QTest::newRow("an entity stays text") << "a &amp; b" << QByteArray("a &amp;amp; b");
-    QTest::newRow("only specials") << "<&>" << QByteArray("&lt;&amp;&gt;");
+    QTest::newRow("nothing but markup characters") << "<&>" << QByteArray("&lt;&amp;&gt;");
     QTest::newRow("accents as single bytes") << QStringLiteral("Città è") << QByteArray("Citt\xE0 \xE8");
 }
 
