@@ -8,10 +8,16 @@
 //   searchall  no criterion: every card listed
 //   wantlist   the cards on the want list
 //   memory     peak memory added by the full list, against the file's size
+//   exportgrid filling the export window's grid model with every card,
+//              against read
+//   export     writing the export file of every card, against writing as
+//              many bytes with one buffered write
 // Other sizes can be given on the command line.
 // Times are the best of a few runs with the file in the system's cache, so
 // they measure the program, not the disk.
 
+#include "output/CatalogGridModel.h"
+#include "output/ExportSheet.h"
 #include "search/CardScan.h"
 #include "search/ResultLines.h"
 #include "search/ResultListModel.h"
@@ -220,6 +226,49 @@ double measureMemory(const QString &path)
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
+// Writes the export file of the grid; its size in bytes, or -1.
+qint64 writeExport(const QString &path, const CatalogGridModel &grid)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !ExportSheet::write(file, grid) || !file.flush())
+        return -1;
+    return file.size();
+}
+
+// The same number of bytes in one write: what any writer of that file costs.
+bool writeOnce(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+struct ExportTimes
+{
+    double grid = 1e300;
+    double exportFile = 1e300;
+    double plainWrite = 1e300;
+    qint64 bytes = -1;
+};
+
+// Rounds of the three, best of each, as for the searches.
+ExportTimes measureExport(const QString &catalog, const QString &output)
+{
+    ExportTimes t;
+    CatalogGridModel grid;
+    for (int round = 0; round < 3; ++round) {
+        t.grid = std::min(t.grid, elapsedMs([&] { grid.fill(catalog); }));
+        // Each write starts from no file, so neither pays for dropping the
+        // other's pages.
+        QFile::remove(output);
+        t.exportFile = std::min(t.exportFile, elapsedMs([&] { t.bytes = writeExport(output, grid); }));
+        QByteArray same(t.bytes < 0 ? 0 : t.bytes, 'x');
+        QFile::remove(output);
+        t.plainWrite = std::min(t.plainWrite, elapsedMs([&] { writeOnce(output, same); }));
+    }
+    QFile::remove(output);
+    return t;
+}
+
 void print(qint64 cards, const char *name, double value, const char *unit, double base)
 {
     std::printf("cards=%lld %s %.1f %s %.2fx\n", static_cast<long long>(cards), name, value, unit, value / base);
@@ -278,6 +327,11 @@ int main(int argc, char **argv)
         print(cards, "searchall", searchall, "ms", read);
         print(cards, "wantlist", wantlist, "ms", read);
         print(cards, "memory", memory, "MB", fileMb);
+        const ExportTimes exported = measureExport(path, folder.filePath(QStringLiteral("Archivio_Francobolli.xls")));
+        std::printf("# export file of %lld cards: %.1f MB\n", static_cast<long long>(cards),
+                    double(exported.bytes) / (1024.0 * 1024.0));
+        print(cards, "exportgrid", exported.grid, "ms", read);
+        print(cards, "export", exported.exportFile, "ms", exported.plainWrite);
         QFile::remove(path);
     }
     return 0;

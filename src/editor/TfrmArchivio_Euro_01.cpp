@@ -7,6 +7,8 @@
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
+#include "output/TfrmExpEuro_01.h"
+#include "output/TfrmSlideshow_Euro_01.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
@@ -107,6 +109,8 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdUltimo, &TfrmArchivio_Euro_01::cmdUltimoClick);
     click(ui->cmdEsci, &TfrmArchivio_Euro_01::cmdEsciClick);
     click(ui->btnFocus, &TfrmArchivio_Euro_01::btnFocusClick);
+    click(ui->cmdEsporta, &TfrmArchivio_Euro_01::cmdEsportaClick);
+    click(ui->cmdSlideshow, &TfrmArchivio_Euro_01::cmdSlideshowClick);
 }
 
 TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
@@ -503,6 +507,21 @@ bool TfrmArchivio_Euro_01::openListedCard(qint64 position, const QString &line)
         return false;
     loadRecord(card, position);
     return true;
+}
+
+// The export and slide-show windows: a fresh window each time, shown modally
+// and destroyed once closed, timer and all. They read the open catalog and
+// write nothing back.
+void TfrmArchivio_Euro_01::cmdEsportaClick()
+{
+    TfrmExpEuro_01 window(this, catalogFile());
+    window.exec();
+}
+
+void TfrmArchivio_Euro_01::cmdSlideshowClick()
+{
+    TfrmSlideshow_Euro_01 window(this, catalogFile(), catalogName());
+    window.exec();
 }
 
 void TfrmArchivio_Euro_01::cmdEsciClick()

@@ -81,6 +81,8 @@ private:
     void cmdUltimoClick();
     void cmdEsciClick();
     void btnFocusClick();
+    void cmdEsportaClick();
+    void cmdSlideshowClick();
 
     void setupFields();
     void setupHints();

@@ -1,0 +1,169 @@
+#include "output/TfrmExpEuro_01.h"
+
+#include "ui_TfrmExpEuro_01.h"
+
+#include "desktop/Formats.h"
+#include "desktop/MessageBox.h"
+#include "desktop/OpenURL.h"
+#include "desktop/WindowFrame.h"
+#include "output/CatalogGridModel.h"
+#include "output/ExportSheet.h"
+#include "storage/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+// The pictures live in a static library: nothing else would pull them in.
+static void initExportResources()
+{
+    Q_INIT_RESOURCE(export);
+}
+
+namespace {
+
+const QString kAskExport = QStringLiteral(
+    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kAskOpen = QStringLiteral(
+    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kExportFailure = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                              "Accertarsi che il file di Excel non sia già aperto.");
+
+constexpr int kRowHeight = 21;
+
+} // namespace
+
+TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFile)
+    : QDialog(catalogWindow)
+    , ui(std::make_unique<Ui::TfrmExpEuro_01>())
+    , m_grid(new CatalogGridModel(this))
+    , m_catalogFile(Text::trimmed(catalogFile))
+{
+    initExportResources();
+    ui->setupUi(this);
+    WindowFrame::makeDialog(this);
+    Formats::applyProcessWide();
+    setUpGrid();
+    setUpHints();
+
+    connect(ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsportaClick);
+    connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsciClick);
+    // cmdGuida opens this window's help topic once the help windows exist;
+    // until then it only shows its hint.
+}
+
+TfrmExpEuro_01::~TfrmExpEuro_01() = default;
+
+void TfrmExpEuro_01::setUpGrid()
+{
+    QTableView *grid = ui->grdRecords;
+    grid->setModel(m_grid);
+    // Fixed row heights let the view place any of 100,000 rows without
+    // measuring the others.
+    QHeaderView *rows = grid->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(kRowHeight);
+    rows->setDefaultSectionSize(kRowHeight);
+    for (int column = 0; column < CatalogGridModel::ColumnCount; ++column)
+        grid->setColumnWidth(column, CatalogGridModel::column(column).width);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setAlternatingRowColors(true);
+    grid->setWordWrap(false);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+}
+
+void TfrmExpEuro_01::setUpHints()
+{
+    // Every control reports the mouse moving over it; the control under the
+    // mouse decides what the hint line shows.
+    setMouseTracking(true);
+    for (QWidget *child : findChildren<QWidget *>()) {
+        child->setMouseTracking(true);
+        child->installEventFilter(this);
+    }
+}
+
+void TfrmExpEuro_01::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmExpEuro_01::FormShow()
+{
+    m_grid->fill(m_catalogFile);
+}
+
+void TfrmExpEuro_01::mouseMoveEvent(QMouseEvent *event)
+{
+    updateHint(childAt(event->position().toPoint()));
+    QDialog::mouseMoveEvent(event);
+}
+
+bool TfrmExpEuro_01::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        updateHint(childAt(mapFromGlobal(global)));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmExpEuro_01::updateHint(QWidget *under)
+{
+    // The three buttons show their hint; the window, its panel, the grid
+    // and the two bands empty the line; the pictures and the line itself
+    // leave it as it is.
+    if (under == ui->cmdEsporta || under == ui->cmdGuida || under == ui->cmdEsci) {
+        ui->panInfo->setText(under->statusTip());
+        return;
+    }
+    const bool background = !under || under == this || under == ui->panContainer || under == ui->shpInfo
+        || under == ui->shpSfondo || under == ui->grdRecords || ui->grdRecords->isAncestorOf(under);
+    if (background)
+        ui->panInfo->clear();
+}
+
+void TfrmExpEuro_01::cmdEsportaClick()
+{
+    commitTyping();
+    if (!MessageBox::confirm(this, kAskExport))
+        return;
+    if (!writeExportFile()) {
+        MessageBox::plain(this, kExportFailure);
+        return;
+    }
+    if (MessageBox::confirm(this, kAskOpen))
+        TMisc::Open(u'"' + QDir::toNativeSeparators(ExportSheet::filePath()) + u'"');
+}
+
+void TfrmExpEuro_01::commitTyping()
+{
+    // The picture buttons take no focus, so a cell may still be open for
+    // typing: what it shows is what gets written.
+    QTableView *grid = ui->grdRecords;
+    const QModelIndex cell = grid->currentIndex();
+    if (QWidget *editor = grid->indexWidget(cell))
+        grid->itemDelegate()->setModelData(editor, m_grid, cell);
+}
+
+bool TfrmExpEuro_01::writeExportFile() const
+{
+    QFile file(ExportSheet::filePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = ExportSheet::write(file, *m_grid) && file.flush();
+    file.close();
+    return written;
+}
+
+void TfrmExpEuro_01::cmdEsciClick()
+{
+    close();
+}

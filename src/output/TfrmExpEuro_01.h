@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class CatalogGridModel;
+
+namespace Ui {
+class TfrmExpEuro_01;
+}
+
+// The export window: every card of the open catalog as a row of a grid,
+// some of whose columns take typing, and the button that writes the grid to
+// the export file in the program folder and offers to open it.
+class TfrmExpEuro_01 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `catalogFile`: the open catalog, as the catalog window's lblFile holds it.
+    TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFile);
+    ~TfrmExpEuro_01() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void cmdEsportaClick();
+    void cmdEsciClick();
+
+    void setUpGrid();
+    void setUpHints();
+    // What the hint line says for the control under the mouse.
+    void updateHint(QWidget *under);
+    void commitTyping();
+    bool writeExportFile() const;
+
+    std::unique_ptr<Ui::TfrmExpEuro_01> ui;
+    CatalogGridModel *m_grid;
+    QString m_catalogFile;
+};

@@ -1,0 +1,227 @@
+#include "output/TfrmSlideshow_Euro_01.h"
+
+#include "ui_TfrmSlideshow_Euro_01.h"
+
+#include "desktop/Formats.h"
+#include "desktop/MessageBox.h"
+#include "desktop/WindowFrame.h"
+#include "output/SlideShowStep.h"
+#include "storage/CatalogFile.h"
+#include "storage/PhotoStore.h"
+#include "storage/Text.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTimer>
+
+// The pictures live in a static library: nothing else would pull them in.
+static void initSlideshowResources()
+{
+    Q_INIT_RESOURCE(slideshow);
+}
+
+namespace {
+
+const QString kAccessFailure
+    = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kEmptyCatalog = QStringLiteral("L'archivio non contiene nessuna scheda.");
+
+constexpr int kInterval = 6000;
+
+QImage blankPicture(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(QStringLiteral(":/slideshow/bianco.svg"));
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// Decodes a photo no larger than `box`: a camera's photo is decoded straight
+// at screen size instead of whole and then shrunk.
+QImage decodeToFit(const QString &path, const QSize &box)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+} // namespace
+
+TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(QWidget *catalogWindow, const QString &catalogFile,
+                                             const QString &catalogName)
+    : QDialog(catalogWindow)
+    , ui(std::make_unique<Ui::TfrmSlideshow_Euro_01>())
+    , m_timer(new QTimer(this))
+    , m_catalogFile(Text::trimmed(catalogFile))
+    , m_catalogName(Text::trimmed(catalogName))
+{
+    initSlideshowResources();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    WindowFrame::makeMaximised(this);
+    Formats::applyProcessWide();
+    ui->imgBianco->setPixmap(QPixmap::fromImage(blankPicture(ui->imgBianco->size())));
+
+    m_timer->setObjectName(QStringLiteral("Timer"));
+    m_timer->setInterval(kInterval);
+    connect(m_timer, &QTimer::timeout, this, &TfrmSlideshow_Euro_01::TimerTimer);
+    connect(ui->cmdAvanti, &QAbstractButton::clicked, this, &TfrmSlideshow_Euro_01::cmdAvantiClick);
+    ui->imgFoto->installEventFilter(this);
+    ui->panContainer->installEventFilter(this);
+}
+
+TfrmSlideshow_Euro_01::~TfrmSlideshow_Euro_01() = default;
+
+void TfrmSlideshow_Euro_01::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmSlideshow_Euro_01::FormShow()
+{
+    const QSize screen = this->screen()->size();
+    const QSize area(screen.width() - 60, screen.height() - 90);
+    ui->panContainer->resize(area);
+    ui->imgFoto->setGeometry(QRect(QPoint(0, 0), area));
+    centreContainer();
+    showBlankPicture();
+    m_timer->start();
+}
+
+void TfrmSlideshow_Euro_01::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    centreContainer();
+}
+
+void TfrmSlideshow_Euro_01::centreContainer()
+{
+    QRect place(QPoint(0, 0), ui->panContainer->size());
+    place.moveCenter(rect().center());
+    ui->panContainer->move(place.topLeft());
+}
+
+void TfrmSlideshow_Euro_01::done(int result)
+{
+    m_timer->stop();
+    QDialog::done(result);
+}
+
+void TfrmSlideshow_Euro_01::TimerTimer()
+{
+    ui->cmdAvanti->click();
+}
+
+void TfrmSlideshow_Euro_01::cmdAvantiClick()
+{
+    // A box of an earlier step is still open: this step is dropped, so boxes
+    // never pile up while the timer runs on.
+    if (m_boxOpen)
+        return;
+    CatalogFile file(m_catalogFile);
+    if (!file.open(CatalogFile::Mode::Read)) {
+        showMessage(&MessageBox::error, kAccessFailure);
+        return;
+    }
+    if (Text::trimmed(ui->lblPosizione->text()).isEmpty())
+        ui->lblPosizione->setText(QStringLiteral("0"));
+    m_position = Text::trimmed(ui->lblPosizione->text()).toLongLong();
+
+    const SlideShow::Step step = SlideShow::next(m_position, file.count());
+    switch (step.kind) {
+    case SlideShow::Step::EmptyCatalog:
+        ui->lblPosizione->clear();
+        file.close();
+        m_timer->stop();
+        showMessage(&MessageBox::information, kEmptyCatalog);
+        close();
+        return;
+    case SlideShow::Step::Show: {
+        TSchedaFrancobollo card;
+        const bool read = file.read(step.position, card);
+        file.close();
+        if (!read) {
+            showMessage(&MessageBox::error, kAccessFailure);
+            return;
+        }
+        m_position = step.position;
+        ui->lblPosizione->setText(QString::number(m_position));
+        subApriFoto();
+        return;
+    }
+    case SlideShow::Step::Rewind:
+        m_position = 0;
+        ui->lblPosizione->setText(QStringLiteral("0"));
+        file.close();
+        return;
+    }
+}
+
+void TfrmSlideshow_Euro_01::showMessage(void (*box)(QWidget *, const QString &), const QString &text)
+{
+    const QScopedValueRollback<bool> open(m_boxOpen, true);
+    box(this, text);
+}
+
+void TfrmSlideshow_Euro_01::subApriFoto()
+{
+    if (PhotoStore::ensureFolder()) {
+        const QImage photo
+            = decodeToFit(PhotoStore::filePath(m_catalogName, ui->lblPosizione->text()), ui->imgFoto->size());
+        if (!photo.isNull()) {
+            showPicture(photo);
+            return;
+        }
+    }
+    showBlankPicture();
+}
+
+void TfrmSlideshow_Euro_01::showPicture(const QImage &image)
+{
+    const QSize fitted = image.size().scaled(ui->imgFoto->size(), Qt::KeepAspectRatio);
+    ui->imgFoto->setPixmap(QPixmap::fromImage(image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TfrmSlideshow_Euro_01::showBlankPicture()
+{
+    // Drawn afresh at the size it is shown, so it stays sharp on any screen.
+    const QSize fitted = ui->imgBianco->size().scaled(ui->imgFoto->size(), Qt::KeepAspectRatio);
+    ui->imgFoto->setPixmap(QPixmap::fromImage(blankPicture(fitted)));
+}
+
+bool TfrmSlideshow_Euro_01::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == ui->imgFoto) {
+            imgFotoClick();
+            return true;
+        }
+        if (watched == ui->panContainer) {
+            panContainerClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSlideshow_Euro_01::imgFotoClick()
+{
+    close();
+}
+
+void TfrmSlideshow_Euro_01::panContainerClick()
+{
+    close();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QImage;
+class QTimer;
+
+namespace Ui {
+class TfrmSlideshow_Euro_01;
+}
+
+// The slide show: the photos of the open catalog's cards in file order, one
+// every six seconds, full screen, from the blank picture to the last card and
+// round again, until a click on the photo or around it.
+class TfrmSlideshow_Euro_01 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The open catalog's file and name, as the catalog window's lblFile and
+    // lblNome hold them.
+    TfrmSlideshow_Euro_01(QWidget *catalogWindow, const QString &catalogFile, const QString &catalogName);
+    ~TfrmSlideshow_Euro_01() override;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void TimerTimer();
+    void cmdAvantiClick();
+    void subApriFoto();
+    void imgFotoClick();
+    void panContainerClick();
+
+    void showPicture(const QImage &image);
+    void showBlankPicture();
+    void centreContainer();
+    // Shows a box; ticks that fall due meanwhile are dropped.
+    void showMessage(void (*box)(QWidget *, const QString &), const QString &text);
+
+    std::unique_ptr<Ui::TfrmSlideshow_Euro_01> ui;
+    QTimer *m_timer;
+    QString m_catalogFile;
+    QString m_catalogName;
+    qint64 m_position = 0; // equals lblPosizione after each step
+    bool m_boxOpen = false;
+};
