@@ -278,9 +278,18 @@ void TestSlideShowWindow::timerAdvancesTheShow()
     f.writePhoto(2, qRgb(0, 255, 0));
     f.open();
     auto *timer = f.window->findChild<QTimer *>(QStringLiteral("Timer"));
-    timer->setInterval(1); // the wiring, not the six seconds
-    QTRY_COMPARE(f.position(), QStringLiteral("2"));
-    timer->stop();
+    QCOMPARE(timer->interval(), 6000);
+    QVERIFY(timer->isActive());
+    // The wiring, not the six seconds: two quick ticks, then the timer stops
+    // (this connection runs after the window's own).
+    int ticks = 0;
+    connect(timer, &QTimer::timeout, this, [&] {
+        if (++ticks == 2)
+            timer->stop();
+    });
+    timer->setInterval(1);
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(f.position(), QStringLiteral("2"));
     QCOMPARE(f.shown(), Green);
 }
 
