@@ -9,6 +9,7 @@
 #include <memory>
 
 class CardPhoto;
+struct CardSheet;
 class QImage;
 class ResultListWindow;
 
@@ -80,6 +81,10 @@ private:
     void cmdUltimoClick();
     void cmdEsciClick();
     void btnFocusClick();
+    // Printing: the card as it stands, for the print and preview windows.
+    void cmdStampaClick();
+    void cmdAnteprimaClick();
+    CardSheet cardSheet() const;
 
     void setupFields();
     void setupHints();

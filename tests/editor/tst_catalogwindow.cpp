@@ -348,7 +348,7 @@ void TestCatalogWindow::listButtonsOpenTheirWindows()
 void TestCatalogWindow::laterButtonsDoNothingYet_data()
 {
     QTest::addColumn<QString>("button");
-    for (const char *name : {"cmdFile", "cmdAnteprima", "cmdStampa", "cmdEsporta", "cmdSlideshow", "cmdGuida", "btnWebcam", "btnZoomFoto", "btnCaricaFoto",
+    for (const char *name : {"cmdFile", "cmdEsporta", "cmdSlideshow", "cmdGuida", "btnWebcam", "btnZoomFoto", "btnCaricaFoto",
                              "btnSalvaFoto", "btnCancFoto"})
         QTest::newRow(name) << name;
 }
