@@ -40,15 +40,21 @@ template <class T> void whenModal(const std::function<void(T *)> &act, int attem
 }
 
 // Presses `button` of the modal window that the next click opens, once it
-// shows, after letting `inspect` look at it.
-void answerModal(const char *button, const std::function<void(QDialog *)> &inspect = {})
+// shows, after letting `inspect` look at it: with the mouse, or with Enter
+// once the button has the focus.
+void answerModal(const char *button, const std::function<void(QDialog *)> &inspect = {}, bool byEnter = false)
 {
-    whenModal<QDialog>([button, inspect](QDialog *window) {
+    whenModal<QDialog>([button, inspect, byEnter](QDialog *window) {
         if (inspect)
             inspect(window);
         auto *b = window->findChild<QPushButton *>(QLatin1String(button));
         QVERIFY(b);
-        QTest::mouseClick(b, Qt::LeftButton);
+        if (byEnter) {
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
     });
 }
 
@@ -134,8 +140,10 @@ void TestCardPrint::printsTheCardOnScreen_data()
 {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<bool>("preview");
-    QTest::newRow("print") << "cmdStampa" << false;
-    QTest::newRow("preview") << "cmdAnteprima" << true;
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("print") << "cmdStampa" << false << false;
+    QTest::newRow("print by Enter") << "cmdStampa" << false << true;
+    QTest::newRow("preview") << "cmdAnteprima" << true << false;
 }
 
 // Unsaved edits and the picture on screen reach the page; the window closes
@@ -144,6 +152,7 @@ void TestCardPrint::printsTheCardOnScreen()
 {
     QFETCH(QString, opener);
     QFETCH(bool, preview);
+    QFETCH(bool, byEnter);
     EditorFixture f;
     FixedClock clock;
     PrintRecorder printer;
@@ -153,7 +162,7 @@ void TestCardPrint::printsTheCardOnScreen()
     const QImage photo = testPicture(160, 120, qRgb(10, 80, 160));
     f.window.setPhoto(photo);
 
-    answerModal("btnStampa");
+    answerModal("btnStampa", {}, byEnter);
     f.click(opener.toLatin1().constData());
 
     QCOMPARE(printer.requests().size(), 1);
@@ -218,16 +227,20 @@ void TestCardPrint::cancelledDialogPrintsNothing()
 void TestCardPrint::annullaClosesWithoutPrinting_data()
 {
     QTest::addColumn<QString>("opener");
-    QTest::newRow("print") << "cmdStampa";
-    QTest::newRow("preview") << "cmdAnteprima";
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("print, click") << "cmdStampa" << false;
+    QTest::newRow("print, Enter") << "cmdStampa" << true;
+    QTest::newRow("preview, click") << "cmdAnteprima" << false;
+    QTest::newRow("preview, Enter") << "cmdAnteprima" << true;
 }
 
 void TestCardPrint::annullaClosesWithoutPrinting()
 {
     QFETCH(QString, opener);
+    QFETCH(bool, byEnter);
     EditorFixture f;
     PrintRecorder printer;
-    answerModal("btnAnnulla");
+    answerModal("btnAnnulla", {}, byEnter);
     f.click(opener.toLatin1().constData());
     QVERIFY(printer.requests().isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
