@@ -78,6 +78,13 @@ void trimToolBar(QPrintPreviewDialog &dialog)
     QObject::connect(close, &QAction::triggered, &dialog, &QDialog::reject);
 }
 
+// The desktop's dialogs keep their own look, whatever the style sheet of the
+// window that opens them.
+void keepOwnLook(QDialog &dialog)
+{
+    dialog.setStyleSheet(QStringLiteral("QDialog { background: palette(window); }"));
+}
+
 } // namespace
 
 bool PrintDialogs::print(QWidget *parent, QPrinter &printer, const Paint &paint)
@@ -85,6 +92,7 @@ bool PrintDialogs::print(QWidget *parent, QPrinter &printer, const Paint &paint)
     if (handler())
         return handler()(Print, printer, paint);
     QPrintDialog dialog(&printer, parent);
+    keepOwnLook(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     paint(&printer);
@@ -99,6 +107,7 @@ void PrintDialogs::preview(QWidget *parent, QPrinter &printer, const Paint &pain
     }
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral(" Anteprima di stampa"));
+    keepOwnLook(dialog);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
     trimToolBar(dialog);
     if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
