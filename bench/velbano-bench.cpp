@@ -12,21 +12,30 @@
 //              against read
 //   export     writing the export file of every card, against writing as
 //              many bytes with one buffered write
-// Other sizes can be given on the command line.
+// Other sizes can be given on the command line. Then, once:
+//   summary    preparing the summary report of 100,000 result lines and
+//              writing it to a PDF file, against a plain loop that draws the
+//              same lines with QPainter::drawText on QPdfWriter pages; with
+//              the peak memory the summary adds.
 // Times are the best of a few runs with the file in the system's cache, so
 // they measure the program, not the disk.
 
 #include "output/CatalogGridModel.h"
 #include "output/ExportSheet.h"
+#include "output/Report.h"
 #include "search/CardScan.h"
 #include "search/ResultLines.h"
 #include "search/ResultListModel.h"
+#include "search/SummaryReport.h"
 #include "storage/CatalogFile.h"
 #include "storage/TSchedaFrancobollo.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -217,10 +226,66 @@ double fullListPeakMb(const QString &path)
 #endif
 }
 
-double measureMemory(const QString &path)
+// The summary of the search window listing every card, written to `pdf`.
+void summaryToPdf(const ResultLines &lines, const QString &pdf)
+{
+    Report report(SummaryReport::templatePath());
+    SummaryReport::fill(report, QStringLiteral("Catalogo francobolli"), lines, QDateTime::currentDateTime());
+    QPrinter printer(QPrinter::HighResolution);
+    report.setUpPrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    report.paint(&printer);
+}
+
+// The baseline: the same lines, font and pitch, drawn one by one on A4
+// landscape pages of a QPdfWriter, with nothing around them.
+void plainLinesToPdf(const ResultLines &lines, const QString &pdf)
+{
+    QPdfWriter writer(pdf);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(8);
+    painter.setFont(font);
+    const qreal dotsPerMm = writer.resolution() / 25.4;
+    const qreal pitch = 3.3925 * dotsPerMm;
+    const int perPage = 56;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        if (row > 0 && row % perPage == 0)
+            writer.newPage();
+        painter.drawText(QPointF(13 * dotsPerMm, 10 * dotsPerMm + (row % perPage + 1) * pitch), lines.text(row));
+    }
+}
+
+ResultLines everyLine(const QString &path)
+{
+    ResultLines lines;
+    CardScan::search(path, criteria(QString(), QString()), 0, lines);
+    lines.sort();
+    return lines;
+}
+
+// In a process of its own, like the list's: the peak memory the summary adds
+// to the lines already listed, in MB.
+double summaryPeakMb(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    const ResultLines lines = everyLine(path);
+    const qint64 before = statusKb("VmRSS:");
+    summaryToPdf(lines, path + QStringLiteral(".pdf"));
+    QFile::remove(path + QStringLiteral(".pdf"));
+    return double(statusKb("VmHWM:") - before) / 1024.0;
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+double measureChild(const QString &option, const QString &path)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), path});
+    child.start(QCoreApplication::applicationFilePath(), {option, path});
     if (!child.waitForFinished(-1))
         return -1;
     return child.readAllStandardOutput().trimmed().toDouble();
@@ -269,6 +334,31 @@ ExportTimes measureExport(const QString &catalog, const QString &output)
     return t;
 }
 
+bool benchSummary(const QTemporaryDir &folder)
+{
+    constexpr qint64 kLines = 100000;
+    const QString path = folder.filePath(QStringLiteral("Summary.fil"));
+    if (!writeCatalog(path, kLines)) {
+        std::fprintf(stderr, "velbano-bench: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    const ResultLines lines = everyLine(path);
+    const QString pdf = folder.filePath(QStringLiteral("summary.pdf"));
+    double plain = 1e300, summary = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        plain = std::min(plain, elapsedMs([&] { plainLinesToPdf(lines, pdf); }));
+        summary = std::min(summary, elapsedMs([&] { summaryToPdf(lines, pdf); }));
+    }
+    const double memory = measureChild(QStringLiteral("--summary-memory"), path);
+    std::printf("# summary of %lld lines against drawing them on QPdfWriter pages (%.1f ms)\n",
+                static_cast<long long>(lines.size()), plain);
+    std::printf("lines=%lld summary %.1f ms %.2fx, memory %.1f MB\n", static_cast<long long>(lines.size()), summary,
+                summary / plain, memory);
+    QFile::remove(pdf);
+    QFile::remove(path);
+    return true;
+}
+
 void print(qint64 cards, const char *name, double value, const char *unit, double base)
 {
     std::printf("cards=%lld %s %.1f %s %.2fx\n", static_cast<long long>(cards), name, value, unit, value / base);
@@ -279,10 +369,17 @@ void print(qint64 cards, const char *name, double value, const char *unit, doubl
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Fonts and PDF writing need the GUI library, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--memory")) {
         std::printf("%.1f\n", fullListPeakMb(args[1]));
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == QLatin1String("--summary-memory")) {
+        std::printf("%.1f\n", summaryPeakMb(args[1]));
         return 0;
     }
     QList<qint64> sizes;
@@ -317,7 +414,7 @@ int main(int argc, char **argv)
             searchall = std::min(searchall, elapsedMs([&] { all = searchToModel(path, none); }));
             wantlist = std::min(wantlist, elapsedMs([&] { wanted = wantListToModel(path); }));
         }
-        const double memory = measureMemory(path);
+        const double memory = measureChild(QStringLiteral("--memory"), path);
         const double fileMb = double(cards) * F::Size / (1024.0 * 1024.0);
 
         std::printf("# %lld cards: %lld found by two criteria, %lld listed, %lld wanted\n", static_cast<long long>(cards),
@@ -334,5 +431,5 @@ int main(int argc, char **argv)
         print(cards, "export", exported.exportFile, "ms", exported.plainWrite);
         QFile::remove(path);
     }
-    return 0;
+    return benchSummary(folder) ? 0 : 1;
 }

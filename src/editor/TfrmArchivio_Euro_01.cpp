@@ -9,6 +9,8 @@
 #include "desktop/WindowFrame.h"
 #include "output/TfrmExpEuro_01.h"
 #include "output/TfrmSlideshow_Euro_01.h"
+#include "output/TfrmAnteprimaEuro_01.h"
+#include "output/TfrmStampaEuro_01.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
@@ -111,6 +113,8 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->btnFocus, &TfrmArchivio_Euro_01::btnFocusClick);
     click(ui->cmdEsporta, &TfrmArchivio_Euro_01::cmdEsportaClick);
     click(ui->cmdSlideshow, &TfrmArchivio_Euro_01::cmdSlideshowClick);
+    click(ui->cmdStampa, &TfrmArchivio_Euro_01::cmdStampaClick);
+    click(ui->cmdAnteprima, &TfrmArchivio_Euro_01::cmdAnteprimaClick);
 }
 
 TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
@@ -532,4 +536,28 @@ void TfrmArchivio_Euro_01::cmdEsciClick()
 void TfrmArchivio_Euro_01::btnFocusClick()
 {
     ui->txtDescrizione->clear();
+}
+
+// The print and preview windows: a fresh window each time, shown modally and
+// destroyed once closed. They print what the window shows, saved or not.
+void TfrmArchivio_Euro_01::cmdStampaClick()
+{
+    TfrmStampaEuro_01 window(this, cardSheet());
+    window.exec();
+}
+
+void TfrmArchivio_Euro_01::cmdAnteprimaClick()
+{
+    TfrmAnteprimaEuro_01 window(this, cardSheet());
+    window.exec();
+}
+
+CardSheet TfrmArchivio_Euro_01::cardSheet() const
+{
+    CardSheet sheet;
+    sheet.catalogName = ui->lblNome->text();
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        sheet.fields.append({m_fields[i]->objectName(), fieldText(i)});
+    sheet.photo = ui->imgFoto->photo().image();
+    return sheet;
 }

@@ -10,6 +10,7 @@
 
 class CardPhoto;
 class CatalogFile;
+struct CardSheet;
 class QImage;
 class ResultListWindow;
 
@@ -83,6 +84,10 @@ private:
     void btnFocusClick();
     void cmdEsportaClick();
     void cmdSlideshowClick();
+    // Printing: the card as it stands, for the print and preview windows.
+    void cmdStampaClick();
+    void cmdAnteprimaClick();
+    CardSheet cardSheet() const;
 
     void setupFields();
     void setupHints();

@@ -70,6 +70,11 @@ qsizetype ResultList::count() const
     return m_model->lines().size();
 }
 
+const ResultLines &ResultList::lines() const
+{
+    return m_model->lines();
+}
+
 static int selectedRow(const QListView *view)
 {
     const QModelIndexList rows = view->selectionModel()->selectedIndexes();

@@ -24,6 +24,8 @@ public:
     void setLines(ResultLines lines);
     void clear();
     qsizetype count() const;
+    // The lines in the order shown.
+    const ResultLines &lines() const;
 
     // "Trova": from the selected line, the next line holding the text of the
     // find edit, wrapping to the top; a new text starts from the top.

@@ -1,8 +1,11 @@
 #include "search/ResultListWindow.h"
 
+#include "desktop/Clock.h"
 #include "desktop/Formats.h"
 #include "desktop/WindowFrame.h"
+#include "output/Report.h"
 #include "search/ResultList.h"
+#include "search/SummaryReport.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -83,4 +86,11 @@ void ResultListWindow::openSelectedCard(bool allowed)
     if (allowed && position > 0)
         emit cardChosen(position, m_list->selectedText());
     accept();
+}
+
+void ResultListWindow::printSummary(const QString &title)
+{
+    Report report(SummaryReport::templatePath());
+    SummaryReport::fill(report, title, m_list->lines(), Clock::now());
+    report.print(this);
 }

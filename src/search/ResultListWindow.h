@@ -42,6 +42,9 @@ protected:
     // The open catalog's file, as the catalog window's lblFile holds it.
     QString catalogFile() const { return m_catalogFile; }
     ResultList *list() const { return m_list; }
+    // "Stampa": the summary of the lines shown, under `title`, through the
+    // print dialog. The window stays open and unchanged.
+    void printSummary(const QString &title);
     // Hands the selected line's card back to the opener, then closes.
     void openSelectedCard(bool allowed);
 

@@ -14,6 +14,7 @@ TfrmMancolista_Euro_01::TfrmMancolista_Euro_01(QWidget *catalogWindow, const QSt
     ui->setupUi(this);
     setUpResultList(ui->lstRecords, ui->txtTrova, ui->btnTrova, &s_lastFindText);
     connect(ui->btnChiudi, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(ui->btnStampa, &QAbstractButton::clicked, this, &TfrmMancolista_Euro_01::btnStampaClick);
 }
 
 TfrmMancolista_Euro_01::~TfrmMancolista_Euro_01() = default;
@@ -33,4 +34,9 @@ void TfrmMancolista_Euro_01::FormShow()
 void TfrmMancolista_Euro_01::lstRecordsDblClick()
 {
     openSelectedCard(true);
+}
+
+void TfrmMancolista_Euro_01::btnStampaClick()
+{
+    printSummary(QStringLiteral("Mancolista francobolli"));
 }

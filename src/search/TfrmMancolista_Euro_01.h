@@ -21,6 +21,7 @@ public:
 protected:
     void FormShow() override;
     void lstRecordsDblClick() override;
+    void btnStampaClick();
 
 private:
     std::unique_ptr<Ui::TfrmMancolista_Euro_01> ui;

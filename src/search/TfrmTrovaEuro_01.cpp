@@ -38,6 +38,7 @@ TfrmTrovaEuro_01::TfrmTrovaEuro_01(QWidget *catalogWindow, const QString &catalo
     connect(ui->btnCerca, &QAbstractButton::clicked, this, &TfrmTrovaEuro_01::btnCercaClick);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(ui->btnChiudi, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(ui->btnStampa, &QAbstractButton::clicked, this, &TfrmTrovaEuro_01::btnStampaClick);
 }
 
 TfrmTrovaEuro_01::~TfrmTrovaEuro_01() = default;
@@ -126,4 +127,9 @@ void TfrmTrovaEuro_01::btnCercaClick()
 void TfrmTrovaEuro_01::lstRecordsDblClick()
 {
     openSelectedCard(Text::trimmed(ui->lblMemory->text()) == CallerTag::catalogWindow());
+}
+
+void TfrmTrovaEuro_01::btnStampaClick()
+{
+    printSummary(QStringLiteral("Catalogo francobolli"));
 }

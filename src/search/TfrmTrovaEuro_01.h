@@ -30,6 +30,7 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void lstRecordsDblClick() override;
+    void btnStampaClick();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

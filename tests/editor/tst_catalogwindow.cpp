@@ -316,6 +316,8 @@ void TestCatalogWindow::listButtonsOpenTheirWindows_data()
     QTest::newRow("want list") << "cmdMancolista" << "TfrmMancolista_Euro_01" << "";
     QTest::newRow("export") << "cmdEsporta" << "TfrmExpEuro_01" << "";
     QTest::newRow("slide show") << "cmdSlideshow" << "TfrmSlideshow_Euro_01" << "";
+    QTest::newRow("print") << "cmdStampa" << "TfrmStampaEuro_01" << "";
+    QTest::newRow("preview") << "cmdAnteprima" << "TfrmAnteprimaEuro_01" << "";
 }
 
 // Each click opens a fresh modal window owned by the catalog window, which
@@ -350,7 +352,7 @@ void TestCatalogWindow::listButtonsOpenTheirWindows()
 void TestCatalogWindow::laterButtonsDoNothingYet_data()
 {
     QTest::addColumn<QString>("button");
-    for (const char *name : {"cmdFile", "cmdAnteprima", "cmdStampa", "cmdGuida", "btnWebcam", "btnZoomFoto", "btnCaricaFoto",
+    for (const char *name : {"cmdFile", "cmdGuida", "btnWebcam", "btnZoomFoto", "btnCaricaFoto",
                              "btnSalvaFoto", "btnCancFoto"})
         QTest::newRow(name) << name;
 }

@@ -1,0 +1,56 @@
+#include "output/CardPrintWindow.h"
+
+#include "desktop/Clock.h"
+#include "desktop/Formats.h"
+#include "desktop/WindowFrame.h"
+#include "output/Report.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QShowEvent>
+
+CardPrintWindow::CardPrintWindow(QWidget *catalogWindow, const CardSheet &sheet)
+    : QDialog(catalogWindow)
+    , m_sheet(sheet)
+{
+    ReportTemplate::initResources();
+    Formats::applyProcessWide();
+}
+
+void CardPrintWindow::setUpCardWindow(QLabel *imgLogo, QLabel *imgTemp, QAbstractButton *btnAnnulla,
+                                      QAbstractButton *btnStampa)
+{
+    WindowFrame::makeDialog(this);
+    m_imgLogo = imgLogo;
+    m_imgTemp = imgTemp;
+    connect(btnAnnulla, &QAbstractButton::clicked, this, &CardPrintWindow::btnAnnullaClick);
+    connect(btnStampa, &QAbstractButton::clicked, this, &CardPrintWindow::btnStampaClick);
+}
+
+void CardPrintWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// The page prints the picture as it was when the window opened; without one,
+// the stand-by logo takes its place.
+void CardPrintWindow::FormShow()
+{
+    m_photo = m_sheet.photo.isNull() ? m_imgTemp->pixmap().toImage() : m_sheet.photo.copy();
+    m_imgLogo->setPixmap(QPixmap::fromImage(m_photo));
+}
+
+void CardPrintWindow::btnAnnullaClick()
+{
+    reject();
+}
+
+void CardPrintWindow::btnStampaClick()
+{
+    Report report(CardReport::templatePath());
+    CardReport::fill(report, m_sheet, m_photo, Clock::now());
+    output(report);
+    accept();
+}

@@ -1,0 +1,30 @@
+#include "output/CardReport.h"
+
+#include "desktop/Formats.h"
+#include "output/Report.h"
+#include "storage/Text.h"
+
+namespace CardReport {
+
+QString templatePath()
+{
+    return QStringLiteral(":/printing/scheda_francobollo.json");
+}
+
+QString printingLine(const QDateTime &at)
+{
+    return QStringLiteral("Stampa eseguita in data ") + Formats::shortDate(at.date()) + QStringLiteral(" alle ore ")
+        + Formats::longTime(at.time());
+}
+
+void fill(Report &report, const CardSheet &sheet, const QImage &photo, const QDateTime &at)
+{
+    report.setPicture(QStringLiteral("imgLogo"), photo);
+    report.setText(QStringLiteral("txtNomeCatalogo"), Text::trimmed(sheet.catalogName));
+    for (const auto &[name, text] : sheet.fields)
+        report.setText(name, Text::trimmed(text));
+    report.setText(QStringLiteral("txtCalce"), printingLine(at));
+    report.prepare(at);
+}
+
+} // namespace CardReport

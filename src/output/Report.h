@@ -1,0 +1,60 @@
+#pragma once
+
+#include "output/ReportTemplate.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+// A report of our own over Qt's printing: a template read from the
+// resources, filled by object name, prepared into pages and then painted by
+// one routine for the preview, the paper and PDF files.
+//
+// Fonts: Arial, Verdana and Courier New are asked for by name; the desktop
+// gives their metric-compatible families (Liberation Sans, DejaVu Sans,
+// Liberation Mono), and PDF output embeds them.
+class Report
+{
+public:
+    // `path` names a template file, e.g. ":/printing/scheda_francobollo.json".
+    explicit Report(const QString &path);
+    ~Report();
+
+    ReportTemplate &design() { return m_design; }
+    const ReportTemplate &design() const { return m_design; }
+    // The named text object gets `text` as its only line.
+    void setText(const QString &name, const QString &text);
+    // The named picture object draws `image` instead of its design picture.
+    void setPicture(const QString &name, const QImage &image);
+
+    // Lays the filled template out in pages, discarding the pages of any
+    // earlier preparation; "[DATE]" becomes the date of `printedAt`.
+    void prepare(const QDateTime &printedAt);
+    qsizetype pageCount() const;
+    const PreparedReport *prepared() const { return m_prepared.get(); }
+
+    // A printer for this report: A4 in the template's orientation, the whole
+    // sheet addressable, one copy.
+    void setUpPrinter(QPrinter &printer) const;
+    // Every prepared page, one a sheet.
+    void paint(QPrinter *printer) const;
+    // One prepared page, in the device pixels of the painter's device.
+    void paintPage(QPainter &painter, qsizetype page) const;
+
+    // Through the desktop's print dialog; false when the user cancels.
+    bool print(QWidget *parent) const;
+    // In the desktop's print preview; returns once it is closed.
+    void showPreview(QWidget *parent) const;
+
+private:
+    ReportTemplate m_design;
+    QHash<QString, QImage> m_pictures;
+    std::unique_ptr<PreparedReport> m_prepared;
+    QHash<QString, QImage> m_preparedPictures;
+};

@@ -1,0 +1,209 @@
+#include "output/ReportTemplate.h"
+
+#include "desktop/Formats.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+// The templates and the pictures of the printing windows live in a static
+// library: nothing else would pull them in.
+static void initPrintingResources()
+{
+    Q_INIT_RESOURCE(printing);
+}
+
+namespace {
+
+// "#RRGGBB" as opaque ARGB; anything else is no colour.
+quint32 colour(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    bool ok = false;
+    const quint32 rgb = text.startsWith(QLatin1Char('#')) ? text.mid(1).toUInt(&ok, 16) : 0;
+    return ok && text.size() == 7 ? 0xff000000u | rgb : 0;
+}
+
+Qt::Alignment alignment(const QJsonObject &json)
+{
+    const QString h = json.value(QLatin1String("align")).toString();
+    const QString v = json.value(QLatin1String("valign")).toString();
+    Qt::Alignment a = h == QLatin1String("center") ? Qt::AlignHCenter : Qt::AlignLeft;
+    a |= v == QLatin1String("center") ? Qt::AlignVCenter : Qt::AlignTop;
+    return a;
+}
+
+ReportObject object(const QJsonObject &json, const QString &defaultFont)
+{
+    static const QStringList kinds = { QStringLiteral("text"), QStringLiteral("box"), QStringLiteral("picture") };
+    ReportObject o;
+    o.name = json.value(QLatin1String("name")).toString();
+    o.kind = ReportObject::Kind(std::max<qsizetype>(0, kinds.indexOf(json.value(QLatin1String("kind")).toString())));
+    const QJsonArray r = json.value(QLatin1String("rect")).toArray();
+    o.rect = QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble());
+    o.fontFamily = json.value(QLatin1String("font")).toString(defaultFont);
+    o.fontSize = json.value(QLatin1String("size")).toDouble(8);
+    o.bold = json.value(QLatin1String("bold")).toBool();
+    if (json.contains(QLatin1String("color")))
+        o.color = colour(json.value(QLatin1String("color")));
+    o.fill = colour(json.value(QLatin1String("fill")));
+    o.alignment = alignment(json);
+    o.lineHeight = json.value(QLatin1String("lineHeight")).toDouble();
+    o.expressions = json.value(QLatin1String("expressions")).toBool();
+    if (o.kind == ReportObject::Text)
+        o.setText(json.value(QLatin1String("text")).toString());
+    o.picture = json.value(QLatin1String("picture")).toString();
+    return o;
+}
+
+QList<ReportObject> objectList(const QJsonValue &list, const QString &defaultFont)
+{
+    QList<ReportObject> result;
+    for (const QJsonValue &item : list.toArray())
+        result.append(object(item.toObject(), defaultFont));
+    return result;
+}
+
+} // namespace
+
+void ReportTemplate::initResources()
+{
+    static const bool done = (initPrintingResources(), true);
+    Q_UNUSED(done);
+}
+
+ReportTemplate ReportTemplate::load(const QString &path)
+{
+    initResources();
+    ReportTemplate t;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return t;
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    const QString font = json.value(QLatin1String("font")).toString();
+    t.name = json.value(QLatin1String("report")).toString();
+    const QJsonArray paper = json.value(QLatin1String("paper")).toArray();
+    t.paper = QSizeF(paper.at(0).toDouble(), paper.at(1).toDouble());
+    t.margin = json.value(QLatin1String("margin")).toDouble();
+    t.objects = objectList(json.value(QLatin1String("objects")), font);
+    for (const QJsonValue &item : json.value(QLatin1String("bands")).toArray()) {
+        const QJsonObject b = item.toObject();
+        t.bands.append({ b.value(QLatin1String("name")).toString(), b.value(QLatin1String("height")).toDouble(),
+                         objectList(b.value(QLatin1String("objects")), font) });
+    }
+    return t;
+}
+
+ReportObject *ReportTemplate::object(const QString &name)
+{
+    return const_cast<ReportObject *>(std::as_const(*this).object(name));
+}
+
+const ReportObject *ReportTemplate::object(const QString &name) const
+{
+    for (const ReportObject &o : objects) {
+        if (o.name == name)
+            return &o;
+    }
+    for (const ReportBand &b : bands) {
+        for (const ReportObject &o : b.objects) {
+            if (o.name == name)
+                return &o;
+        }
+    }
+    return nullptr;
+}
+
+ReportBand *ReportTemplate::band(const QString &name)
+{
+    for (ReportBand &b : bands) {
+        if (b.name == name)
+            return &b;
+    }
+    return nullptr;
+}
+
+PreparedReport::PreparedReport(const ReportTemplate &design, const QDateTime &printedAt)
+    : m_design(std::make_unique<ReportTemplate>(design))
+{
+    const QString date = Formats::shortDate(printedAt.date());
+    const auto resolve = [&date](QList<ReportObject> &objects) {
+        for (ReportObject &o : objects) {
+            if (o.expressions)
+                o.lines.replaceInStrings(QStringLiteral("[DATE]"), date);
+        }
+    };
+    resolve(m_design->objects);
+    for (ReportBand &band : m_design->bands)
+        resolve(band.objects);
+
+    newPage();
+    placeOnPage(m_design->objects);
+    for (const ReportBand &band : std::as_const(m_design->bands))
+        placeBand(band);
+}
+
+void PreparedReport::newPage()
+{
+    m_pages.append(QList<PlacedObject>());
+    m_y = 0;
+}
+
+void PreparedReport::placeOnPage(const QList<ReportObject> &objects)
+{
+    const QPointF origin(m_design->margin, m_design->margin + m_y);
+    for (const ReportObject &o : objects)
+        m_pages.last().append({ &o, origin + o.rect.topLeft(), 0, int(o.lines.size()) });
+}
+
+void PreparedReport::placeBand(const ReportBand &band)
+{
+    for (const ReportObject &o : band.objects) {
+        if (o.kind == ReportObject::Text && o.lineHeight > 0) {
+            placeSplitting(band, o);
+            return;
+        }
+    }
+    // A band that does not split starts a new page when it does not fit,
+    // unless it is the first thing on the page.
+    if (m_y > 0 && m_y + band.height > m_design->printable().height() + 1e-6)
+        newPage();
+    placeOnPage(band.objects);
+    m_y += band.height;
+}
+
+// A band around a text of many lines: as many lines as fit on the page, then
+// the rest on the following pages; the band's space below the text follows
+// the last line.
+void PreparedReport::placeSplitting(const ReportBand &band, const ReportObject &text)
+{
+    const qreal pageHeight = m_design->printable().height();
+    const qreal pitch = text.lineHeight;
+    const int total = int(text.lines.size());
+    const qreal left = m_design->margin + text.rect.left();
+    qreal y = m_y + text.rect.top();
+    for (const ReportObject &o : band.objects) {
+        if (&o != &text)
+            m_pages.last().append({ &o, QPointF(m_design->margin, m_design->margin + m_y) + o.rect.topLeft(), 0, 0 });
+    }
+    int first = 0;
+    for (;;) {
+        int fit = int(std::floor((pageHeight - y) / pitch + 1e-6));
+        if (fit <= 0 && y <= 0)
+            fit = 1; // a line taller than the page still prints, cut
+        const int count = std::clamp(total - first, 0, std::max(fit, 0));
+        if (count > 0)
+            m_pages.last().append({ &text, QPointF(left, m_design->margin + y), first, count });
+        first += count;
+        y += count * pitch;
+        if (first >= total)
+            break;
+        newPage();
+        y = 0;
+    }
+    m_y = std::min(y + std::max<qreal>(0, band.height - text.rect.bottom()), pageHeight);
+}

@@ -1,0 +1,21 @@
+#include "output/TfrmStampaEuro_01.h"
+
+#include "ui_TfrmStampaEuro_01.h"
+
+#include "output/Report.h"
+
+TfrmStampaEuro_01::TfrmStampaEuro_01(QWidget *catalogWindow, const CardSheet &sheet)
+    : CardPrintWindow(catalogWindow, sheet)
+    , ui(std::make_unique<Ui::TfrmStampaEuro_01>())
+{
+    ui->setupUi(this);
+    setUpCardWindow(ui->imgLogo, ui->imgTemp, ui->btnAnnulla, ui->btnStampa);
+}
+
+TfrmStampaEuro_01::~TfrmStampaEuro_01() = default;
+
+// A cancelled print dialog prints nothing; the window closes all the same.
+void TfrmStampaEuro_01::output(const Report &report)
+{
+    report.print(this);
+}
