@@ -6,6 +6,7 @@
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/CallerTag.h"
+#include "editor/PhotoView.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
@@ -85,6 +86,8 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     setupHints();
     ui->imgBianco->setPhoto(CardPhoto(blankPicture()));
     showBlankPhoto();
+    // A file whose header read well but whose pixels do not decode.
+    connect(ui->imgFoto, &PhotoView::undecodable, this, &TfrmArchivio_Euro_01::showBlankPhoto);
 
     const auto click = [this](QAbstractButton *button, void (TfrmArchivio_Euro_01::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
