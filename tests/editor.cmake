@@ -4,3 +4,4 @@ velbano_add_test(tst_editor_navigation editor/tst_editor_navigation.cpp editor/E
 velbano_add_test(tst_editor_saving editor/tst_editor_saving.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_cardphoto editor/tst_cardphoto.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_editor_walk editor/tst_editor_walk.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp editor/EditorSupport.cpp GUI)

@@ -22,7 +22,7 @@ public:
     // What the view paints, decoded at about its own size: while a picture
     // is being decoded, still the one before it; null when it did not decode.
     const QImage &shownImage() const { return m_shown; }
-    bool isDecoding() const { return m_decoding; }
+    bool isDecoding() const { return m_scheduled || m_decoding; }
 
 signals:
     // A left click on the view.

@@ -6,7 +6,9 @@
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/CallerTag.h"
+#include "editor/PhotoFiles.h"
 #include "editor/PhotoView.h"
+#include "editor/TfrmZoom.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
@@ -103,6 +105,7 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdUltimo, &TfrmArchivio_Euro_01::cmdUltimoClick);
     click(ui->cmdEsci, &TfrmArchivio_Euro_01::cmdEsciClick);
     click(ui->btnFocus, &TfrmArchivio_Euro_01::btnFocusClick);
+    connectPhotoButtons();
 }
 
 TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
@@ -479,4 +482,41 @@ void TfrmArchivio_Euro_01::cmdEsciClick()
 void TfrmArchivio_Euro_01::btnFocusClick()
 {
     ui->txtDescrizione->clear();
+}
+
+// The photo under the picture, the attachments and the webcam. Loading,
+// copying, clearing and zooming act on the picture on screen only: the
+// photo store changes when the card is saved.
+void TfrmArchivio_Euro_01::connectPhotoButtons()
+{
+    connect(ui->btnCaricaFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCaricaFotoClick);
+    connect(ui->btnSalvaFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnSalvaFotoClick);
+    connect(ui->btnCancFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCancFotoClick);
+    connect(ui->btnZoomFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnZoomFotoClick);
+}
+
+void TfrmArchivio_Euro_01::btnCaricaFotoClick()
+{
+    const QString path = PhotoFiles::askPictureToLoad(this);
+    if (path.isEmpty())
+        return;
+    if (!setPhotoFromFile(path))
+        showBlankPhoto();
+}
+
+void TfrmArchivio_Euro_01::btnSalvaFotoClick()
+{
+    PhotoFiles::saveCopy(this, photo());
+}
+
+void TfrmArchivio_Euro_01::btnCancFotoClick()
+{
+    showBlankPhoto();
+}
+
+void TfrmArchivio_Euro_01::btnZoomFotoClick()
+{
+    TfrmZoom zoom(this);
+    zoom.setPhoto(photo());
+    zoom.exec();
 }

@@ -81,6 +81,13 @@ private:
     void cmdEsciClick();
     void btnFocusClick();
 
+    // The photo under the picture, the attachments and the webcam.
+    void connectPhotoButtons();
+    void btnCaricaFotoClick();
+    void btnSalvaFotoClick();
+    void btnCancFotoClick();
+    void btnZoomFotoClick();
+
     void setupFields();
     void setupHints();
     void navigate(CardNavigation::Button button);

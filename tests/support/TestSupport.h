@@ -1,11 +1,14 @@
 #pragma once
 
+#include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
 
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -35,6 +38,49 @@ private:
     QList<Shown> m_shown;
     QList<MessageBox::Answer> m_answers;
 };
+
+// Answers the open and save dialogs instead of the user, in turn from the
+// names given (an empty name is Cancel; when they run out, Cancel), and
+// records what each dialog showed.
+class FileDialogAnswers
+{
+public:
+    struct Asked
+    {
+        FileDialog::Kind kind;
+        QString caption;
+        QString filter;
+    };
+
+    FileDialogAnswers();
+    ~FileDialogAnswers();
+
+    void answer(const QString &path) { m_answers.append(path); }
+    const QList<Asked> &asked() const { return m_asked; }
+
+private:
+    QList<Asked> m_asked;
+    QStringList m_answers;
+};
+
+// Runs `check` once a modal window of type T is up, from the event loop that
+// shows it; `check` ends by closing the window. Gives up after some seconds,
+// so a window that never comes leaves nothing behind.
+template <class T, class F> void whenModal(F check)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, check, tries = 0]() mutable {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if ((!window || !window->isVisible()) && ++tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (window)
+            check(window);
+    });
+    timer->start();
+}
 
 // A temporary program folder for the life of the test; the program folder
 // points at it.
