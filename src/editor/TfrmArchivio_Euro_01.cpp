@@ -8,6 +8,7 @@
 #include "desktop/CallerTag.h"
 #include "editor/PhotoFiles.h"
 #include "editor/PhotoView.h"
+#include "editor/TfrmAllegaCartella.h"
 #include "editor/TfrmZoom.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
@@ -493,6 +494,7 @@ void TfrmArchivio_Euro_01::connectPhotoButtons()
     connect(ui->btnSalvaFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnSalvaFotoClick);
     connect(ui->btnCancFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCancFotoClick);
     connect(ui->btnZoomFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnZoomFotoClick);
+    connect(ui->cmdFile, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::cmdFileClick);
 }
 
 void TfrmArchivio_Euro_01::btnCaricaFotoClick()
@@ -519,4 +521,22 @@ void TfrmArchivio_Euro_01::btnZoomFotoClick()
     TfrmZoom zoom(this);
     zoom.setPhoto(photo());
     zoom.exec();
+}
+
+// The card's attachments live in the hidden labels until the card is saved.
+void TfrmArchivio_Euro_01::cmdFileClick()
+{
+    const std::array<QLabel *, 6> labels{ui->lblFile01, ui->lblDesc01, ui->lblFile02,
+                                         ui->lblDesc02, ui->lblFile03, ui->lblDesc03};
+    QStringList texts;
+    for (QLabel *label : labels)
+        texts << label->text();
+    TfrmAllegaCartella window(this);
+    window.setCallerTag(CallerTag::catalogWindow());
+    window.setAttachments(texts);
+    connect(&window, &TfrmAllegaCartella::applied, this, [&labels](const QStringList &applied) {
+        for (int i = 0; i < int(labels.size()); ++i)
+            labels[i]->setText(applied.value(i));
+    });
+    window.exec();
 }

@@ -87,6 +87,7 @@ private:
     void btnSalvaFotoClick();
     void btnCancFotoClick();
     void btnZoomFotoClick();
+    void cmdFileClick();
 
     void setupFields();
     void setupHints();
