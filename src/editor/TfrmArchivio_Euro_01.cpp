@@ -9,6 +9,7 @@
 #include "editor/PhotoFiles.h"
 #include "editor/PhotoView.h"
 #include "editor/TfrmAllegaCartella.h"
+#include "editor/TfrmWebCam.h"
 #include "editor/TfrmZoom.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
@@ -495,6 +496,7 @@ void TfrmArchivio_Euro_01::connectPhotoButtons()
     connect(ui->btnCancFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCancFotoClick);
     connect(ui->btnZoomFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnZoomFotoClick);
     connect(ui->cmdFile, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::cmdFileClick);
+    connect(ui->btnWebcam, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnWebcamClick);
 }
 
 void TfrmArchivio_Euro_01::btnCaricaFotoClick()
@@ -538,5 +540,15 @@ void TfrmArchivio_Euro_01::cmdFileClick()
         for (int i = 0; i < int(labels.size()); ++i)
             labels[i]->setText(applied.value(i));
     });
+    window.exec();
+}
+
+// An imported frame is a picture of the program's own: saving the card
+// encodes it as JPEG at the camera's resolution.
+void TfrmArchivio_Euro_01::btnWebcamClick()
+{
+    TfrmWebCam window(this);
+    window.setCallerTag(CallerTag::catalogWindow());
+    connect(&window, &TfrmWebCam::photoImported, this, &TfrmArchivio_Euro_01::setPhoto);
     window.exec();
 }

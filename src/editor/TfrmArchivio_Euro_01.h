@@ -88,6 +88,7 @@ private:
     void btnCancFotoClick();
     void btnZoomFotoClick();
     void cmdFileClick();
+    void btnWebcamClick();
 
     void setupFields();
     void setupHints();

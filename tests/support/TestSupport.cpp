@@ -41,6 +41,20 @@ FileDialogAnswers::~FileDialogAnswers()
     FileDialog::setHandler(nullptr);
 }
 
+CameraOverride::CameraOverride()
+{
+    FrameSource::setFactory([this] {
+        auto made = std::make_unique<PushedFrames>();
+        camera = made.get();
+        return made;
+    });
+}
+
+CameraOverride::~CameraOverride()
+{
+    FrameSource::setFactory(nullptr);
+}
+
 TempProgramFolder::TempProgramFolder()
 {
     ProgramFolder::setForTesting(m_dir.path());

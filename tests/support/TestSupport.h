@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/Camera.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
 
@@ -81,6 +82,30 @@ template <class T, class F> void whenModal(F check)
     });
     timer->start();
 }
+
+// A camera whose frames the test pushes, from any thread, as the camera's
+// own thread would; it counts how often it was switched on and off.
+class PushedFrames : public FrameSource
+{
+public:
+    void push(const QImage &frame) { deliver(frame); }
+    int starts = 0;
+    int stops = 0;
+
+protected:
+    void start() override { ++starts; }
+    void stop() override { ++stops; }
+};
+
+// While it lives, every window that asks for a camera gets a PushedFrames;
+// `camera` is the one made last (owned by its window).
+class CameraOverride
+{
+public:
+    CameraOverride();
+    ~CameraOverride();
+    PushedFrames *camera = nullptr;
+};
 
 // A temporary program folder for the life of the test; the program folder
 // points at it.
