@@ -3,11 +3,22 @@
 #include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QtConcurrent/QtConcurrentRun>
 
 PhotoView::PhotoView(QWidget *parent)
     : QWidget(parent)
 {
+}
+
+QImage PhotoView::stockPicture(const QString &resource, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
 }
 
 void PhotoView::setPhoto(const CardPhoto &photo)

@@ -16,6 +16,9 @@ class PhotoView : public QWidget
 public:
     explicit PhotoView(QWidget *parent = nullptr);
 
+    // A stock picture of the program (an SVG resource) drawn on white at `size`.
+    static QImage stockPicture(const QString &resource, const QSize &size);
+
     const CardPhoto &photo() const { return m_photo; }
     void setPhoto(const CardPhoto &photo);
 

@@ -24,8 +24,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QSvgRenderer>
 
 static void initEditorResources()
 {
@@ -68,12 +66,7 @@ const QString kRequired[] = {
 
 QImage blankPicture()
 {
-    QImage image(308, 308, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QSvgRenderer renderer(QStringLiteral(":/editor/bianco.svg"));
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
+    return PhotoView::stockPicture(QStringLiteral(":/editor/bianco.svg"), QSize(308, 308));
 }
 
 } // namespace

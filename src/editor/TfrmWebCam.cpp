@@ -9,21 +9,8 @@
 #include "editor/PhotoFiles.h"
 #include "storage/Text.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
-
 namespace {
-
-QImage picture(const QString &resource)
-{
-    QImage image(366, 274, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
-}
-
+const QSize kPictureSize(366, 274);
 } // namespace
 
 TfrmWebCam::TfrmWebCam(QWidget *catalogWindow)
@@ -39,10 +26,10 @@ TfrmWebCam::TfrmWebCam(QWidget *catalogWindow)
         move(place.topLeft());
     }
     Formats::applyProcessWide();
-    const CardPhoto webcam(picture(QStringLiteral(":/editor/webcam_attesa.svg")));
+    const CardPhoto webcam(PhotoView::stockPicture(QStringLiteral(":/editor/webcam_attesa.svg"), kPictureSize));
     ui->imgCamera->setPhoto(webcam);
     ui->imgBianco->setPhoto(webcam);
-    ui->imgTarget->setPhoto(CardPhoto(picture(QStringLiteral(":/editor/fotocamera.svg"))));
+    ui->imgTarget->setPhoto(CardPhoto(PhotoView::stockPicture(QStringLiteral(":/editor/fotocamera.svg"), kPictureSize)));
 
     connect(m_camera.get(), &FrameSource::frameReady, this, &TfrmWebCam::camCameraSampleBufferReady);
     connect(ui->btnAccendi, &QAbstractButton::clicked, this, &TfrmWebCam::btnAccendiClick);

@@ -314,6 +314,9 @@ void TestCatalogWindow::listButtonsOpenTheirWindows_data()
     QTest::addColumn<QString>("callerTag");
     QTest::newRow("search") << "cmdTrova" << "TfrmTrovaEuro_01" << "euro_01";
     QTest::newRow("want list") << "cmdMancolista" << "TfrmMancolista_Euro_01" << "";
+    QTest::newRow("attachments") << "cmdFile" << "TfrmAllegaCartella" << "euro_01";
+    QTest::newRow("webcam") << "btnWebcam" << "TfrmWebCam" << "euro_01";
+    QTest::newRow("zoom") << "btnZoomFoto" << "TfrmZoom" << "";
 }
 
 // Each click opens a fresh modal window owned by the catalog window, which
@@ -348,8 +351,7 @@ void TestCatalogWindow::listButtonsOpenTheirWindows()
 void TestCatalogWindow::laterButtonsDoNothingYet_data()
 {
     QTest::addColumn<QString>("button");
-    for (const char *name : {"cmdFile", "cmdAnteprima", "cmdStampa", "cmdEsporta", "cmdSlideshow", "cmdGuida", "btnWebcam", "btnZoomFoto", "btnCaricaFoto",
-                             "btnSalvaFoto", "btnCancFoto"})
+    for (const char *name : {"cmdAnteprima", "cmdStampa", "cmdEsporta", "cmdSlideshow", "cmdGuida"})
         QTest::newRow(name) << name;
 }
 
