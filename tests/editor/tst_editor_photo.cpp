@@ -333,7 +333,8 @@ void TestEditorPhoto::zoom()
         QVERIFY(f.window.setPhotoFromFile(f.folder.file("grande.jpg")));
     const QImage before = f.shownPicture();
 
-    QSize screen, panel, area, shown, held;
+    QSize screen, panel, area, shown, held, minimum;
+    bool centred = false;
     QString caption;
     bool maximised = false;
     bool decoded = false;
@@ -342,6 +343,9 @@ void TestEditorPhoto::zoom()
         decoded = QTest::qWaitFor([view] { return !view->isDecoding() && !view->shownImage().isNull(); });
         screen = zoom->screen()->size();
         panel = zoom->findChild<QWidget *>("panContainer")->size();
+        centred = zoom->findChild<QWidget *>("panContainer")->geometry().center() == zoom->rect().center();
+        // A minimum size on the window would take it out of its maximised state.
+        minimum = zoom->minimumSize();
         area = view->size();
         shown = view->shownImage().size();
         held = view->photo().size();
@@ -358,6 +362,8 @@ void TestEditorPhoto::zoom()
     QVERIFY(decoded);
     QCOMPARE(panel, QSize(screen.width() - 60, screen.height() - 90));
     QCOMPARE(area, panel);
+    QVERIFY(centred);
+    QCOMPARE(minimum, QSize(0, 0));
     QCOMPARE(held, before.size());
     // Decoded at the size of the screen, not the picture's own.
     QCOMPARE(shown, blank ? QSize(308, 308) : held.scaled(area, Qt::KeepAspectRatio));
