@@ -13,6 +13,8 @@
 // Before them, for a 24-megapixel JPEG (6000 x 4000) made by the benchmark:
 //   decode     decoding the file whole with QImageReader (the baseline)
 //   photo      preparing it for the card's 308-pixel photo square
+//   onthread   the part of that done on the window's thread (reading the
+//              file and its header); the decoding runs on a worker
 //   zoom       preparing it for the zoom window on a 1920 x 1080 screen
 // Times are the best of a few runs with the file in the system's cache, so
 // they measure the program, not the disk.
@@ -278,11 +280,12 @@ bool benchPhoto(const QString &folder)
                 static_cast<long long>(QFileInfo(path).size()));
     QSize shown;
     QSize zoomed;
-    double decode = 1e300, photo = 1e300, zoom = 1e300;
+    double decode = 1e300, photo = 1e300, onthread = 1e300, zoom = 1e300;
     for (int round = 0; round < 5; ++round) {
         decode = std::min(decode, elapsedMs([&] { QImageReader(path).read(); }));
         photo = std::min(photo,
                          elapsedMs([&] { shown = CardPhoto::fromFile(path)->scaledToFit(QSize(308, 308)).size(); }));
+        onthread = std::min(onthread, elapsedMs([&] { CardPhoto::fromFile(path); }));
         zoom = std::min(zoom,
                         elapsedMs([&] { zoomed = CardPhoto::fromFile(path)->scaledToFit(QSize(1860, 990)).size(); }));
     }
@@ -291,6 +294,7 @@ bool benchPhoto(const QString &folder)
     const auto line = [&](const char *name, double ms) { std::printf("%s %.1f ms %.2fx\n", name, ms, ms / decode); };
     line("decode", decode);
     line("photo", photo);
+    line("onthread", onthread);
     line("zoom", zoom);
     std::fflush(stdout);
     QFile::remove(path);
