@@ -236,6 +236,8 @@ void TestWebcam::import_data()
                                     << "btnImportaFoto" << false << false;
     QTest::newRow("Annulla") << "euro_01"
                              << "btnClose" << false << true;
+    QTest::newRow("Escape") << "euro_01"
+                            << "" << false << true;
 }
 
 void TestWebcam::import()
@@ -252,7 +254,10 @@ void TestWebcam::import()
     f.click("btnCattura");
     QSignalSpy imported(&f.window, &TfrmWebCam::photoImported);
 
-    f.click(qPrintable(button));
+    if (button.isEmpty())
+        QTest::keyClick(&f.window, Qt::Key_Escape);
+    else
+        f.click(qPrintable(button));
     // The camera goes off in every case.
     QVERIFY(!f.camera->isOn());
     QCOMPARE(imported.size(), imports ? 1 : 0);
