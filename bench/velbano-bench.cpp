@@ -17,6 +17,13 @@
 //              writing it to a PDF file, against a plain loop that draws the
 //              same lines with QPainter::drawText on QPdfWriter pages; with
 //              the peak memory the summary adds.
+//
+// Before them, for a 24-megapixel JPEG (6000 x 4000) made by the benchmark:
+//   decode     decoding the file whole with QImageReader (the baseline)
+//   photo      preparing it for the card's 308-pixel photo square
+//   onthread   the part of that done on the window's thread (reading the
+//              file and its header); the decoding runs on a worker
+//   zoom       preparing it for the zoom window on a 1920 x 1080 screen
 // Times are the best of a few runs with the file in the system's cache, so
 // they measure the program, not the disk.
 
@@ -27,12 +34,17 @@
 #include "search/ResultLines.h"
 #include "search/ResultListModel.h"
 #include "search/SummaryReport.h"
+#include "storage/CardPhoto.h"
 #include "storage/CatalogFile.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -365,6 +377,68 @@ void print(qint64 cards, const char *name, double value, const char *unit, doubl
     std::fflush(stdout);
 }
 
+// A photograph-like picture: soft shapes of colour under fine grain, so that
+// the JPEG is as large as a camera's (5 to 10 MB), not a flat gradient's.
+bool writePhoto(const QString &path)
+{
+    QImage image(6000, 4000, QImage::Format_RGB32);
+    QRandomGenerator rng(20261216);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 4000);
+    sky.setColorAt(0, QColor(90, 140, 200));
+    sky.setColorAt(1, QColor(230, 210, 170));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 400; ++i) {
+        painter.setBrush(QColor(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)), 90));
+        painter.drawEllipse(QPointF(rng.bounded(6000), rng.bounded(4000)), 50 + rng.bounded(600),
+                            50 + rng.bounded(400));
+    }
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(rng.bounded(25)) - 12;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + grain, 255), qBound(0, qGreen(p) + grain, 255),
+                           qBound(0, qBlue(p) + grain, 255));
+        }
+    }
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(92);
+    return writer.write(image);
+}
+
+bool benchPhoto(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/Bench_Foto.jpg");
+    if (!writePhoto(path))
+        return false;
+    std::printf("# a %lld-byte JPEG of 6000 x 4000; times against decoding it whole\n",
+                static_cast<long long>(QFileInfo(path).size()));
+    QSize shown;
+    QSize zoomed;
+    double decode = 1e300, photo = 1e300, onthread = 1e300, zoom = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        decode = std::min(decode, elapsedMs([&] { QImageReader(path).read(); }));
+        photo = std::min(photo,
+                         elapsedMs([&] { shown = CardPhoto::fromFile(path)->scaledToFit(QSize(308, 308)).size(); }));
+        onthread = std::min(onthread, elapsedMs([&] { CardPhoto::fromFile(path); }));
+        zoom = std::min(zoom,
+                        elapsedMs([&] { zoomed = CardPhoto::fromFile(path)->scaledToFit(QSize(1860, 990)).size(); }));
+    }
+    std::printf("# shown at %d x %d, zoomed at %d x %d\n", shown.width(), shown.height(), zoomed.width(),
+                zoomed.height());
+    const auto line = [&](const char *name, double ms) { std::printf("%s %.1f ms %.2fx\n", name, ms, ms / decode); };
+    line("decode", decode);
+    line("photo", photo);
+    line("onthread", onthread);
+    line("zoom", zoom);
+    std::fflush(stdout);
+    QFile::remove(path);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -390,6 +464,10 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     if (!folder.isValid()) {
         std::fprintf(stderr, "velbano-bench: no temporary folder\n");
+        return 1;
+    }
+    if (!benchPhoto(folder.path())) {
+        std::fprintf(stderr, "velbano-bench: cannot write the photo\n");
         return 1;
     }
     std::printf("# times against read; memory against the catalog file's size\n");

@@ -6,3 +6,6 @@ velbano_add_test(tst_editor_saving editor/tst_editor_saving.cpp editor/EditorSup
     UNPRIVILEGED writeProtectedCatalog)
 velbano_add_test(tst_cardphoto editor/tst_cardphoto.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_editor_walk editor/tst_editor_walk.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_attachments editor/tst_attachments.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_webcam editor/tst_webcam.cpp editor/EditorSupport.cpp GUI)

@@ -15,6 +15,11 @@ public:
                                    const QString &filter);
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                    const QString &filter);
+    // A save dialog that starts on `fileName`, gives a name typed without an
+    // extension `defaultSuffix`, and asks (a Yes/No question of the program)
+    // before replacing an existing file; No goes back to the dialog.
+    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &filter,
+                                   const QString &fileName, const QString &defaultSuffix);
 
     enum Kind { Open, Save };
     using Handler = std::function<QString(Kind, const QString &caption, const QString &filter)>;

@@ -7,9 +7,14 @@
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
+#include "editor/PhotoFiles.h"
+#include "editor/PhotoView.h"
+#include "editor/TfrmAllegaCartella.h"
+#include "editor/TfrmWebCam.h"
+#include "editor/TfrmZoom.h"
+#include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmExpEuro_01.h"
 #include "output/TfrmSlideshow_Euro_01.h"
-#include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmStampaEuro_01.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
@@ -25,8 +30,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QSvgRenderer>
 
 static void initEditorResources()
 {
@@ -74,12 +77,7 @@ const QString kRequired[] = {
 
 QImage blankPicture()
 {
-    QImage image(308, 308, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QSvgRenderer renderer(QStringLiteral(":/editor/bianco.svg"));
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
+    return PhotoView::stockPicture(QStringLiteral(":/editor/bianco.svg"), QSize(308, 308));
 }
 
 } // namespace
@@ -96,6 +94,8 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     setupHints();
     ui->imgBianco->setPhoto(CardPhoto(blankPicture()));
     showBlankPhoto();
+    // A file whose header read well but whose pixels do not decode.
+    connect(ui->imgFoto, &PhotoView::undecodable, this, &TfrmArchivio_Euro_01::showBlankPhoto);
 
     const auto click = [this](QAbstractButton *button, void (TfrmArchivio_Euro_01::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
@@ -115,6 +115,7 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdSlideshow, &TfrmArchivio_Euro_01::cmdSlideshowClick);
     click(ui->cmdStampa, &TfrmArchivio_Euro_01::cmdStampaClick);
     click(ui->cmdAnteprima, &TfrmArchivio_Euro_01::cmdAnteprimaClick);
+    connectPhotoButtons();
 }
 
 TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
@@ -560,4 +561,71 @@ CardSheet TfrmArchivio_Euro_01::cardSheet() const
         sheet.fields.append({m_fields[i]->objectName(), fieldText(i)});
     sheet.photo = ui->imgFoto->photo().image();
     return sheet;
+}
+
+// The photo under the picture, the attachments and the webcam. Loading,
+// copying, clearing and zooming act on the picture on screen only: the
+// photo store changes when the card is saved.
+void TfrmArchivio_Euro_01::connectPhotoButtons()
+{
+    connect(ui->btnCaricaFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCaricaFotoClick);
+    connect(ui->btnSalvaFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnSalvaFotoClick);
+    connect(ui->btnCancFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCancFotoClick);
+    connect(ui->btnZoomFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnZoomFotoClick);
+    connect(ui->cmdFile, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::cmdFileClick);
+    connect(ui->btnWebcam, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnWebcamClick);
+}
+
+void TfrmArchivio_Euro_01::btnCaricaFotoClick()
+{
+    const QString path = PhotoFiles::askPictureToLoad(this);
+    if (path.isEmpty())
+        return;
+    if (!setPhotoFromFile(path))
+        showBlankPhoto();
+}
+
+void TfrmArchivio_Euro_01::btnSalvaFotoClick()
+{
+    PhotoFiles::saveCopy(this, photo());
+}
+
+void TfrmArchivio_Euro_01::btnCancFotoClick()
+{
+    showBlankPhoto();
+}
+
+void TfrmArchivio_Euro_01::btnZoomFotoClick()
+{
+    TfrmZoom zoom(this);
+    zoom.setPhoto(photo());
+    zoom.exec();
+}
+
+// The card's attachments live in the hidden labels until the card is saved.
+void TfrmArchivio_Euro_01::cmdFileClick()
+{
+    const std::array<QLabel *, 6> labels{ui->lblFile01, ui->lblDesc01, ui->lblFile02,
+                                         ui->lblDesc02, ui->lblFile03, ui->lblDesc03};
+    QStringList texts;
+    for (QLabel *label : labels)
+        texts << label->text();
+    TfrmAllegaCartella window(this);
+    window.setCallerTag(CallerTag::catalogWindow());
+    window.setAttachments(texts);
+    connect(&window, &TfrmAllegaCartella::applied, this, [&labels](const QStringList &applied) {
+        for (int i = 0; i < int(labels.size()); ++i)
+            labels[i]->setText(applied.value(i));
+    });
+    window.exec();
+}
+
+// An imported frame is a picture of the program's own: saving the card
+// encodes it as JPEG at the camera's resolution.
+void TfrmArchivio_Euro_01::btnWebcamClick()
+{
+    TfrmWebCam window(this);
+    window.setCallerTag(CallerTag::catalogWindow());
+    connect(&window, &TfrmWebCam::photoImported, this, &TfrmArchivio_Euro_01::setPhoto);
+    window.exec();
 }

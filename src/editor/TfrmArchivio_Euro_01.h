@@ -89,6 +89,15 @@ private:
     void cmdAnteprimaClick();
     CardSheet cardSheet() const;
 
+    // The photo under the picture, the attachments and the webcam.
+    void connectPhotoButtons();
+    void btnCaricaFotoClick();
+    void btnSalvaFotoClick();
+    void btnCancFotoClick();
+    void btnZoomFotoClick();
+    void cmdFileClick();
+    void btnWebcamClick();
+
     void setupFields();
     void setupHints();
     void navigate(CardNavigation::Button button);

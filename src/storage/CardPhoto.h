@@ -2,14 +2,17 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <optional>
 
-// A card's picture. When it was decoded from a JPEG file and has not changed
-// since, it keeps that file's bytes, so storing it again writes them as they
-// are instead of encoding the picture once more (JPEG loses a little on every
-// encoding). Any other picture is encoded as JPEG when it is stored.
+// A card's picture. A picture read from a file keeps that file's bytes and
+// is decoded only when, and at the size, it is needed: a 24-megapixel photo
+// shown in a 308-pixel square is decoded at about that size. When the bytes
+// are a JPEG, storing the picture writes them as they are instead of encoding
+// it once more (JPEG loses a little on every encoding). Any other picture is
+// encoded as JPEG when it is stored.
 class CardPhoto
 {
 public:
@@ -17,20 +20,38 @@ public:
     // A picture of the program's own making or a changed one: no file bytes.
     explicit CardPhoto(const QImage &image);
 
-    // Decodes a picture file of any format the program reads; keeps the file's
-    // bytes when it is a JPEG. Nothing when the file cannot be read or decoded.
+    // Reads a picture file of any format the program decodes. Nothing when
+    // the file cannot be read or its header names no picture.
     static std::optional<CardPhoto> fromFile(const QString &path);
 
-    const QImage &image() const { return m_image; }
-    bool isNull() const { return m_image.isNull(); }
-    // The JPEG bytes the picture was decoded from, empty when it has none.
-    const QByteArray &jpegBytes() const { return m_jpeg; }
+    // The whole picture at its own pixel size (decoded from the file's bytes
+    // on each call when it came from a file).
+    QImage image() const;
+    // The picture fitted into `bound`, proportions kept, never enlarged:
+    // decoded straight at that size where the format allows. Null when the
+    // bytes do not decode.
+    QImage scaledToFit(const QSize &bound) const;
+    QSize size() const { return m_size; }
+    bool isNull() const { return m_size.isEmpty(); }
+    // True when the picture still has to be decoded from a file's bytes.
+    bool hasFileBytes() const { return !m_bytes.isEmpty(); }
+    // The JPEG bytes the picture was read from, empty when it has none.
+    QByteArray jpegBytes() const;
 
     // Writes the picture as a JPEG file, replacing the file there only once
     // the new one is complete. False on any failure.
     bool saveJpeg(const QString &path) const;
 
+    // A copy under a name of the user's choice, in the format its extension
+    // names (a JPEG read from a file is written unchanged as ".jpg"/".jpeg").
+    enum class Copy { Written, NoSuchFormat, Failed };
+    Copy saveCopy(const QString &path) const;
+
 private:
+    bool writeFile(const QString &path, const QByteArray &bytes) const;
+
     QImage m_image;
-    QByteArray m_jpeg;
+    QByteArray m_bytes;
+    QByteArray m_format;
+    QSize m_size;
 };

@@ -62,6 +62,15 @@ QByteArray jpegOf(const QImage &image)
     return bytes;
 }
 
+QByteArray encodedAs(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 EditorFixture::EditorFixture(const QString &catalogName)
 {
     catalogPath = folder.file(catalogName + QStringLiteral(".fil"));

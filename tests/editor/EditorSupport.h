@@ -21,6 +21,8 @@ QList<TSchedaFrancobollo> sampleCards(int count);
 // A JPEG file of a small picture with a gradient, so any re-encoding shows.
 QByteArray jpegOf(const QImage &image);
 QImage testPicture(int width, int height, QRgb tint);
+// The picture as a file of `format` ("PNG", "BMP", ...) would hold it.
+QByteArray encodedAs(const QImage &image, const char *format);
 
 // What the window says, word for word.
 namespace Says {

@@ -9,15 +9,6 @@
 
 namespace {
 
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 bool isJpeg(const QByteArray &bytes)
 {
     return bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3));
@@ -52,8 +43,8 @@ void TestCardPhoto::fromFile_data()
 
     const QImage picture = testPicture(32, 24, qRgb(5, 6, 7));
     QTest::newRow("JPEG") << jpegOf(picture) << true << true;
-    QTest::newRow("PNG") << encoded(picture, "PNG") << true << false;
-    QTest::newRow("BMP") << encoded(picture, "BMP") << true << false;
+    QTest::newRow("PNG") << encodedAs(picture, "PNG") << true << false;
+    QTest::newRow("BMP") << encodedAs(picture, "BMP") << true << false;
     QTest::newRow("not a picture") << QByteArray("GIF? no, just text") << false << false;
     QTest::newRow("empty file") << QByteArray() << false << false;
 }
@@ -175,7 +166,7 @@ void TestCardPhoto::changedPictureIsEncoded()
     if (change == "changed") {
         f.window.setPhoto(replacement);
     } else {
-        QVERIFY(writeBytes(f.folder.file("scelta.png"), encoded(replacement, "PNG")));
+        QVERIFY(writeBytes(f.folder.file("scelta.png"), encodedAs(replacement, "PNG")));
         QVERIFY(f.window.setPhotoFromFile(f.folder.file("scelta.png")));
     }
     f.click("cmdSalva");

@@ -318,6 +318,9 @@ void TestCatalogWindow::listButtonsOpenTheirWindows_data()
     QTest::newRow("slide show") << "cmdSlideshow" << "TfrmSlideshow_Euro_01" << "";
     QTest::newRow("print") << "cmdStampa" << "TfrmStampaEuro_01" << "";
     QTest::newRow("preview") << "cmdAnteprima" << "TfrmAnteprimaEuro_01" << "";
+    QTest::newRow("attachments") << "cmdFile" << "TfrmAllegaCartella" << "euro_01";
+    QTest::newRow("webcam") << "btnWebcam" << "TfrmWebCam" << "euro_01";
+    QTest::newRow("zoom") << "btnZoomFoto" << "TfrmZoom" << "";
 }
 
 // Each click opens a fresh modal window owned by the catalog window, which
@@ -352,8 +355,7 @@ void TestCatalogWindow::listButtonsOpenTheirWindows()
 void TestCatalogWindow::laterButtonsDoNothingYet_data()
 {
     QTest::addColumn<QString>("button");
-    for (const char *name : {"cmdFile", "cmdGuida", "btnWebcam", "btnZoomFoto", "btnCaricaFoto",
-                             "btnSalvaFoto", "btnCancFoto"})
+    for (const char *name : {"cmdGuida"})
         QTest::newRow(name) << name;
 }
 

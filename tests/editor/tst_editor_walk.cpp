@@ -1,8 +1,14 @@
 #include "editor/EditorSupport.h"
 
+#include "desktop/OpenURL.h"
+#include "editor/PhotoView.h"
+#include "editor/TfrmAllegaCartella.h"
+#include "editor/TfrmZoom.h"
 #include "storage/PhotoStore.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QImageReader>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -16,6 +22,7 @@ class TestEditorWalk : public QObject
 
 private slots:
     void firstSession();
+    void photoAndAttachments();
 
 private:
     // Types each text into the focused field and presses Enter, from the
@@ -129,6 +136,88 @@ void TestEditorWalk::firstSession()
     QCOMPARE(f.catalogBytes(), expected);
     QCOMPARE(QDir(PhotoStore::folder()).entryList(QDir::Files, QDir::Name),
              (QStringList{"Italia_Foto_1.jpg", "Italia_Foto_2.jpg", "Italia_Foto_3.jpg", "Italia_Foto_4.jpg"}));
+}
+
+// Photo and attachments of a new card: a PNG loaded, zoomed, copied and
+// stored as JPEG; two files attached, one opened, both kept by the record
+// and found again in the attachments window.
+void TestEditorWalk::photoAndAttachments()
+{
+    EditorFixture f;
+    FileDialogAnswers dialogs;
+    QStringList opened;
+    TMisc::setHandler([&opened](const QString &command) { opened.append(command); });
+    const auto click = [](QWidget *window, const char *name) {
+        QTest::mouseClick(window->findChild<QAbstractButton *>(name), Qt::LeftButton);
+    };
+    const QImage picture = testPicture(900, 600, qRgb(20, 40, 60));
+    QVERIFY(QDir(f.folder.file("utente")).mkpath("."));
+    QVERIFY(writeBytes(f.folder.file("utente/francobollo.png"), encodedAs(picture, "PNG")));
+    QVERIFY(writeBytes(f.folder.file("utente/certificato.pdf"), "certificato"));
+    QVERIFY(writeBytes(f.folder.file("utente/retro.jpg"), jpegOf(picture)));
+
+    dialogs.answer(f.folder.file("utente/francobollo.png"));
+    f.click("btnCaricaFoto");
+    QCOMPARE(f.shownPicture(), picture);
+
+    bool zoomed = false;
+    whenModal<TfrmZoom>([&](TfrmZoom *zoom) {
+        zoomed = zoom->findChild<PhotoView *>("imgFoto")->photo().image() == picture;
+        QTest::mouseClick(zoom->findChild<PhotoView *>("imgFoto"), Qt::LeftButton);
+    });
+    f.click("btnZoomFoto");
+    QVERIFY(zoomed);
+
+    dialogs.answer(f.folder.file("utente/copia"));
+    f.click("btnSalvaFoto");
+    QCOMPARE(QImage(f.folder.file("utente/copia.jpg")).size(), picture.size());
+
+    f.fillRequired("uno");
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList { Says::inserted });
+    QCOMPARE(QImageReader(f.photoPath(1)).format(), QByteArray("jpeg"));
+    QCOMPARE(QImage(f.photoPath(1)).size(), picture.size());
+
+    dialogs.answer(f.folder.file("utente/certificato.pdf"));
+    dialogs.answer(f.folder.file("utente/retro.jpg"));
+    whenModal<TfrmAllegaCartella>([&](TfrmAllegaCartella *window) {
+        click(window, "btnSfoglia01");
+        typeText(window->findChild<QLineEdit *>("txtDesc01"), QStringLiteral("Certificato di autenticità"));
+        click(window, "btnSfoglia03");
+        typeText(window->findChild<QLineEdit *>("txtDesc03"), QStringLiteral("Retro"));
+        click(window, "btnApri01");
+        click(window, "btnApplica");
+    });
+    f.click("cmdFile");
+    const QString stored = f.folder.file("Documenti_Allegati/certificato.pdf");
+    QCOMPARE(opened, QStringList { '"' + QDir::toNativeSeparators(stored) + '"' });
+    QCOMPARE(readBytes(stored), QByteArray("certificato"));
+
+    f.messages.clear();
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList { Says::saved });
+    const QByteArray bytes = f.catalogBytes();
+    QCOMPARE(bytes.size(), TSchedaFrancobollo::Size);
+    TSchedaFrancobollo written;
+    std::copy(bytes.begin(), bytes.end(), written.data());
+    QCOMPARE(written.text(TSchedaFrancobollo::File01), QStringLiteral("certificato.pdf"));
+    QCOMPARE(written.text(TSchedaFrancobollo::Desc01), QStringLiteral("Certificato di autenticità"));
+    QCOMPARE(written.text(TSchedaFrancobollo::File02), QString());
+    QCOMPARE(written.text(TSchedaFrancobollo::File03), QStringLiteral("retro.jpg"));
+    QCOMPARE(written.text(TSchedaFrancobollo::Desc03), QStringLiteral("Retro"));
+
+    // Another card, then back: the attachments window shows them again.
+    f.click("cmdNuovo");
+    f.click("cmdPrimo");
+    QStringList found;
+    whenModal<TfrmAllegaCartella>([&](TfrmAllegaCartella *window) {
+        for (const char *name : { "txtFile01", "txtDesc01", "txtFile02", "txtFile03", "txtDesc03" })
+            found << window->findChild<QLineEdit *>(name)->text();
+        click(window, "btnAnnulla");
+    });
+    f.click("cmdFile");
+    QCOMPARE(found, (QStringList { "certificato.pdf", "Certificato di autenticità", "", "retro.jpg", "Retro" }));
+    TMisc::setHandler(nullptr);
 }
 
 QTEST_MAIN(TestEditorWalk)

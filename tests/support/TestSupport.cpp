@@ -28,6 +28,33 @@ QStringList MessageRecorder::texts() const
     return out;
 }
 
+FileDialogAnswers::FileDialogAnswers()
+{
+    FileDialog::setHandler([this](FileDialog::Kind kind, const QString &caption, const QString &filter) {
+        m_asked.append({ kind, caption, filter });
+        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+    });
+}
+
+FileDialogAnswers::~FileDialogAnswers()
+{
+    FileDialog::setHandler(nullptr);
+}
+
+CameraOverride::CameraOverride()
+{
+    FrameSource::setFactory([this] {
+        auto made = std::make_unique<PushedFrames>();
+        camera = made.get();
+        return made;
+    });
+}
+
+CameraOverride::~CameraOverride()
+{
+    FrameSource::setFactory(nullptr);
+}
+
 TempProgramFolder::TempProgramFolder()
 {
     ProgramFolder::setForTesting(m_dir.path());

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "desktop/Camera.h"
+#include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
 
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -34,6 +38,73 @@ public:
 private:
     QList<Shown> m_shown;
     QList<MessageBox::Answer> m_answers;
+};
+
+// Answers the open and save dialogs instead of the user, in turn from the
+// names given (an empty name is Cancel; when they run out, Cancel), and
+// records what each dialog showed.
+class FileDialogAnswers
+{
+public:
+    struct Asked
+    {
+        FileDialog::Kind kind;
+        QString caption;
+        QString filter;
+    };
+
+    FileDialogAnswers();
+    ~FileDialogAnswers();
+
+    void answer(const QString &path) { m_answers.append(path); }
+    const QList<Asked> &asked() const { return m_asked; }
+
+private:
+    QList<Asked> m_asked;
+    QStringList m_answers;
+};
+
+// Runs `check` once a modal window of type T is up, from the event loop that
+// shows it; `check` ends by closing the window. Gives up after some seconds,
+// so a window that never comes leaves nothing behind.
+template <class T, class F> void whenModal(F check)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, check, tries = 0]() mutable {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if ((!window || !window->isVisible()) && ++tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (window)
+            check(window);
+    });
+    timer->start();
+}
+
+// A camera whose frames the test pushes, from any thread, as the camera's
+// own thread would; it counts how often it was switched on and off.
+class PushedFrames : public FrameSource
+{
+public:
+    void push(const QImage &frame) { deliver(frame); }
+    int starts = 0;
+    int stops = 0;
+
+protected:
+    void start() override { ++starts; }
+    void stop() override { ++stops; }
+};
+
+// While it lives, every window that asks for a camera gets a PushedFrames;
+// `camera` is the one made last (owned by its window).
+class CameraOverride
+{
+public:
+    CameraOverride();
+    ~CameraOverride();
+    PushedFrames *camera = nullptr;
 };
 
 // A temporary program folder for the life of the test; the program folder

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The folder "Documenti_Allegati" of the program folder: one flat folder
+// holding, under their own bare names, copies of the files attached to the
+// cards of every catalog. A card keeps only the bare name.
+namespace AttachmentFolder {
+
+// Ends with "/".
+QString folder();
+
+// A name that stays inside the folder once joined to it: not empty, no path
+// separator, no drive letter, not made of dots alone ("." and "..").
+bool isBareName(QStringView name);
+
+// The path of the attachment named `name` (trimmed); empty when the name is
+// not a bare name or names a folder there, so it is never used as a path.
+QString pathOf(QStringView name);
+
+// Creates the folder with any missing parent; true when it exists afterwards.
+bool ensureFolder();
+
+// Copies `source` to `target`, replacing a file there only once the copy is
+// complete; false when the source cannot be read or the target written.
+bool copyIn(const QString &source, const QString &target);
+
+} // namespace AttachmentFolder
