@@ -8,6 +8,10 @@
 //   searchall  no criterion: every card listed
 //   wantlist   the cards on the want list
 //   memory     peak memory added by the full list, against the file's size
+// and, from a database of the same cards, SQLite's answers to the same three
+// questions (sqlite-search2, sqlite-searchall, sqlite-wantlist, in ms) with
+// the program's time against SQLite's (search2/sqlite and so on, at most
+// 1.00x is the target).
 // Other sizes can be given on the command line.
 // Times are the best of a few runs with the file in the system's cache, so
 // they measure the program, not the disk.
@@ -23,6 +27,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -226,6 +233,116 @@ void print(qint64 cards, const char *name, double value, const char *unit, doubl
     std::fflush(stdout);
 }
 
+// SQLite beside the program: the cards in a database of the ten searchable
+// fields (plus Quotazione, which the lines show, and the want-list flag),
+// asked the same questions with LIKE '%...%', each answer ordered as the
+// lines are and read to the last row.
+namespace SqliteSide {
+
+const char kColumns[] = "descrizione, valore, nazione, anno, tipologia, bozzettista, possessore, rarita, catalogo, "
+                        "note, quotazione, mancolista";
+const F::Field kFields[] = { F::Descrizione, F::Valore, F::Nazione,  F::Anno, F::Tipologia,  F::Bozzettista,
+                             F::Possessore,  F::Rarita, F::Catalogo, F::Note, F::Quotazione, F::Mancolista };
+const char kSelect[] = "SELECT pos, descrizione, valore, nazione, quotazione, anno FROM cards ";
+const char kOrder[] = " ORDER BY descrizione, valore, nazione, quotazione, anno";
+
+bool fill(QSqlDatabase &db, const QString &catalog)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE cards (pos INTEGER PRIMARY KEY, descrizione TEXT, valore TEXT, "
+                               "nazione TEXT, anno TEXT, tipologia TEXT, bozzettista TEXT, possessore TEXT, "
+                               "rarita TEXT, catalogo TEXT, note TEXT, quotazione TEXT, mancolista TEXT)")))
+        return false;
+    CatalogFile file(catalog);
+    if (!file.open(CatalogFile::Mode::Read) || !db.transaction())
+        return false;
+    q.prepare(QStringLiteral("INSERT INTO cards VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    F card;
+    for (qint64 position = 1; position <= file.count(); ++position) {
+        if (!file.read(position, card))
+            return false;
+        q.addBindValue(position);
+        for (F::Field f : kFields)
+            q.addBindValue(card.text(f));
+        if (!q.exec())
+            return false;
+    }
+    return db.commit();
+}
+
+// Runs a query and reads every row, as a list would; the number of rows.
+qsizetype answer(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        return -1;
+    qsizetype rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < 6; ++i)
+            q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+struct Answers
+{
+    double search2 = -1, searchall = -1, wantlist = -1;
+    qsizetype hits = 0, all = 0, wanted = 0;
+};
+
+Answers measure(const QString &catalog, const QString &dbPath)
+{
+    Answers a;
+    const QString connection = QStringLiteral("bench");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(dbPath);
+        if (!db.open()) {
+            std::fprintf(stderr, "velbano-bench: SQLite: %s\n", qPrintable(db.lastError().text()));
+        } else if (!fill(db, catalog)) {
+            std::fprintf(stderr, "velbano-bench: SQLite: cannot fill the database\n");
+        } else {
+            const QString two = QLatin1String(kSelect)
+                + QStringLiteral("WHERE descrizione LIKE '%regno%' AND nazione LIKE '%ital%'") + QLatin1String(kOrder);
+            const QString all = QLatin1String(kSelect) + QLatin1String(kOrder);
+            const QString wanted
+                = QLatin1String(kSelect) + QStringLiteral("WHERE mancolista = 'S\u00ec'") + QLatin1String(kOrder);
+            answer(db, all); // the database into the system's cache
+            a.search2 = a.searchall = a.wantlist = 1e300;
+            for (int round = 0; round < 5; ++round) {
+                a.search2 = std::min(a.search2, elapsedMs([&] { a.hits = answer(db, two); }));
+                a.searchall = std::min(a.searchall, elapsedMs([&] { a.all = answer(db, all); }));
+                a.wantlist = std::min(a.wantlist, elapsedMs([&] { a.wanted = answer(db, wanted); }));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    QFile::remove(dbPath);
+    return a;
+}
+
+void printBeside(qint64 cards, const char *name, double sqliteMs, double ownMs)
+{
+    std::printf("cards=%lld sqlite-%s %.1f ms\n", static_cast<long long>(cards), name, sqliteMs);
+    std::printf("cards=%lld %s/sqlite %.2fx\n", static_cast<long long>(cards), name, ownMs / sqliteMs);
+    std::fflush(stdout);
+}
+
+void report(qint64 cards, const Answers &a, double search2, double searchall, double wantlist)
+{
+    if (a.search2 < 0)
+        return;
+    std::printf("# SQLite: %lld found by two criteria, %lld listed, %lld wanted\n", static_cast<long long>(a.hits),
+                static_cast<long long>(a.all), static_cast<long long>(a.wanted));
+    printBeside(cards, "search2", a.search2, search2);
+    printBeside(cards, "searchall", a.searchall, searchall);
+    printBeside(cards, "wantlist", a.wantlist, wantlist);
+}
+
+} // namespace SqliteSide
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -278,6 +395,8 @@ int main(int argc, char **argv)
         print(cards, "searchall", searchall, "ms", read);
         print(cards, "wantlist", wantlist, "ms", read);
         print(cards, "memory", memory, "MB", fileMb);
+        SqliteSide::report(cards, SqliteSide::measure(path, path + QStringLiteral(".sqlite")), search2, searchall,
+                           wantlist);
         QFile::remove(path);
     }
     return 0;
