@@ -9,9 +9,9 @@
 //   wantlist   the cards on the want list
 //   memory     peak memory added by the full list, against the file's size
 // and, from a database of the same cards, SQLite's answers to the same three
-// questions (sqlite-search2, sqlite-searchall, sqlite-wantlist, in ms) with
-// the program's time against SQLite's (search2/sqlite and so on, at most
-// 1.00x is the target).
+// questions (sqlite-search2, sqlite-searchall, sqlite-wantlist, in ms), each
+// followed by the program's time measured in the same rounds and its ratio
+// to SQLite's (search2/sqlite and so on; at most 1.00x is the target).
 // Other sizes can be given on the command line.
 // Times are the best of a few runs with the file in the system's cache, so
 // they measure the program, not the disk.
@@ -289,34 +289,51 @@ qsizetype answer(QSqlDatabase &db, const QString &sql)
 struct Answers
 {
     double search2 = -1, searchall = -1, wantlist = -1;
+    double ownSearch2 = -1, ownSearchall = -1, ownWantlist = -1;
     qsizetype hits = 0, all = 0, wanted = 0;
 };
 
-Answers measure(const QString &catalog, const QString &dbPath)
+// The program's three questions, timed again in the same rounds as SQLite's,
+// each beside SQLite's answer to it, so a busy moment of the machine weighs
+// on both sides alike.
+struct Questions
+{
+    std::function<void()> search2, searchall, wantlist;
+};
+
+void timeRounds(QSqlDatabase &db, const Questions &own, Answers &a)
+{
+    const QString two = QLatin1String(kSelect)
+        + QStringLiteral("WHERE descrizione LIKE '%regno%' AND nazione LIKE '%ital%'") + QLatin1String(kOrder);
+    const QString all = QLatin1String(kSelect) + QLatin1String(kOrder);
+    const QString wanted
+        = QLatin1String(kSelect) + QStringLiteral("WHERE mancolista = 'S\u00ec'") + QLatin1String(kOrder);
+    answer(db, all); // the database into the system's cache
+    a.search2 = a.searchall = a.wantlist = 1e300;
+    a.ownSearch2 = a.ownSearchall = a.ownWantlist = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        a.ownSearch2 = std::min(a.ownSearch2, elapsedMs(own.search2));
+        a.search2 = std::min(a.search2, elapsedMs([&] { a.hits = answer(db, two); }));
+        a.ownSearchall = std::min(a.ownSearchall, elapsedMs(own.searchall));
+        a.searchall = std::min(a.searchall, elapsedMs([&] { a.all = answer(db, all); }));
+        a.ownWantlist = std::min(a.ownWantlist, elapsedMs(own.wantlist));
+        a.wantlist = std::min(a.wantlist, elapsedMs([&] { a.wanted = answer(db, wanted); }));
+    }
+}
+
+Answers measure(const QString &catalog, const QString &dbPath, const Questions &own)
 {
     Answers a;
     const QString connection = QStringLiteral("bench");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(dbPath);
-        if (!db.open()) {
+        if (!db.open())
             std::fprintf(stderr, "velbano-bench: SQLite: %s\n", qPrintable(db.lastError().text()));
-        } else if (!fill(db, catalog)) {
+        else if (!fill(db, catalog))
             std::fprintf(stderr, "velbano-bench: SQLite: cannot fill the database\n");
-        } else {
-            const QString two = QLatin1String(kSelect)
-                + QStringLiteral("WHERE descrizione LIKE '%regno%' AND nazione LIKE '%ital%'") + QLatin1String(kOrder);
-            const QString all = QLatin1String(kSelect) + QLatin1String(kOrder);
-            const QString wanted
-                = QLatin1String(kSelect) + QStringLiteral("WHERE mancolista = 'S\u00ec'") + QLatin1String(kOrder);
-            answer(db, all); // the database into the system's cache
-            a.search2 = a.searchall = a.wantlist = 1e300;
-            for (int round = 0; round < 5; ++round) {
-                a.search2 = std::min(a.search2, elapsedMs([&] { a.hits = answer(db, two); }));
-                a.searchall = std::min(a.searchall, elapsedMs([&] { a.all = answer(db, all); }));
-                a.wantlist = std::min(a.wantlist, elapsedMs([&] { a.wanted = answer(db, wanted); }));
-            }
-        }
+        else
+            timeRounds(db, own, a);
     }
     QSqlDatabase::removeDatabase(connection);
     QFile::remove(dbPath);
@@ -326,19 +343,19 @@ Answers measure(const QString &catalog, const QString &dbPath)
 void printBeside(qint64 cards, const char *name, double sqliteMs, double ownMs)
 {
     std::printf("cards=%lld sqlite-%s %.1f ms\n", static_cast<long long>(cards), name, sqliteMs);
-    std::printf("cards=%lld %s/sqlite %.2fx\n", static_cast<long long>(cards), name, ownMs / sqliteMs);
+    std::printf("cards=%lld %s/sqlite %.1f ms %.2fx\n", static_cast<long long>(cards), name, ownMs, ownMs / sqliteMs);
     std::fflush(stdout);
 }
 
-void report(qint64 cards, const Answers &a, double search2, double searchall, double wantlist)
+void report(qint64 cards, const Answers &a)
 {
     if (a.search2 < 0)
         return;
     std::printf("# SQLite: %lld found by two criteria, %lld listed, %lld wanted\n", static_cast<long long>(a.hits),
                 static_cast<long long>(a.all), static_cast<long long>(a.wanted));
-    printBeside(cards, "search2", a.search2, search2);
-    printBeside(cards, "searchall", a.searchall, searchall);
-    printBeside(cards, "wantlist", a.wantlist, wantlist);
+    printBeside(cards, "search2", a.search2, a.ownSearch2);
+    printBeside(cards, "searchall", a.searchall, a.ownSearchall);
+    printBeside(cards, "wantlist", a.wantlist, a.ownWantlist);
 }
 
 } // namespace SqliteSide
@@ -395,8 +412,9 @@ int main(int argc, char **argv)
         print(cards, "searchall", searchall, "ms", read);
         print(cards, "wantlist", wantlist, "ms", read);
         print(cards, "memory", memory, "MB", fileMb);
-        SqliteSide::report(cards, SqliteSide::measure(path, path + QStringLiteral(".sqlite")), search2, searchall,
-                           wantlist);
+        SqliteSide::report(cards, SqliteSide::measure(path, path + QStringLiteral(".sqlite"),
+                                                      {[&] { searchToModel(path, two); }, [&] { searchToModel(path, none); },
+                                                       [&] { wantListToModel(path); }}));
         QFile::remove(path);
     }
     return 0;

@@ -47,9 +47,10 @@ private:
 bool isWantedValue(const char *bytes, int length);
 bool isWanted(const char *record);
 
-// Cards read from the file at a time: about 100 KB, which stays in the
-// processor's cache while the cards are looked at.
-constexpr qint64 ChunkCards = 32;
+// Cards read from the file at a time: about 420 KB, few enough to stay in
+// the processor's cache while they are looked at, many enough that the
+// calls into the system cost little beside the copying.
+constexpr qint64 ChunkCards = 128;
 
 // From this many cards on, both halves of the file are read at once, one on
 // another thread.
