@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <mutex>
+
 using F = TSchedaFrancobollo;
 
 namespace {
@@ -64,6 +66,8 @@ private slots:
     void changedCatalogIsReadAfresh();
     void twoHalvesGiveTheLinesOfOneRead_data();
     void twoHalvesGiveTheLinesOfOneRead();
+    void catalogCutWhileReadFails_data();
+    void catalogCutWhileReadFails();
     void linesTakenOverFollowInOrder_data();
     void linesTakenOverFollowInOrder();
 };
@@ -163,6 +167,43 @@ void TestSearchRead::twoHalvesGiveTheLinesOfOneRead()
     for (qsizetype row = 0; row < lines.size(); ++row) {
         QCOMPARE(lines.position(row), expected.position(row));
         QCOMPARE(lines.text(row), expected.text(row));
+    }
+}
+
+void TestSearchRead::catalogCutWhileReadFails_data()
+{
+    QTest::addColumn<int>("total");
+
+    QTest::newRow("one read after another") << int(CardScan::ChunkCards) * 3;
+    QTest::newRow("two halves at once") << int(CardScan::SplitCards) + 7;
+}
+
+// Another program cuts the catalog to one card while it is being read: the
+// scan says it failed, and only cards read before the cut are listed, each
+// with its own position.
+void TestSearchRead::catalogCutWhileReadFails()
+{
+    QFETCH(int, total);
+
+    QList<F> cards;
+    cards.reserve(total);
+    for (int i = 1; i <= total; ++i)
+        cards.append(card(QStringLiteral("Scheda %1").arg(i, 6, 10, QLatin1Char('0'))));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Prova.fil");
+    QVERIFY(writeCards(path, cards));
+
+    std::once_flag cut;
+    const CardScan::Accept cutting = [&](const char *) {
+        std::call_once(cut, [&] { QFile::resize(path, F::Size); });
+        return true;
+    };
+    ResultLines lines;
+    QVERIFY(!CardScan::scan(path, cutting, lines));
+    QVERIFY(lines.size() < total);
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const qint64 position = lines.position(row);
+        QCOMPARE(lines.text(row), ResultLine::text(cards[position - 1]));
     }
 }
 
