@@ -66,7 +66,10 @@ bool isWanted(const char *record)
 
 namespace {
 
-// Cards first .. first + count - 1, read ChunkCards at a time.
+// Cards first .. first + count - 1, read ChunkCards at a time. The cards are
+// copied, not mapped: mapping the file would spare the copy, but every page
+// of a mapping costs its own fault and page-table entry, and on the virtual
+// machines measured that made a scan about three times slower than reading.
 bool scanRange(CatalogFile &file, qint64 first, qint64 count, const Accept &accept, ResultLines &lines)
 {
     const auto buffer = std::make_unique<char[]>(size_t(ChunkCards) * TSchedaFrancobollo::Size);
