@@ -12,6 +12,10 @@
 //              against read
 //   export     writing the export file of every card, against writing as
 //              many bytes with one buffered write
+// and, from a database of the same cards, SQLite's answers to the same three
+// questions (sqlite-search2, sqlite-searchall, sqlite-wantlist, in ms), each
+// followed by the program's time measured in the same rounds and its ratio
+// to SQLite's (search2/sqlite and so on; at most 1.00x is the target).
 // Other sizes can be given on the command line. Then, once:
 //   summary    preparing the summary report of 100,000 result lines and
 //              writing it to a PDF file, against a plain loop that draws the
@@ -50,6 +54,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -439,6 +446,133 @@ bool benchPhoto(const QString &folder)
     return true;
 }
 
+// SQLite beside the program: the cards in a database of the ten searchable
+// fields (plus Quotazione, which the lines show, and the want-list flag),
+// asked the same questions with LIKE '%...%', each answer ordered as the
+// lines are and read to the last row.
+namespace SqliteSide {
+
+const char kColumns[] = "descrizione, valore, nazione, anno, tipologia, bozzettista, possessore, rarita, catalogo, "
+                        "note, quotazione, mancolista";
+const F::Field kFields[] = { F::Descrizione, F::Valore, F::Nazione,  F::Anno, F::Tipologia,  F::Bozzettista,
+                             F::Possessore,  F::Rarita, F::Catalogo, F::Note, F::Quotazione, F::Mancolista };
+const char kSelect[] = "SELECT pos, descrizione, valore, nazione, quotazione, anno FROM cards ";
+const char kOrder[] = " ORDER BY descrizione, valore, nazione, quotazione, anno";
+
+bool fill(QSqlDatabase &db, const QString &catalog)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE cards (pos INTEGER PRIMARY KEY, descrizione TEXT, valore TEXT, "
+                               "nazione TEXT, anno TEXT, tipologia TEXT, bozzettista TEXT, possessore TEXT, "
+                               "rarita TEXT, catalogo TEXT, note TEXT, quotazione TEXT, mancolista TEXT)")))
+        return false;
+    CatalogFile file(catalog);
+    if (!file.open(CatalogFile::Mode::Read) || !db.transaction())
+        return false;
+    q.prepare(QStringLiteral("INSERT INTO cards VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    F card;
+    for (qint64 position = 1; position <= file.count(); ++position) {
+        if (!file.read(position, card))
+            return false;
+        q.addBindValue(position);
+        for (F::Field f : kFields)
+            q.addBindValue(card.text(f));
+        if (!q.exec())
+            return false;
+    }
+    return db.commit();
+}
+
+// Runs a query and reads every row, as a list would; the number of rows.
+qsizetype answer(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        return -1;
+    qsizetype rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < 6; ++i)
+            q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+struct Answers
+{
+    double search2 = -1, searchall = -1, wantlist = -1;
+    double ownSearch2 = -1, ownSearchall = -1, ownWantlist = -1;
+    qsizetype hits = 0, all = 0, wanted = 0;
+};
+
+// The program's three questions, timed again in the same rounds as SQLite's,
+// each beside SQLite's answer to it, so a busy moment of the machine weighs
+// on both sides alike.
+struct Questions
+{
+    std::function<void()> search2, searchall, wantlist;
+};
+
+void timeRounds(QSqlDatabase &db, const Questions &own, Answers &a)
+{
+    const QString two = QLatin1String(kSelect)
+        + QStringLiteral("WHERE descrizione LIKE '%regno%' AND nazione LIKE '%ital%'") + QLatin1String(kOrder);
+    const QString all = QLatin1String(kSelect) + QLatin1String(kOrder);
+    const QString wanted
+        = QLatin1String(kSelect) + QStringLiteral("WHERE mancolista = 'S\u00ec'") + QLatin1String(kOrder);
+    answer(db, all); // the database into the system's cache
+    a.search2 = a.searchall = a.wantlist = 1e300;
+    a.ownSearch2 = a.ownSearchall = a.ownWantlist = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        a.ownSearch2 = std::min(a.ownSearch2, elapsedMs(own.search2));
+        a.search2 = std::min(a.search2, elapsedMs([&] { a.hits = answer(db, two); }));
+        a.ownSearchall = std::min(a.ownSearchall, elapsedMs(own.searchall));
+        a.searchall = std::min(a.searchall, elapsedMs([&] { a.all = answer(db, all); }));
+        a.ownWantlist = std::min(a.ownWantlist, elapsedMs(own.wantlist));
+        a.wantlist = std::min(a.wantlist, elapsedMs([&] { a.wanted = answer(db, wanted); }));
+    }
+}
+
+Answers measure(const QString &catalog, const QString &dbPath, const Questions &own)
+{
+    Answers a;
+    const QString connection = QStringLiteral("bench");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(dbPath);
+        if (!db.open())
+            std::fprintf(stderr, "velbano-bench: SQLite: %s\n", qPrintable(db.lastError().text()));
+        else if (!fill(db, catalog))
+            std::fprintf(stderr, "velbano-bench: SQLite: cannot fill the database\n");
+        else
+            timeRounds(db, own, a);
+    }
+    QSqlDatabase::removeDatabase(connection);
+    QFile::remove(dbPath);
+    return a;
+}
+
+void printBeside(qint64 cards, const char *name, double sqliteMs, double ownMs)
+{
+    std::printf("cards=%lld sqlite-%s %.1f ms\n", static_cast<long long>(cards), name, sqliteMs);
+    std::printf("cards=%lld %s/sqlite %.1f ms %.2fx\n", static_cast<long long>(cards), name, ownMs, ownMs / sqliteMs);
+    std::fflush(stdout);
+}
+
+void report(qint64 cards, const Answers &a)
+{
+    if (a.search2 < 0)
+        return;
+    std::printf("# SQLite: %lld found by two criteria, %lld listed, %lld wanted\n", static_cast<long long>(a.hits),
+                static_cast<long long>(a.all), static_cast<long long>(a.wanted));
+    printBeside(cards, "search2", a.search2, a.ownSearch2);
+    printBeside(cards, "searchall", a.searchall, a.ownSearchall);
+    printBeside(cards, "wantlist", a.wantlist, a.ownWantlist);
+}
+
+} // namespace SqliteSide
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -507,6 +641,9 @@ int main(int argc, char **argv)
                     double(exported.bytes) / (1024.0 * 1024.0));
         print(cards, "exportgrid", exported.grid, "ms", read);
         print(cards, "export", exported.exportFile, "ms", exported.plainWrite);
+        SqliteSide::report(cards, SqliteSide::measure(path, path + QStringLiteral(".sqlite"),
+                                                      {[&] { searchToModel(path, two); }, [&] { searchToModel(path, none); },
+                                                       [&] { wantListToModel(path); }}));
         QFile::remove(path);
     }
     return benchSummary(folder) ? 0 : 1;

@@ -1,2 +1,3 @@
 velbano_add_test(tst_searchscan tst_searchscan.cpp)
 velbano_add_test(tst_searchwindows tst_searchwindows.cpp GUI UNPRIVILEGED writeProtectedCatalog)
+velbano_add_test(tst_searchread tst_searchread.cpp)

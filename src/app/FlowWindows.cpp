@@ -3,6 +3,7 @@
 #include "app/TfrmAvvio.h"
 #include "app/TfrmCambiaPassword.h"
 #include "app/TfrmPassword.h"
+#include "desktop/Formats.h"
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "storage/TfrmApriCatalogo.h"
 #include "storage/TfrmCreaCatalogo.h"
@@ -32,35 +33,81 @@ FlowWindows::FlowWindows()
 {
     initPictures();
     g_instance = this;
-    m_password = std::make_unique<TfrmPassword>();
-    m_avvio = std::make_unique<TfrmAvvio>();
-    m_cambiaPassword = std::make_unique<TfrmCambiaPassword>();
-    m_creaCatalogo = std::make_unique<TfrmCreaCatalogo>();
-    m_apriCatalogo = std::make_unique<TfrmApriCatalogo>();
-    m_archivio = std::make_unique<TfrmArchivio_Euro_01>();
-    connectWindows();
+    // In force from the start, before any of the windows that set them exists.
+    Formats::applyProcessWide();
+    password();
+}
+
+template <class W> W *FlowWindows::made(std::unique_ptr<W> &window, void (FlowWindows::*connect)())
+{
+    if (!window && !m_ending) {
+        window = std::make_unique<W>();
+        (this->*connect)();
+    }
+    return window.get();
+}
+
+TfrmPassword *FlowWindows::password()
+{
+    return made(m_password, &FlowWindows::connectNothing);
+}
+
+TfrmAvvio *FlowWindows::avvio()
+{
+    return made(m_avvio, &FlowWindows::connectNothing);
+}
+
+TfrmCambiaPassword *FlowWindows::cambiaPassword()
+{
+    return made(m_cambiaPassword, &FlowWindows::connectNothing);
+}
+
+TfrmCreaCatalogo *FlowWindows::creaCatalogo()
+{
+    return made(m_creaCatalogo, &FlowWindows::connectCreaCatalogo);
+}
+
+TfrmApriCatalogo *FlowWindows::apriCatalogo()
+{
+    return made(m_apriCatalogo, &FlowWindows::connectApriCatalogo);
+}
+
+TfrmArchivio_Euro_01 *FlowWindows::archivio()
+{
+    return made(m_archivio, &FlowWindows::connectArchivio);
 }
 
 // The windows of the other floors say what happened; the flow decides what
-// shows next.
-void FlowWindows::connectWindows()
+// shows next, making the next window if it is not there yet.
+void FlowWindows::connectCreaCatalogo()
 {
-    QObject::connect(m_creaCatalogo.get(), &TfrmCreaCatalogo::closed, m_avvio.get(),
-                     [this] { switchTo(m_creaCatalogo.get(), m_avvio.get()); });
-    QObject::connect(m_apriCatalogo.get(), &TfrmApriCatalogo::closed, m_avvio.get(),
-                     [this] { switchTo(m_apriCatalogo.get(), m_avvio.get()); });
-    QObject::connect(m_apriCatalogo.get(), &TfrmApriCatalogo::catalogChosen, m_archivio.get(),
-                     [this](const QString &filePath, const QString &name) {
-                         m_archivio->setCatalog(filePath, name);
-                         switchTo(m_apriCatalogo.get(), m_archivio.get());
+    TfrmCreaCatalogo *crea = m_creaCatalogo.get();
+    QObject::connect(crea, &TfrmCreaCatalogo::closed, crea, [this, crea] { switchTo(crea, avvio()); });
+}
+
+void FlowWindows::connectApriCatalogo()
+{
+    TfrmApriCatalogo *apri = m_apriCatalogo.get();
+    QObject::connect(apri, &TfrmApriCatalogo::closed, apri, [this, apri] { switchTo(apri, avvio()); });
+    QObject::connect(apri, &TfrmApriCatalogo::catalogChosen, apri,
+                     [this, apri](const QString &filePath, const QString &name) {
+                         TfrmArchivio_Euro_01 *catalog = archivio();
+                         catalog->setCatalog(filePath, name);
+                         switchTo(apri, catalog);
                      });
-    QObject::connect(m_archivio.get(), &TfrmArchivio_Euro_01::closed, m_avvio.get(),
-                     [this] { switchTo(m_archivio.get(), m_avvio.get()); });
+}
+
+void FlowWindows::connectArchivio()
+{
+    TfrmArchivio_Euro_01 *catalog = m_archivio.get();
+    QObject::connect(catalog, &TfrmArchivio_Euro_01::closed, catalog, [this, catalog] { switchTo(catalog, avvio()); });
 }
 
 FlowWindows::~FlowWindows()
 {
-    // Windows may look each other up while they go; destroy in reverse order.
+    // Windows may look each other up while they go; destroy in reverse order
+    // of the flow, and make none anew.
+    m_ending = true;
     m_archivio.reset();
     m_apriCatalogo.reset();
     m_creaCatalogo.reset();

@@ -12,8 +12,10 @@ class TfrmApriCatalogo;
 class TfrmArchivio_Euro_01;
 
 // The six windows that live for the whole run and hand over to one another
-// by show and hide. Created once, in this order; the login window is the main
-// window. Windows reach each other through FlowWindows::instance().
+// by show and hide. The login window, the main window, is made at once; each
+// of the others the first time it is asked for, so the program is on screen
+// as soon as its first window is. Once made, a window lives to the end.
+// Windows reach each other through FlowWindows::instance().
 class FlowWindows
 {
 public:
@@ -24,12 +26,14 @@ public:
 
     static FlowWindows *instance();
 
-    TfrmPassword *password() const { return m_password.get(); }
-    TfrmAvvio *avvio() const { return m_avvio.get(); }
-    TfrmCambiaPassword *cambiaPassword() const { return m_cambiaPassword.get(); }
-    TfrmCreaCatalogo *creaCatalogo() const { return m_creaCatalogo.get(); }
-    TfrmApriCatalogo *apriCatalogo() const { return m_apriCatalogo.get(); }
-    TfrmArchivio_Euro_01 *archivio() const { return m_archivio.get(); }
+    // Each makes its window the first time. While the flow is being taken
+    // down they make nothing and give what is still there (or nullptr).
+    TfrmPassword *password();
+    TfrmAvvio *avvio();
+    TfrmCambiaPassword *cambiaPassword();
+    TfrmCreaCatalogo *creaCatalogo();
+    TfrmApriCatalogo *apriCatalogo();
+    TfrmArchivio_Euro_01 *archivio();
 
     // Show `to`, then hide `from`.
     static void switchTo(QWidget *from, QWidget *to);
@@ -40,7 +44,11 @@ public:
     static void setEndProgramHandler(std::function<void()> handler);
 
 private:
-    void connectWindows();
+    template <class W> W *made(std::unique_ptr<W> &window, void (FlowWindows::*connect)());
+    void connectCreaCatalogo();
+    void connectApriCatalogo();
+    void connectArchivio();
+    void connectNothing() { }
 
     std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmAvvio> m_avvio;
@@ -48,4 +56,5 @@ private:
     std::unique_ptr<TfrmCreaCatalogo> m_creaCatalogo;
     std::unique_ptr<TfrmApriCatalogo> m_apriCatalogo;
     std::unique_ptr<TfrmArchivio_Euro_01> m_archivio;
+    bool m_ending = false;
 };

@@ -5,7 +5,10 @@
 #include "storage/CatalogFile.h"
 #include "storage/Text.h"
 
+#include <algorithm>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace CardScan {
 
@@ -13,7 +16,9 @@ void Criteria::add(TSchedaFrancobollo::Field field, const QString &typed)
 {
     if (!Text::trimmed(typed).isEmpty())
         ++m_threshold;
-    m_needles.push_back({TSchedaFrancobollo::info(field), RecordBytes::foldedNeedle(typed)});
+    QByteArray needle = RecordBytes::foldedNeedle(typed);
+    if (!needle.isEmpty())
+        m_needles.push_back({ TSchedaFrancobollo::info(field), std::move(needle) });
 }
 
 int Criteria::matches(const char *record) const
@@ -26,6 +31,24 @@ int Criteria::matches(const char *record) const
             ++count;
     }
     return count;
+}
+
+bool Criteria::reaches(const char *record, int threshold) const
+{
+    if (threshold <= 0)
+        return true;
+    int count = 0;
+    int left = int(m_needles.size());
+    for (const Needle &needle : m_needles) {
+        if (count + left < threshold)
+            return false;
+        --left;
+        int length = 0;
+        const char *bytes = RecordBytes::field(record, needle.field, &length);
+        if (RecordBytes::foldedContains(bytes, length, needle.bytes) && ++count >= threshold)
+            return true;
+    }
+    return false;
 }
 
 bool isWantedValue(const char *bytes, int length)
@@ -41,30 +64,66 @@ bool isWanted(const char *record)
     return isWantedValue(bytes, length);
 }
 
-bool scan(const QString &path, const Accept &accept, ResultLines &lines)
+namespace {
+
+// Cards first .. first + count - 1, read ChunkCards at a time. The cards are
+// copied, not mapped: mapping the file would spare the copy, but every page
+// of a mapping costs its own fault and page-table entry, and on the virtual
+// machines measured that made a scan about three times slower than reading.
+bool scanRange(CatalogFile &file, qint64 first, qint64 count, const Accept &accept, ResultLines &lines)
 {
-    CatalogFile file(path);
-    if (!file.open(CatalogFile::Mode::Read))
-        return false;
-    constexpr qint64 kChunk = ChunkCards;
-    const auto buffer = std::make_unique<char[]>(size_t(kChunk) * TSchedaFrancobollo::Size);
-    const qint64 total = file.count();
-    for (qint64 first = 1; first <= total; first += kChunk) {
-        const qint64 cards = qMin(kChunk, total - first + 1);
-        if (!file.readCards(first, cards, buffer.get()))
+    const auto buffer = std::make_unique<char[]>(size_t(ChunkCards) * TSchedaFrancobollo::Size);
+    for (qint64 done = 0; done < count; done += ChunkCards) {
+        const qint64 cards = qMin(ChunkCards, count - done);
+        if (!file.readCards(first + done, cards, buffer.get()))
             return false;
         for (qint64 i = 0; i < cards; ++i) {
             const char *record = buffer.get() + i * TSchedaFrancobollo::Size;
             if (accept(record))
-                lines.append(record, first + i);
+                lines.append(record, first + done + i);
         }
     }
     return true;
 }
 
+// The second half on a handle of its own, so both halves are read at once.
+bool scanSecondHalf(const QString &path, qint64 first, qint64 count, const Accept &accept, ResultLines &lines)
+{
+    CatalogFile file(path);
+    return file.open(CatalogFile::Mode::Read) && scanRange(file, first, count, accept, lines);
+}
+
+} // namespace
+
+bool scan(const QString &path, const Accept &accept, ResultLines &lines)
+{
+    CatalogFile file(path);
+    if (!file.open(CatalogFile::Mode::Read))
+        return false;
+    const qint64 total = file.count();
+    if (total < SplitCards || std::thread::hardware_concurrency() < 2)
+        return scanRange(file, 1, total, accept, lines);
+    const qint64 half = total / 2;
+    ResultLines second;
+    bool secondOk = false;
+    std::thread worker;
+    try {
+        worker = std::thread([&] { secondOk = scanSecondHalf(path, half + 1, total - half, accept, second); });
+    } catch (const std::system_error &) {
+        return scanRange(file, 1, total, accept, lines);
+    }
+    const bool firstOk = scanRange(file, 1, half, accept, lines);
+    worker.join();
+    if (!firstOk)
+        return false;
+    lines.appendAll(std::move(second));
+    return secondOk;
+}
+
 bool search(const QString &path, const Criteria &criteria, int threshold, ResultLines &lines)
 {
-    const bool ok = scan(path, [&](const char *record) { return criteria.matches(record) >= threshold; }, lines);
+    const bool ok = scan(
+        path, [&](const char *record) { return criteria.reaches(record, threshold); }, lines);
     lines.sort();
     return ok;
 }

@@ -30,6 +30,8 @@ public:
 
     // How many needles occur in their field of the card.
     int matches(const char *record) const;
+    // matches(record) >= threshold, looking at no more fields than it needs.
+    bool reaches(const char *record, int threshold) const;
 
 private:
     struct Needle
@@ -37,7 +39,7 @@ private:
         TSchedaFrancobollo::FieldInfo field;
         QByteArray bytes; // folded Windows-1252; empty never matches
     };
-    std::vector<Needle> m_needles;
+    std::vector<Needle> m_needles; // the criteria that can occur at all
     int m_threshold = 0;
 };
 
@@ -45,13 +47,20 @@ private:
 bool isWantedValue(const char *bytes, int length);
 bool isWanted(const char *record);
 
-// Cards read from the file at a time: about 100 KB, which stays in the
-// processor's cache while the cards are looked at.
-constexpr qint64 ChunkCards = 32;
+// Cards read from the file at a time: about 420 KB, few enough to stay in
+// the processor's cache while they are looked at, many enough that the
+// calls into the system cost little beside the copying.
+constexpr qint64 ChunkCards = 128;
 
-// Reads every card of the catalog (a missing file is created empty) and adds
-// the result line of each card `accept` takes, with its position. False when
-// the file cannot be opened or read; the lines added until then stay.
+// From this many cards on, both halves of the file are read at once, one on
+// another thread.
+constexpr qint64 SplitCards = 16384;
+
+// Reads every card of the catalog afresh (a missing file is created empty)
+// and adds the result line of each card `accept` takes, with its position, in
+// file order. False when the file cannot be opened or read (it may shrink
+// while it is read); the lines of the cards before the failure stay. A large
+// catalog is read in two halves at once, so `accept` may run on two threads.
 using Accept = std::function<bool(const char *record)>;
 bool scan(const QString &path, const Accept &accept, ResultLines &lines);
 

@@ -7,8 +7,6 @@
 #include <QByteArray>
 #include <QStringView>
 
-#include <string_view>
-
 // Reading a card straight from its bytes in a read buffer. In Windows-1252
 // every character is one byte, bytes up to 0x20 are exactly the characters up
 // to U+0020, and A-Z fold to a-z byte for byte.
@@ -56,15 +54,24 @@ inline QByteArray foldedNeedle(QStringView typed)
 // are at most 250 bytes.
 inline bool foldedContains(const char *haystack, int length, const QByteArray &needle)
 {
-    if (needle.isEmpty() || needle.size() > length)
+    const int n = int(needle.size());
+    if (n == 0 || n > length)
         return false;
-    char folded[256];
-    if (length > int(sizeof folded))
-        length = int(sizeof folded);
-    for (int i = 0; i < length; ++i)
-        folded[i] = char(Text::lowerAZByte(static_cast<unsigned char>(haystack[i])));
-    return std::string_view(folded, size_t(length)).find(std::string_view(needle.constData(), size_t(needle.size())))
-        != std::string_view::npos;
+    // Folded on the fly, byte by byte: the first byte is the only one most
+    // places get to, and nothing is copied.
+    const auto *h = reinterpret_cast<const unsigned char *>(haystack);
+    const auto *p = reinterpret_cast<const unsigned char *>(needle.constData());
+    const unsigned char first = p[0];
+    for (int i = 0, last = length - n; i <= last; ++i) {
+        if (Text::lowerAZByte(h[i]) != first)
+            continue;
+        int j = 1;
+        while (j < n && Text::lowerAZByte(h[i + j]) == p[j])
+            ++j;
+        if (j == n)
+            return true;
+    }
+    return false;
 }
 
 } // namespace RecordBytes

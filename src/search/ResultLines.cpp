@@ -25,13 +25,13 @@ constexpr qsizetype kBlockSize = qsizetype(1) << kBlockShift;
 const std::array<quint8, 256> &ranks()
 {
     static const std::array<quint8, 256> table = [] {
-        std::array<char16_t, 256> keys{};
+        std::array<char16_t, 256> keys {};
         for (int b = 0; b < 256; ++b)
             keys[b] = Text::lowerAZ(Cp1252::toUnicode(static_cast<unsigned char>(b)));
         std::vector<char16_t> order(keys.begin(), keys.end());
         std::sort(order.begin(), order.end());
         order.erase(std::unique(order.begin(), order.end()), order.end());
-        std::array<quint8, 256> out{};
+        std::array<quint8, 256> out {};
         for (int b = 0; b < 256; ++b)
             out[b] = quint8(1 + (std::lower_bound(order.begin(), order.end(), keys[b]) - order.begin()));
         return out;
@@ -88,34 +88,71 @@ const ResultLines::Entry &ResultLines::slot(qsizetype index) const
     return m_blocks[size_t(index >> kBlockShift)][size_t(index & (kBlockSize - 1))];
 }
 
+qsizetype ResultLines::slotIndex(qsizetype line) const
+{
+    qsizetype index = line;
+    for (const Segment &s : m_segments) {
+        if (line < s.line)
+            break;
+        index = s.slot + (line - s.line);
+    }
+    return index;
+}
+
 const ResultLines::Entry &ResultLines::entry(qsizetype row) const
 {
-    return slot(m_order.empty() ? row : qsizetype(m_order[size_t(row)]));
+    return slot(m_order.empty() ? slotIndex(row) : qsizetype(m_order[size_t(row)]));
 }
 
 void ResultLines::append(const char *record, qint64 position)
 {
-    if ((m_count & (kBlockSize - 1)) == 0)
+    if ((m_nextSlot & (kBlockSize - 1)) == 0)
         m_blocks.push_back(std::unique_ptr<Entry[]>(new Entry[size_t(kBlockSize)]));
-    Entry &e = slot(m_count);
+    Entry &e = slot(m_nextSlot);
     e.position = position;
     e.length = quint8(ResultLine::build(record, e.text));
+    ++m_nextSlot;
     ++m_count;
     m_order.clear();
+}
+
+void ResultLines::appendAll(ResultLines &&other)
+{
+    if (other.m_count == 0)
+        return;
+    if (m_count == 0) {
+        *this = std::move(other);
+        other.clear();
+        return;
+    }
+    const qsizetype base = qsizetype(m_blocks.size()) << kBlockShift;
+    m_segments.push_back({ m_count, base });
+    for (const Segment &s : other.m_segments)
+        m_segments.push_back({ m_count + s.line, base + s.slot });
+    for (auto &block : other.m_blocks)
+        m_blocks.push_back(std::move(block));
+    m_nextSlot = base + other.m_nextSlot;
+    m_count += other.m_count;
+    m_order.clear();
+    other.clear();
 }
 
 void ResultLines::clear()
 {
     m_blocks.clear();
+    m_segments.clear();
     m_order.clear();
     m_count = 0;
+    m_nextSlot = 0;
 }
 
 void ResultLines::sort()
 {
+    // Keys name slots, which grow with the adding order: the last tie-break
+    // keeps the adding order.
     std::vector<SortKey> keys(static_cast<size_t>(m_count));
     for (qsizetype i = 0; i < m_count; ++i)
-        keys[size_t(i)].index = quint32(i);
+        keys[size_t(i)].index = quint32(slotIndex(i));
     sortRange(keys.data(), keys.data() + keys.size(), 0);
     m_order.resize(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
@@ -127,7 +164,7 @@ void ResultLines::sortRange(SortKey *begin, SortKey *end, int from)
     const auto &rank = ranks();
     for (SortKey *k = begin; k != end; ++k) {
         const Entry &e = slot(k->index);
-        quint64 part[2] = {0, 0};
+        quint64 part[2] = { 0, 0 };
         for (int i = 0; i < kKeyBytes; ++i) {
             const int at = from + i;
             part[i / 8] = (part[i / 8] << 8) | (at < e.length ? rank[static_cast<unsigned char>(e.text[at])] : 0);

@@ -22,6 +22,9 @@ public:
 
     // Adds the result line of a card.
     void append(const char *record, qint64 position);
+    // Adds the lines of `other` after these, taking over its storage as it is
+    // instead of copying the lines.
+    void appendAll(ResultLines &&other);
     void clear();
 
     qsizetype size() const { return m_count; }
@@ -43,14 +46,25 @@ public:
 private:
     struct Entry;
     struct SortKey;
+    // Lines taken over by appendAll() start in a block of their own, so from
+    // that line on, the slots are offset; slots always grow with the adding
+    // order.
+    struct Segment
+    {
+        qsizetype line;
+        qsizetype slot;
+    };
     const Entry &entry(qsizetype row) const;
+    qsizetype slotIndex(qsizetype line) const;
     Entry &slot(qsizetype index);
     const Entry &slot(qsizetype index) const;
     void sortRange(SortKey *begin, SortKey *end, int from);
 
     std::vector<std::unique_ptr<Entry[]>> m_blocks;
-    std::vector<quint32> m_order; // empty until sorted
+    std::vector<Segment> m_segments; // none until appendAll()
+    std::vector<quint32> m_order; // slots in sorted order; empty until sorted
     qsizetype m_count = 0;
+    qsizetype m_nextSlot = 0;
 };
 
 // Find in list: the row to select, or -1. `start` is the row the search starts
