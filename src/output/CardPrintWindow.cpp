@@ -51,6 +51,6 @@ void CardPrintWindow::btnStampaClick()
 {
     Report report(CardReport::templatePath());
     CardReport::fill(report, m_sheet, m_photo, Clock::now());
-    output(report);
-    accept();
+    if (output(report))
+        accept();
 }

@@ -22,7 +22,8 @@ protected:
     // Once the form is set up.
     void setUpCardWindow(QLabel *imgLogo, QLabel *imgTemp, QAbstractButton *btnAnnulla, QAbstractButton *btnStampa);
     // The last step: print or preview the prepared page.
-    virtual void output(const Report &report) = 0;
+    // False when the window stays open: the output failed.
+    virtual bool output(const Report &report) = 0;
 
     void showEvent(QShowEvent *event) override;
 

@@ -2,6 +2,8 @@
 
 #include "desktop/PrintDialogs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -135,19 +137,32 @@ void Report::setUpPrinter(QPrinter &printer) const
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
-void Report::paint(QPrinter *printer) const
+bool Report::paint(QPrinter *printer) const
 {
     // Positions count from the sheet's corner.
     printer->setFullPage(true);
     QPainter painter;
     if (!painter.begin(printer))
-        return;
+        return false;
     for (qsizetype page = 0; page < pageCount(); ++page) {
         if (page > 0)
             printer->newPage();
         paintPage(painter, page);
     }
-    painter.end();
+    return painter.end();
+}
+
+// Qt's printer gives no reason of its own: the file a PDF goes to tells it.
+static QString printFailure(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        QFile file(printer.outputFileName());
+        const QString path = QDir::toNativeSeparators(printer.outputFileName());
+        if (!file.open(QIODevice::Append))
+            return QStringLiteral("Impossibile stampare nel file %1: %2").arg(path, file.errorString());
+        return QStringLiteral("Impossibile stampare nel file %1.").arg(path);
+    }
+    return QStringLiteral("Impossibile stampare sulla stampante %1.").arg(printer.printerName());
 }
 
 void Report::paintPage(QPainter &painter, qsizetype page) const
@@ -173,11 +188,15 @@ void Report::paintPage(QPainter &painter, qsizetype page) const
     }
 }
 
-bool Report::print(QWidget *parent) const
+bool Report::print(QWidget *parent, QString *failure) const
 {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
-    return PrintDialogs::print(parent, printer, [this](QPrinter *p) { paint(p); });
+    failure->clear();
+    return PrintDialogs::print(parent, printer, [this, failure](QPrinter *p) {
+        if (!paint(p))
+            *failure = printFailure(*p);
+    });
 }
 
 void Report::showPreview(QWidget *parent) const

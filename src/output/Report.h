@@ -43,12 +43,16 @@ public:
     // sheet addressable, one copy.
     void setUpPrinter(QPrinter &printer) const;
     // Every prepared page, one a sheet.
-    void paint(QPrinter *printer) const;
+    // False when the printer cannot be written to (a PDF file that cannot be
+    // created, a printer that refuses the job).
+    bool paint(QPrinter *printer) const;
     // One prepared page, in the device pixels of the painter's device.
     void paintPage(QPainter &painter, qsizetype page) const;
 
     // Through the desktop's print dialog; false when the user cancels.
-    bool print(QWidget *parent) const;
+    // `failure` gets the text of a print that could not be made, and stays
+    // empty otherwise.
+    bool print(QWidget *parent, QString *failure) const;
     // In the desktop's print preview; returns once it is closed.
     void showPreview(QWidget *parent) const;
 

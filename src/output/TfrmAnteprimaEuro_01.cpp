@@ -14,7 +14,8 @@ TfrmAnteprimaEuro_01::TfrmAnteprimaEuro_01(QWidget *catalogWindow, const CardShe
 
 TfrmAnteprimaEuro_01::~TfrmAnteprimaEuro_01() = default;
 
-void TfrmAnteprimaEuro_01::output(const Report &report)
+bool TfrmAnteprimaEuro_01::output(const Report &report)
 {
     report.showPreview(this);
+    return true;
 }

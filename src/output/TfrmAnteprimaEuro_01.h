@@ -18,7 +18,7 @@ public:
     ~TfrmAnteprimaEuro_01() override;
 
 protected:
-    void output(const Report &report) override;
+    bool output(const Report &report) override;
 
 private:
     std::unique_ptr<Ui::TfrmAnteprimaEuro_01> ui;

@@ -2,6 +2,7 @@
 
 #include "ui_TfrmStampaEuro_01.h"
 
+#include "desktop/MessageBox.h"
 #include "output/Report.h"
 
 TfrmStampaEuro_01::TfrmStampaEuro_01(QWidget *catalogWindow, const CardSheet &sheet)
@@ -15,7 +16,13 @@ TfrmStampaEuro_01::TfrmStampaEuro_01(QWidget *catalogWindow, const CardSheet &sh
 TfrmStampaEuro_01::~TfrmStampaEuro_01() = default;
 
 // A cancelled print dialog prints nothing; the window closes all the same.
-void TfrmStampaEuro_01::output(const Report &report)
+// A print that cannot be made shows its own text, and the window stays.
+bool TfrmStampaEuro_01::output(const Report &report)
 {
-    report.print(this);
+    QString failure;
+    report.print(this, &failure);
+    if (failure.isEmpty())
+        return true;
+    MessageBox::errorReport(this, failure);
+    return false;
 }

@@ -18,7 +18,7 @@ public:
     ~TfrmStampaEuro_01() override;
 
 protected:
-    void output(const Report &report) override;
+    bool output(const Report &report) override;
 
 private:
     std::unique_ptr<Ui::TfrmStampaEuro_01> ui;

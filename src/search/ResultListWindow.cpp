@@ -2,6 +2,7 @@
 
 #include "desktop/Clock.h"
 #include "desktop/Formats.h"
+#include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "output/Report.h"
 #include "search/ResultList.h"
@@ -92,5 +93,8 @@ void ResultListWindow::printSummary(const QString &title)
 {
     Report report(SummaryReport::templatePath());
     SummaryReport::fill(report, title, m_list->lines(), Clock::now());
-    report.print(this);
+    QString failure;
+    report.print(this, &failure);
+    if (!failure.isEmpty())
+        MessageBox::errorReport(this, failure);
 }

@@ -14,9 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -81,6 +84,7 @@ private slots:
     void newCardPrintsTheBlankPicture();
     void noPictureFallsBackToTheStandByLogo();
     void cancelledDialogPrintsNothing();
+    void failedPrintShowsItsTextAndStays();
     void annullaClosesWithoutPrinting_data();
     void annullaClosesWithoutPrinting();
     void previewOffersOnlyItsCommands();
@@ -222,6 +226,36 @@ void TestCardPrint::cancelledDialogPrintsNothing()
     QVERIFY(printer.requests().first().pages.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(f.messages.shown().isEmpty());
+}
+
+// The user chose a PDF file in a folder that does not exist: the failure's
+// own text shows, and the print window stays open.
+void TestCardPrint::failedPrintShowsItsTextAndStays()
+{
+    EditorFixture f;
+    const QString pdf = f.folder.file(QStringLiteral("manca/scheda.pdf"));
+    PrintDialogs::setHandler([&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(&printer);
+        return true;
+    });
+    const auto restore = qScopeGuard([] { PrintDialogs::setHandler(nullptr); });
+    bool stillOpen = false;
+    whenModal<QDialog>([&](QDialog *window) {
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnStampa")), Qt::LeftButton);
+        stillOpen = window->isVisible();
+        window->reject();
+    });
+    f.click("cmdStampa");
+
+    QVERIFY(stillOpen);
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().kind, MessageBox::ErrorReport);
+    QVERIFY2(f.messages.texts().first().startsWith(
+                 QStringLiteral("Impossibile stampare nel file %1: ").arg(QDir::toNativeSeparators(pdf))),
+             qPrintable(f.messages.texts().first()));
+    QVERIFY(!QFileInfo::exists(pdf));
 }
 
 void TestCardPrint::annullaClosesWithoutPrinting_data()

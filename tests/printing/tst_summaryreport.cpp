@@ -5,6 +5,7 @@
 
 #include "desktop/Clock.h"
 #include "desktop/Formats.h"
+#include "desktop/PrintDialogs.h"
 #include "editor/EditorSupport.h"
 #include "output/Report.h"
 #include "printing/PrintingSupport.h"
@@ -14,8 +15,10 @@
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 
+#include <QDir>
 #include <QFontInfo>
 #include <QListView>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -103,6 +106,7 @@ private slots:
     void titlePerWindow();
     void linesPrintLiterallyAndLineUp();
     void cancelledDialogLeavesTheWindowAsItWas();
+    void failedPrintShowsItsText();
     void printingTwiceGivesTheSamePages();
     void pdfOfALongList();
 };
@@ -293,6 +297,29 @@ void TestSummaryReport::cancelledDialogLeavesTheWindowAsItWas()
     QVERIFY(window.isVisible());
     QCOMPARE(window.findChild<QListView *>(QStringLiteral("lstRecords"))->model()->rowCount(), 2);
     QVERIFY(f.messages.shown().isEmpty());
+}
+
+void TestSummaryReport::failedPrintShowsItsText()
+{
+    EditorFixture f;
+    f.writeCatalog({ cardNumbered(1), cardNumbered(2) });
+    const QString pdf = f.folder.file(QStringLiteral("manca/riepilogo.pdf"));
+    PrintDialogs::setHandler([&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(&printer);
+        return true;
+    });
+    TfrmMancolista_Euro_01 window(&f.window, f.catalogPath);
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnStampa")), Qt::LeftButton);
+    PrintDialogs::setHandler(nullptr);
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().kind, MessageBox::ErrorReport);
+    QVERIFY(f.messages.texts().first().startsWith(
+        QStringLiteral("Impossibile stampare nel file %1: ").arg(QDir::toNativeSeparators(pdf))));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.findChild<QListView *>(QStringLiteral("lstRecords"))->model()->rowCount(), 2);
 }
 
 void TestSummaryReport::printingTwiceGivesTheSamePages()
