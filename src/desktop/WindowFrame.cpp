@@ -35,6 +35,36 @@ protected:
     }
 };
 
+class CentredPanel : public QObject
+{
+public:
+    explicit CentredPanel(QWidget *panel)
+        : QObject(panel)
+        , m_panel(panel)
+    {
+        panel->parentWidget()->installEventFilter(this);
+        centre();
+    }
+
+    void centre()
+    {
+        QRect place(QPoint(0, 0), m_panel->size());
+        place.moveCenter(m_panel->parentWidget()->rect().center());
+        m_panel->move(place.topLeft());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            centre();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_panel;
+};
+
 void setUpKeys(QWidget *window)
 {
     static QPointer<EnterPressesButtons> filter;
@@ -78,6 +108,17 @@ void makeDialog(QWidget *window)
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setFixedSize(window->size());
     setUpKeys(window);
+}
+
+void keepCentred(QWidget *panel)
+{
+    for (QObject *child : panel->children()) {
+        if (auto *existing = dynamic_cast<CentredPanel *>(child)) {
+            existing->centre();
+            return;
+        }
+    }
+    new CentredPanel(panel);
 }
 
 bool isEnterKey(const QEvent *event)

@@ -31,6 +31,11 @@ void makeDialog(QWidget *window);
 // fields or submits, depending on the window.
 bool isEnterKey(const QEvent *event);
 
+// Keeps `panel` centred in its window however the window is sized. Unlike a
+// layout, it sets no minimum size on the window, which would take a
+// maximised window out of its maximised state.
+void keepCentred(QWidget *panel);
+
 } // namespace WindowFrame
 
 // Shows `highlight` while `field` has the focus and hides it otherwise.

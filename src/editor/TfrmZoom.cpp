@@ -44,22 +44,7 @@ void TfrmZoom::FormShow()
     const QSize area(screen.width() - 60, screen.height() - 90);
     ui->panContainer->resize(area);
     ui->imgFoto->setGeometry(QRect(QPoint(0, 0), area));
-    centrePanel();
-}
-
-// The panel stays centred, however the window is sized; it sets no minimum
-// size on the window, which would take it out of its maximised state.
-void TfrmZoom::centrePanel()
-{
-    QRect place(QPoint(0, 0), ui->panContainer->size());
-    place.moveCenter(rect().center());
-    ui->panContainer->move(place.topLeft());
-}
-
-void TfrmZoom::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    centrePanel();
+    WindowFrame::keepCentred(ui->panContainer);
 }
 
 bool TfrmZoom::eventFilter(QObject *watched, QEvent *event)

@@ -6,11 +6,11 @@
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "output/SlideShowStep.h"
+#include "storage/CardPhoto.h"
 #include "storage/CatalogFile.h"
 #include "storage/PhotoStore.h"
 #include "storage/Text.h"
 
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -41,17 +41,6 @@ QImage blankPicture(const QSize &size)
     QPainter painter(&image);
     renderer.render(&painter);
     return image;
-}
-
-// Decodes a photo no larger than `box`: a camera's photo is decoded straight
-// at screen size instead of whole and then shrunk.
-QImage decodeToFit(const QString &path, const QSize &box)
-{
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
-    return reader.read();
 }
 
 } // namespace
@@ -95,22 +84,9 @@ void TfrmSlideshow_Euro_01::FormShow()
     const QSize area(screen.width() - 60, screen.height() - 90);
     ui->panContainer->resize(area);
     ui->imgFoto->setGeometry(QRect(QPoint(0, 0), area));
-    centreContainer();
+    WindowFrame::keepCentred(ui->panContainer);
     showBlankPicture();
     m_timer->start();
-}
-
-void TfrmSlideshow_Euro_01::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    centreContainer();
-}
-
-void TfrmSlideshow_Euro_01::centreContainer()
-{
-    QRect place(QPoint(0, 0), ui->panContainer->size());
-    place.moveCenter(rect().center());
-    ui->panContainer->move(place.topLeft());
 }
 
 void TfrmSlideshow_Euro_01::done(int result)
@@ -178,8 +154,10 @@ void TfrmSlideshow_Euro_01::showMessage(void (*box)(QWidget *, const QString &),
 void TfrmSlideshow_Euro_01::subApriFoto()
 {
     if (PhotoStore::ensureFolder()) {
-        const QImage photo
-            = decodeToFit(PhotoStore::filePath(m_catalogName, ui->lblPosizione->text()), ui->imgFoto->size());
+        // A camera's photo is decoded straight at screen size, not whole.
+        const std::optional<CardPhoto> file
+            = CardPhoto::fromFile(PhotoStore::filePath(m_catalogName, ui->lblPosizione->text()));
+        const QImage photo = file ? file->scaledToFit(ui->imgFoto->size()) : QImage();
         if (!photo.isNull()) {
             showPicture(photo);
             return;

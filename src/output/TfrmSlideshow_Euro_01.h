@@ -29,7 +29,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -42,7 +41,6 @@ private:
 
     void showPicture(const QImage &image);
     void showBlankPicture();
-    void centreContainer();
     // Shows a box; ticks that fall due meanwhile are dropped.
     void showMessage(void (*box)(QWidget *, const QString &), const QString &text);
 
