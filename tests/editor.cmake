@@ -4,8 +4,10 @@ velbano_add_test(tst_editor_navigation editor/tst_editor_navigation.cpp editor/E
     UNPRIVILEGED writeProtectedCatalog)
 velbano_add_test(tst_editor_saving editor/tst_editor_saving.cpp editor/EditorSupport.cpp GUI
     UNPRIVILEGED writeProtectedCatalog)
-velbano_add_test(tst_cardphoto editor/tst_cardphoto.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_cardphoto editor/tst_cardphoto.cpp editor/EditorSupport.cpp GUI
+    UNPRIVILEGED photoWriteFailureKeepsRecordAndPicture)
 velbano_add_test(tst_editor_walk editor/tst_editor_walk.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp editor/EditorSupport.cpp GUI)
-velbano_add_test(tst_attachments editor/tst_attachments.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_attachments editor/tst_attachments.cpp editor/EditorSupport.cpp GUI
+    UNPRIVILEGED copyThatFailsKeepsWhatWasThere)
 velbano_add_test(tst_webcam editor/tst_webcam.cpp editor/EditorSupport.cpp GUI)

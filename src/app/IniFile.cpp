@@ -1,6 +1,7 @@
 #include "app/IniFile.h"
 
 #include "storage/Cp1252.h"
+#include "storage/SafeCommit.h"
 #include "storage/Text.h"
 
 #include <QFile>
@@ -264,7 +265,7 @@ bool save(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "storage/AttachmentFolder.h"
 
 #include "storage/ProgramFolder.h"
+#include "storage/SafeCommit.h"
 #include "storage/Text.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ bool copyIn(const QString &source, const QString &target)
             return false;
         }
     }
-    return out.commit();
+    return commitWhole(out);
 }
 
 } // namespace AttachmentFolder

@@ -1,5 +1,7 @@
 #include "storage/CardPhoto.h"
 
+#include "storage/SafeCommit.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +101,7 @@ bool CardPhoto::writeFile(const QString &path, const QByteArray &bytes) const
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return commitWhole(file);
 }
 
 bool CardPhoto::saveJpeg(const QString &path) const

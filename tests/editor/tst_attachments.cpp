@@ -4,12 +4,16 @@
 #include "editor/TfrmAllegaCartella.h"
 #include "storage/AttachmentFolder.h"
 #include "storage/ProgramFolder.h"
+#include "support/FileAccess.h"
+#include "support/SmallDisk.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -66,6 +70,8 @@ private slots:
     void opensWithTheCardsSlots();
     void chooseCopiesIntoTheFolder_data();
     void chooseCopiesIntoTheFolder();
+    void copyThatFailsKeepsWhatWasThere_data();
+    void copyThatFailsKeepsWhatWasThere();
     void cancelledChoiceChangesNothing();
     void clearEmptiesTheNameOnly();
     void openHandsTheFileToTheDesktop();
@@ -150,6 +156,57 @@ void TestAttachments::chooseCopiesIntoTheFolder()
     QCOMPARE(QDir(AttachmentFolder::folder()).entryList(QDir::Files),
              afterwards.isEmpty() ? QStringList() : QStringList { "scan.pdf" });
     QVERIFY(f.edit("txtFile01")->text().isEmpty() && f.edit("txtFile03")->text().isEmpty());
+}
+
+void TestAttachments::copyThatFailsKeepsWhatWasThere_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QByteArray>("already"); // what the folder holds under that name
+    QTest::addColumn<int>("size");           // of the file chosen
+    QTest::newRow("write-protected program folder, no attachment folder") << "program" << QByteArray() << 5;
+    QTest::newRow("write-protected attachment folder, Yes replaces") << "attachments" << QByteArray("vecchio") << 5;
+    QTest::newRow("disk full, new name") << "full" << QByteArray() << 64 * 1024;
+    QTest::newRow("disk full, Yes replaces") << "full" << QByteArray("vecchio") << 64 * 1024;
+    // Few enough bytes to wait in the file's buffer until it is committed.
+    QTest::newRow("disk full, Yes replaces, a small file") << "full" << QByteArray("vecchio") << 5;
+}
+
+// The copy fails silently: the slot names the file all the same, a file of
+// that name stored before stays whole, and nothing half copied is left.
+void TestAttachments::copyThatFailsKeepsWhatWasThere()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QByteArray, already);
+    QFETCH(int, size);
+
+    AttachmentsFixture f;
+    SmallDisk disk;
+    if (obstacle == "full")
+        VELBANO_SKIP_UNLESS_SMALL_DISK(disk, f.folder.path());
+    if (!already.isEmpty()) {
+        QVERIFY(QDir().mkpath(AttachmentFolder::folder()));
+        QVERIFY(writeBytes(stored("scan.pdf"), already));
+    }
+    const QString source = f.userFile("scan.pdf", QByteArray(size, 'n'));
+    std::optional<ProtectedFolder> protection;
+    if (obstacle == "full") {
+        QVERIFY(disk.fill());
+    } else {
+        protection.emplace(obstacle == "program" ? f.folder.path() : AttachmentFolder::folder());
+        VELBANO_SKIP_UNLESS_FOLDER_PROTECTED(*protection);
+    }
+    if (!already.isEmpty())
+        f.messages.setNextAnswer(MessageBox::Yes);
+    f.dialogs.answer(source);
+
+    f.click("btnSfoglia02");
+    QCOMPARE(f.messages.texts(), already.isEmpty() ? QStringList() : QStringList { kOverwrite });
+    QCOMPARE(f.edit("txtFile02")->text(), QStringLiteral("scan.pdf"));
+    QVERIFY(f.button("btnApri02")->isEnabled());
+    QCOMPARE(readBytes(stored("scan.pdf")), already);
+    const QStringList left = QDir(AttachmentFolder::folder()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, already.isEmpty() ? QStringList() : QStringList { "scan.pdf" });
+    QCOMPARE(QFileInfo::exists(AttachmentFolder::folder()), obstacle != "program" || !already.isEmpty());
 }
 
 void TestAttachments::cancelledChoiceChangesNothing()

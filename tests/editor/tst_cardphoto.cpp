@@ -2,10 +2,14 @@
 
 #include "storage/CardPhoto.h"
 #include "storage/PhotoStore.h"
+#include "support/FileAccess.h"
+#include "support/SmallDisk.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -183,14 +187,22 @@ void TestCardPhoto::photoWriteFailureKeepsRecordAndPicture_data()
     QTest::newRow("store blocked by a file, new card") << "store" << false;
     QTest::newRow("store blocked by a file, card from the file") << "store" << true;
     QTest::newRow("photo name taken by a folder, new card") << "photo" << false;
+    QTest::newRow("store missing in a write-protected program folder") << "protected" << false;
+    QTest::newRow("disk full, card with a stored photo") << "full" << true;
 }
 
+// The photo cannot be written: the record is saved all the same, the picture
+// stays on screen, a photo stored before stays whole, and once the cause is
+// gone the next save stores the picture.
 void TestCardPhoto::photoWriteFailureKeepsRecordAndPicture()
 {
     QFETCH(QString, obstacle);
     QFETCH(bool, existingCard);
 
     EditorFixture f;
+    SmallDisk disk;
+    if (obstacle == "full")
+        VELBANO_SKIP_UNLESS_SMALL_DISK(disk, f.folder.path());
     if (existingCard) {
         f.writeCatalog({sampleCard("uno")});
         f.click("cmdPrimo");
@@ -198,15 +210,23 @@ void TestCardPhoto::photoWriteFailureKeepsRecordAndPicture()
         f.writeCatalog({});
         f.fillRequired("uno");
     }
+    const QByteArray oldPhoto = jpegOf(testPicture(40, 30, qRgb(90, 0, 0)));
+    QVERIFY(QDir(PhotoStore::folder()).removeRecursively());
+    std::optional<ProtectedFolder> protection;
+    if (obstacle == "store") {
+        QVERIFY(writeBytes(PhotoStore::folder(), "not a folder"));
+    } else if (obstacle == "photo") {
+        QVERIFY(QDir().mkpath(f.photoPath(1)));
+    } else if (obstacle == "protected") {
+        protection.emplace(f.folder.path());
+        VELBANO_SKIP_UNLESS_FOLDER_PROTECTED(*protection);
+    } else {
+        QVERIFY(QDir().mkpath(PhotoStore::folder()));
+        QVERIFY(writeBytes(f.photoPath(1), oldPhoto));
+        QVERIFY(disk.fill());
+    }
     const QImage picture = testPicture(80, 60, qRgb(0, 100, 0));
     f.window.setPhoto(picture);
-    const QString blocker = obstacle == "store" ? PhotoStore::folder() : f.photoPath(1);
-    if (obstacle == "store") {
-        QVERIFY(QDir(PhotoStore::folder()).removeRecursively());
-        QVERIFY(writeBytes(blocker, "not a folder"));
-    } else {
-        QVERIFY(QDir().mkpath(blocker));
-    }
     TSchedaFrancobollo expected;
     f.window.readCard(expected);
 
@@ -219,14 +239,22 @@ void TestCardPhoto::photoWriteFailureKeepsRecordAndPicture()
     QCOMPARE(f.messages.shown().at(1).kind, MessageBox::Warning);
     QVERIFY(f.messages.shown().at(1).text.startsWith(QStringLiteral("Attenzione: ")));
     QVERIFY(f.messages.shown().at(1).text.contains(QStringLiteral("foto")));
-    // The picture stays on screen, so saving again once the cause is gone
-    // stores it.
     QCOMPARE(f.shownPicture(), picture);
+    if (obstacle == "full") {
+        // Nothing half written is left in the store.
+        QCOMPARE(readBytes(f.photoPath(1)), oldPhoto);
+        QCOMPARE(QDir(PhotoStore::folder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{PhotoStore::fileName(QStringLiteral("Italia"), QStringLiteral("1"))});
+    }
 
     if (obstacle == "store")
-        QVERIFY(QFile::remove(blocker));
+        QVERIFY(QFile::remove(PhotoStore::folder()));
+    else if (obstacle == "photo")
+        QVERIFY(QDir(f.photoPath(1)).removeRecursively());
+    else if (obstacle == "protected")
+        protection->release();
     else
-        QVERIFY(QDir(blocker).removeRecursively());
+        QVERIFY(disk.unfill());
     f.messages.clear();
     f.click("cmdSalva");
     QCOMPARE(f.messages.texts(), QStringList{Says::saved});

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <cstring>
+
 class TestEditorNavigation : public QObject
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ private slots:
     void accessFailure();
     void writeProtectedCatalog();
     void loadRecordFillsTheCard();
+    void lengthsPastCapacityAndATornTail();
     void wantListFlag_data();
     void wantListFlag();
     void photoShownOnNavigation_data();
@@ -173,6 +176,42 @@ void TestEditorNavigation::loadRecordFillsTheCard()
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("2"));
     QCOMPARE(f.label("lblNome"), QStringLiteral("Italia"));
     QCOMPARE(f.label("lblFile"), f.catalogPath);
+}
+
+// A card whose length bytes all say 255, then a card never finished: the
+// card shows each field cut at its capacity, and saving it rewrites that card
+// alone, leaving the torn tail where it was.
+void TestEditorNavigation::lengthsPastCapacityAndATornTail()
+{
+    using F = TSchedaFrancobollo;
+    EditorFixture f;
+    const F card = cardWithLengthsPastCapacity();
+    const QByteArray tail(1000, 'z');
+    QVERIFY(writeCards(f.catalogPath, {card}, tail));
+
+    f.click("cmdUltimo");
+    QCOMPARE(f.messages.texts(), QStringList());
+    QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));
+    for (int i = 0; i < F::TextFieldCount; ++i) {
+        const QByteArray control = "txt" + QByteArray(F::info(F::Field(i)).name);
+        QCOMPARE(f.text(control.constData()), lettersOf(card, F::Field(i)));
+    }
+    for (int i = F::File01; i <= F::Desc03; ++i) {
+        const QByteArray label = "lbl" + QByteArray(F::info(F::Field(i)).name);
+        QCOMPARE(f.label(label.constData()), lettersOf(card, F::Field(i)));
+    }
+
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList{Says::saved});
+    const QByteArray after = f.catalogBytes();
+    QCOMPARE(after.size(), F::Size + tail.size());
+    QCOMPARE(after.mid(F::Size), tail);
+    F saved;
+    std::memcpy(saved.data(), after.constData(), F::Size);
+    for (int i = 0; i < F::FieldCount; ++i) {
+        if (i != F::Mancolista)
+            QCOMPARE(saved.text(F::Field(i)), lettersOf(card, F::Field(i)));
+    }
 }
 
 void TestEditorNavigation::wantListFlag_data()

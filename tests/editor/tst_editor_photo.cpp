@@ -4,6 +4,7 @@
 #include "editor/TfrmZoom.h"
 #include "storage/CardPhoto.h"
 #include "storage/PhotoStore.h"
+#include "support/SmallDisk.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -266,17 +267,28 @@ void TestEditorPhoto::saveCopyFailureKeepsThePicture_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("questions");
-    QTest::newRow("folder that does not exist") << "manca/copia.jpg" << 0;
-    QTest::newRow("name taken by a folder") << "cartella.jpg" << 1;
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("folder that does not exist") << "manca/copia.jpg" << 0 << false;
+    QTest::newRow("name taken by a folder") << "cartella.jpg" << 1 << false;
+    QTest::newRow("disk full, a copy there before") << "vecchia.jpg" << 1 << true;
 }
 
 void TestEditorPhoto::saveCopyFailureKeepsThePicture()
 {
     QFETCH(QString, answer);
     QFETCH(int, questions);
+    QFETCH(bool, fullDisk);
     EditorFixture f;
     FileDialogAnswers dialogs;
+    SmallDisk disk;
+    const QByteArray before = jpegOf(testPicture(20, 20, qRgb(200, 0, 0)));
+    if (fullDisk) {
+        VELBANO_SKIP_UNLESS_SMALL_DISK(disk, f.folder.path());
+        QVERIFY(writeBytes(f.folder.file(answer), before));
+    }
     QVERIFY(QDir().mkpath(f.folder.file("cartella.jpg")));
+    if (fullDisk)
+        QVERIFY(disk.fill());
     const QImage picture = testPicture(64, 48, qRgb(0, 120, 0));
     f.window.setPhoto(picture);
     dialogs.answer(f.folder.file(answer));
@@ -288,6 +300,9 @@ void TestEditorPhoto::saveCopyFailureKeepsThePicture()
     QCOMPARE(f.messages.shown().last().kind, MessageBox::Warning);
     QCOMPARE(f.messages.shown().last().text, notWritten(f.folder.file(answer)));
     QVERIFY(QFileInfo(f.folder.file("cartella.jpg")).isDir());
+    // A copy made before stays whole.
+    if (fullDisk)
+        QCOMPARE(readBytes(f.folder.file(answer)), before);
 }
 
 void TestEditorPhoto::clearShowsBlankAndTouchesNoFile()

@@ -3,6 +3,7 @@
 #include "storage/CatalogFile.h"
 #include "storage/PhotoStore.h"
 #include "support/FileAccess.h"
+#include "support/SmallDisk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +52,8 @@ private slots:
     void writeFailure_data();
     void writeFailure();
     void writeProtectedCatalog();
+    void fullDisk_data();
+    void fullDisk();
     void lockHeldByAnotherProgram();
     void charactersTheCatalogCannotHold_data();
     void charactersTheCatalogCannotHold();
@@ -255,6 +258,53 @@ void TestEditorSaving::writeProtectedCatalog()
     QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
     QCOMPARE(f.label("lblPosizione"), QString());
     QCOMPARE(f.catalogBytes(), before);
+}
+
+// The disk fills up while a card is appended: the save says it failed and
+// leaves the position empty, the cards already there stay as they were, and
+// what the disk took of the new card lies past the last whole card, where the
+// next append writes over it.
+void TestEditorSaving::fullDisk_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::newRow("catalog on a disk that fills up") << false;
+    QTest::newRow("catalog on a device that is always full") << true;
+}
+
+void TestEditorSaving::fullDisk()
+{
+    QFETCH(bool, device);
+    EditorFixture f;
+    SmallDisk disk;
+    QByteArray before;
+    if (device) {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        f.window.setCatalog(QStringLiteral("/dev/full"), QStringLiteral("Italia"));
+    } else {
+        VELBANO_SKIP_UNLESS_SMALL_DISK(disk, f.folder.path());
+        f.writeCatalog(sampleCards(3));
+        before = f.catalogBytes();
+        QVERIFY(disk.fill());
+    }
+    f.fillRequired("piena");
+
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+    QCOMPARE(f.messages.shown().first().kind, MessageBox::Error);
+    QCOMPARE(f.label("lblPosizione"), QString());
+    if (device)
+        return;
+    const QByteArray after = f.catalogBytes();
+    QCOMPARE(after.left(before.size()), before);
+    QCOMPARE(after.size() / TSchedaFrancobollo::Size, 3);
+
+    QVERIFY(disk.unfill());
+    f.messages.clear();
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
+    QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
+    QCOMPARE(f.catalogBytes(), before + cardBytes(requiredOnly("piena", false)));
 }
 
 // Another program keeps the writer lock past the bound: the save gives up

@@ -90,6 +90,7 @@ private slots:
     void emptyOrUnreadableCatalogGivesTenEmptyRows_data();
     void emptyOrUnreadableCatalogGivesTenEmptyRows();
     void threeCardsByteForByte();
+    void lengthsPastCapacityAndATornTail();
     void gridShowsPositionAndTrimmedFields();
     void cellTextsAreEscaped_data();
     void cellTextsAreEscaped();
@@ -140,6 +141,20 @@ void TestExportSheet::emptyOrUnreadableCatalogGivesTenEmptyRows()
         QVERIFY(QFileInfo(m_path).isFile()); // created empty, as every reader does
     if (setup == "folder")
         QDir(m_path).removeRecursively();
+}
+
+// A card whose length bytes all say 255, then 1000 bytes of a card never
+// finished: one row, each cell cut at its field's capacity.
+void TestExportSheet::lengthsPastCapacityAndATornTail()
+{
+    const F card = cardWithLengthsPastCapacity();
+    QVERIFY(writeCards(m_path, { card }, QByteArray(1000, '\xFF')));
+    CatalogGridModel grid;
+    grid.fill(m_path);
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.index(0, 0).data().toString(), QStringLiteral("1"));
+    for (int f = 0; f <= F::Mancolista; ++f)
+        QCOMPARE(grid.index(0, f + 1).data().toString(), lettersOf(card, F::Field(f)));
 }
 
 void TestExportSheet::threeCardsByteForByte()

@@ -7,7 +7,9 @@
 #include "output/ExportSheet.h"
 #include "output/TfrmExpEuro_01.h"
 #include "storage/TSchedaFrancobollo.h"
+#include "support/FileAccess.h"
 #include "support/FileBytes.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -21,6 +23,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using F = TSchedaFrancobollo;
 
@@ -267,23 +270,57 @@ void TestExportWindow::fileThatCannotBeWrittenIsReported_data()
     QTest::newRow("a folder in its place") << "folder";
     if (QFileInfo::exists(QStringLiteral("/dev/full")))
         QTest::newRow("a full disk") << "full";
+    QTest::newRow("a write-protected program folder") << "protected";
+    QTest::newRow("a disk that fills up part way") << "small";
 }
 
+// The failure is told, the catalog stays as it was, and what the disk took
+// before it filled up stays in the file: the beginning of the whole export.
 void TestExportWindow::fileThatCannotBeWrittenIsReported()
 {
     QFETCH(QString, obstacle);
     ExportFixture f;
-    QVERIFY(writeCards(f.catalogPath, { card("uno", true), card("due", false) }));
-    if (obstacle == "folder")
+    SmallDisk disk;
+    if (obstacle == "small")
+        VELBANO_SKIP_UNLESS_SMALL_DISK(disk, f.folder.path());
+    QList<F> cards;
+    for (int i = 0; i < 40; ++i)
+        cards.append(card(QString::number(i), i % 2 == 0));
+    QVERIFY(writeCards(f.catalogPath, cards));
+    const QByteArray catalog = readBytes(f.catalogPath);
+    std::optional<ProtectedFolder> protection;
+    if (obstacle == "folder") {
         QVERIFY(QDir().mkpath(ExportSheet::filePath()));
-    else
+    } else if (obstacle == "full") {
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), ExportSheet::filePath()));
+    } else if (obstacle == "protected") {
+        protection.emplace(f.folder.path());
+        VELBANO_SKIP_UNLESS_FOLDER_PROTECTED(*protection);
+    } else {
+        QVERIFY(disk.fill(8192));
+    }
     f.open();
     f.click("cmdEsporta");
     QCOMPARE(f.messages.texts(), (QStringList { kAskExport, kExportFailure }));
     QCOMPARE(f.messages.shown()[1].kind, MessageBox::Plain);
     QCOMPARE(f.opened, QStringList());
     QVERIFY(f.window->isVisible());
+    QCOMPARE(readBytes(f.catalogPath), catalog);
+    if (obstacle == "protected")
+        QVERIFY(!QFileInfo::exists(ExportSheet::filePath()));
+    if (obstacle != "small")
+        return;
+
+    const QByteArray part = f.exportBytes();
+    QVERIFY(disk.unfill());
+    f.messages.clear();
+    f.messages.setNextAnswer(MessageBox::Yes);
+    f.messages.setNextAnswer(MessageBox::No);
+    f.click("cmdEsporta");
+    QCOMPARE(f.messages.texts(), (QStringList { kAskExport, kAskOpen }));
+    const QByteArray whole = f.exportBytes();
+    QVERIFY(!part.isEmpty() && part.size() < whole.size());
+    QVERIFY(whole.startsWith(part));
 }
 
 void TestExportWindow::typedCellIsExportedAndCatalogStaysAsItWas()

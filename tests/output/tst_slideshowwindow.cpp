@@ -110,6 +110,7 @@ class TestSlideShowWindow : public QObject
 private slots:
     void opensMaximisedOnTheBlankPicture();
     void threeCardsWithTwoPhotos();
+    void tornTailAndAStoreThatCannotBeMade();
     void oneCardIsReloadedEverySecondTick();
     void largePhotoIsFittedKeepingItsProportions();
     void emptyCatalogEndsTheShow_data();
@@ -166,6 +167,31 @@ void TestSlideShowWindow::threeCardsWithTwoPhotos()
     QCOMPARE(positions, (QStringList { "", "1", "2", "3", "0", "1", "2" }));
     QCOMPARE(f.messages.texts(), QStringList());
     QVERIFY(f.window->isVisible());
+}
+
+// A card never finished at the end of the file is not shown, and a file
+// where the photo store should be leaves every card on the blank picture;
+// nothing is said and neither file changes.
+void TestSlideShowWindow::tornTailAndAStoreThatCannotBeMade()
+{
+    ShowFixture f;
+    QVERIFY(writeCards(f.catalogPath, cards(2), QByteArray(3283, '\xFF')));
+    const QByteArray catalog = readBytes(f.catalogPath);
+    QVERIFY(writeBytes(PhotoStore::folder(), "not a folder"));
+    f.open();
+
+    QList<Shown> pictures;
+    QStringList positions;
+    for (int tick = 0; tick < 4; ++tick) {
+        f.tick();
+        pictures << f.shown();
+        positions << f.position();
+    }
+    QCOMPARE(pictures, (QList<Shown> { Blank, Blank, Blank, Blank }));
+    QCOMPARE(positions, (QStringList { "1", "2", "0", "1" }));
+    QCOMPARE(f.messages.texts(), QStringList());
+    QCOMPARE(readBytes(f.catalogPath), catalog);
+    QCOMPARE(readBytes(PhotoStore::folder()), QByteArray("not a folder"));
 }
 
 void TestSlideShowWindow::oneCardIsReloadedEverySecondTick()

@@ -5,6 +5,8 @@
 
 #include "storage/CatalogList.h"
 #include "storage/ProgramFolder.h"
+#include "support/FileAccess.h"
+#include "support/FileBytes.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 const QString kNoName = QStringLiteral(
@@ -261,22 +265,45 @@ private slots:
         QCOMPARE(fx->endRequests, 0);
     }
 
+    void createFailureShowsItsOwnText_data()
+    {
+        QTest::addColumn<bool>("folderThere");
+        QTest::newRow("program folder missing") << false;
+        QTest::newRow("write-protected program folder holding a catalog") << true;
+    }
+
+    // The file cannot be created (a missing folder, a read-only share): the
+    // error's own text, no success, the name kept; nothing is made and the
+    // catalogs already there stay whole.
     void createFailureShowsItsOwnText()
     {
-        const QString missing = fx->folder.path() + QStringLiteral("mancante/");
-        ProgramFolder::setForTesting(missing);
+        QFETCH(bool, folderThere);
+        const QString folder = fx->folder.path() + (folderThere ? QString() : QStringLiteral("mancante/"));
+        QStringList before;
+        std::optional<ProtectedFolder> protection;
+        if (folderThere) {
+            fx->writeFile(QStringLiteral("Esistente.fil"), QByteArray("scheda"));
+            before = folderContent(folder);
+            protection.emplace(folder);
+            VELBANO_SKIP_UNLESS_FOLDER_PROTECTED(*protection);
+        } else {
+            ProgramFolder::setForTesting(folder);
+        }
         showFromLauncher(crea);
         typeText(txtFile, QStringLiteral("Italia"));
         clickOn(control<QPushButton>(crea, "btnApplica"));
 
-        QFile same(missing + QStringLiteral("Italia.fil"));
+        QFile same(folder + QStringLiteral("Italia.fil"));
         QVERIFY(!same.open(QIODevice::WriteOnly | QIODevice::NewOnly));
         QCOMPARE(fx->messages.shown().size(), 1);
         QCOMPARE(fx->messages.shown().first().kind, MessageBox::ErrorReport);
         QCOMPARE(fx->messages.shown().first().text, same.errorString());
         QCOMPARE(txtFile->text(), QStringLiteral("Italia"));
         QCOMPARE(fx->visible(), QStringList{"TfrmCreaCatalogo"});
-        QVERIFY(!QFileInfo::exists(missing));
+        QCOMPARE(QFileInfo::exists(folder), folderThere);
+        QCOMPARE(folderContent(folder), before);
+        if (folderThere)
+            QCOMPARE(readBytes(folder + QStringLiteral("Esistente.fil")), QByteArray("scheda"));
     }
 
     // A folder is never a catalog: the list would not show it, so creating

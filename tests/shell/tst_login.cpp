@@ -2,6 +2,7 @@
 // highlights, every message, and what is stored.
 
 #include "ShellFixture.h"
+#include "support/SmallDisk.h"
 
 #include <QAccessible>
 #include <QFrame>
@@ -518,12 +519,27 @@ private slots:
         QCOMPARE(fx->visible(), QStringList{"TfrmCambiaPassword"});
     }
 
+    void changeThatCannotBeWrittenKeepsEverything_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("write-protected password file") << false;
+        QTest::newRow("disk full") << true;
+    }
+
     void changeThatCannotBeWrittenKeepsEverything()
     {
-        QFile file(PasswordStore::filePath());
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadUser));
-        if (QFileInfo(file).isWritable())
-            QSKIP("write protection does not hold for this user");
+        QFETCH(bool, fullDisk);
+        SmallDisk disk;
+        if (fullDisk) {
+            VELBANO_SKIP_UNLESS_SMALL_DISK(disk, fx->folder.path());
+            fx->setPassword(QStringLiteral("primavera"));
+            QVERIFY(disk.fill());
+        } else {
+            QFile file(PasswordStore::filePath());
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadUser));
+            if (QFileInfo(file).isWritable())
+                QSKIP("write protection does not hold for this user");
+        }
         openChangeWindow();
         typeChange(QStringLiteral("primavera"), QStringLiteral("estate"), QStringLiteral("estate"));
         clickOn(cmdOKChange);

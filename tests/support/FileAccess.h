@@ -24,6 +24,39 @@ inline bool writeProtect(const QString &path)
             QSKIP("write protection does not hold for this user; CTest runs this again as an unprivileged user");      \
     } while (false)
 
+// A folder in which nothing can be made or removed while this object lives
+// (a program folder on a write-protected share): its files can still be
+// reached, read and written. holds() is false when that does not hold for
+// the user running the test (root ignores it).
+class ProtectedFolder
+{
+public:
+    explicit ProtectedFolder(const QString &path)
+        : m_path(path)
+        , m_before(QFile(path).permissions())
+    {
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                   | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+    ~ProtectedFolder() { release(); }
+    ProtectedFolder(const ProtectedFolder &) = delete;
+    ProtectedFolder &operator=(const ProtectedFolder &) = delete;
+
+    bool holds() const { return !QFileInfo(m_path).isWritable(); }
+    // Gives the write permission back, so the folder can be used and removed.
+    void release() { QFile(m_path).setPermissions(m_before); }
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_before;
+};
+
+#define VELBANO_SKIP_UNLESS_FOLDER_PROTECTED(protection)                                                               \
+    do {                                                                                                               \
+        if (!(protection).holds())                                                                                     \
+            QSKIP("write protection does not hold for this user; CTest runs this again as an unprivileged user");      \
+    } while (false)
+
 // Another program holding the catalog's writer lock: a child process that
 // takes an exclusive flock on the file and keeps it for `seconds`, or until
 // this object goes.

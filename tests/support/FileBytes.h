@@ -35,3 +35,23 @@ inline bool writeCards(const QString &path, const QList<TSchedaFrancobollo> &car
         bytes += cardBytes(card);
     return writeBytes(path, bytes + tail);
 }
+
+// A card whose bytes are the letters a to z over and over and whose every
+// length byte is 255, past the largest capacity (250): a reader must stop at
+// each field's capacity and never run into the next field.
+inline TSchedaFrancobollo cardWithLengthsPastCapacity()
+{
+    TSchedaFrancobollo card;
+    for (int i = 0; i < TSchedaFrancobollo::Size; ++i)
+        card.data()[i] = char('a' + i % 26);
+    for (int f = 0; f < TSchedaFrancobollo::FieldCount; ++f)
+        card.data()[TSchedaFrancobollo::info(TSchedaFrancobollo::Field(f)).offset] = char(0xFF);
+    return card;
+}
+
+// The text a reader shows for a field of that card: its capacity's letters.
+inline QString lettersOf(const TSchedaFrancobollo &card, TSchedaFrancobollo::Field field)
+{
+    const TSchedaFrancobollo::FieldInfo &fi = TSchedaFrancobollo::info(field);
+    return QString::fromLatin1(card.data() + fi.offset + 1, fi.capacity);
+}
