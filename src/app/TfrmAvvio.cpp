@@ -2,7 +2,11 @@
 
 #include "ui_TfrmAvvio.h"
 
+#include "VelbanoConfig.h"
 #include "app/FlowWindows.h"
+#include "app/TfrmGuida.h"
+#include "app/TfrmInfo.h"
+#include "app/TfrmSplash.h"
 #include "desktop/Formats.h"
 #include "desktop/OpenURL.h"
 #include "desktop/WindowFrame.h"
@@ -10,10 +14,6 @@
 #include "storage/TfrmCreaCatalogo.h"
 
 #include <QCloseEvent>
-
-namespace {
-const QString kMakerSite = QStringLiteral("https://www.velbano.it");
-}
 
 TfrmAvvio::TfrmAvvio(QWidget *parent)
     : QWidget(parent)
@@ -28,6 +28,9 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     connect(ui->btnPratiche, &QAbstractButton::clicked, this, &TfrmAvvio::imgPraticheClick);
     connect(ui->imgSito, &QAbstractButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(ui->imgEsci, &QAbstractButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    connect(ui->imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
 }
 
 TfrmAvvio::~TfrmAvvio() = default;
@@ -50,7 +53,24 @@ void TfrmAvvio::imgPraticheClick()
 
 void TfrmAvvio::imgSitoClick()
 {
-    TMisc::Open(kMakerSite);
+    TMisc::Open(QString::fromUtf8(VelbanoConfig::MakerSite));
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    TfrmInfo window(this);
+    window.exec();
+}
+
+void TfrmAvvio::imgGuidaClick()
+{
+    TfrmGuida::open(this, HelpTopics::Topic::Panoramica);
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    TfrmSplash window(this);
+    window.exec();
 }
 
 void TfrmAvvio::imgEsciClick()
