@@ -2,6 +2,7 @@ velbano_add_test(tst_record tst_record.cpp)
 velbano_add_test(tst_catalogfile tst_catalogfile.cpp UNPRIVILEGED writeProtectedCatalog)
 velbano_add_test(tst_password tst_password.cpp)
 velbano_add_test(tst_cataloglist tst_cataloglist.cpp)
+velbano_add_test(tst_helptopics tst_helptopics.cpp)
 
 # Two writers and a reader as separate processes on one catalog.
 add_executable(sharing_worker sharing/sharing_worker.cpp sharing/SharingCard.h)

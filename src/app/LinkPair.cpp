@@ -16,6 +16,9 @@ LinkPair::LinkPair(QLabel *link, QWidget *icon, std::function<void()> action)
         w->setCursor(Qt::PointingHandCursor);
         w->installEventFilter(this);
     }
+    // The window's style sheet sets the palette when the link is polished:
+    // polish first, so the colour set here stays.
+    link->ensurePolished();
     setColour(AtRest);
 }
 
