@@ -14,6 +14,27 @@
 #include "storage/TfrmCreaCatalogo.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QUrl>
+
+namespace {
+// The credit strip names the installation's own web address.
+QIcon siteStrip(const QSize &size)
+{
+    QFile file(QStringLiteral(":/shell/sito.svg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString host = QUrl(QString::fromUtf8(VelbanoConfig::MakerSite)).host();
+    QSvgRenderer renderer(file.readAll().replace("@SITE@", host.toHtmlEscaped().toUtf8()));
+    QPixmap strip(size);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    renderer.render(&painter);
+    return QIcon(strip);
+}
+} // namespace
 
 TfrmAvvio::TfrmAvvio(QWidget *parent)
     : QWidget(parent)
@@ -28,6 +49,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     connect(ui->btnPratiche, &QAbstractButton::clicked, this, &TfrmAvvio::imgPraticheClick);
     connect(ui->imgSito, &QAbstractButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(ui->imgEsci, &QAbstractButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    ui->imgSito->setIcon(siteStrip(ui->imgSito->iconSize()));
     connect(ui->imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
