@@ -1,7 +1,9 @@
 #include "app/FlowWindows.h"
 
+#include "app/HelpTopics.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmCambiaPassword.h"
+#include "app/TfrmGuida.h"
 #include "app/TfrmPassword.h"
 #include "desktop/Formats.h"
 #include "editor/TfrmArchivio_Euro_01.h"
@@ -83,12 +85,16 @@ void FlowWindows::connectCreaCatalogo()
 {
     TfrmCreaCatalogo *crea = m_creaCatalogo.get();
     QObject::connect(crea, &TfrmCreaCatalogo::closed, crea, [this, crea] { switchTo(crea, avvio()); });
+    QObject::connect(crea, &TfrmCreaCatalogo::helpRequested, crea,
+                     [crea] { TfrmGuida::open(crea, HelpTopics::Topic::Cataloghi); });
 }
 
 void FlowWindows::connectApriCatalogo()
 {
     TfrmApriCatalogo *apri = m_apriCatalogo.get();
     QObject::connect(apri, &TfrmApriCatalogo::closed, apri, [this, apri] { switchTo(apri, avvio()); });
+    QObject::connect(apri, &TfrmApriCatalogo::helpRequested, apri,
+                     [apri] { TfrmGuida::open(apri, HelpTopics::Topic::Cataloghi); });
     QObject::connect(apri, &TfrmApriCatalogo::catalogChosen, apri,
                      [this, apri](const QString &filePath, const QString &name) {
                          TfrmArchivio_Euro_01 *catalog = archivio();
@@ -101,6 +107,10 @@ void FlowWindows::connectArchivio()
 {
     TfrmArchivio_Euro_01 *catalog = m_archivio.get();
     QObject::connect(catalog, &TfrmArchivio_Euro_01::closed, catalog, [this, catalog] { switchTo(catalog, avvio()); });
+    QObject::connect(catalog, &TfrmArchivio_Euro_01::helpRequested, catalog,
+                     [catalog] { TfrmGuida::open(catalog, HelpTopics::Topic::Archivio); });
+    QObject::connect(catalog, &TfrmArchivio_Euro_01::exportHelpRequested, catalog,
+                     [](QWidget *exportWindow) { TfrmGuida::open(exportWindow, HelpTopics::Topic::Esportazione); });
 }
 
 FlowWindows::~FlowWindows()

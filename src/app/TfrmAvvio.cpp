@@ -2,7 +2,11 @@
 
 #include "ui_TfrmAvvio.h"
 
+#include "VelbanoConfig.h"
 #include "app/FlowWindows.h"
+#include "app/TfrmGuida.h"
+#include "app/TfrmInfo.h"
+#include "app/TfrmSplash.h"
 #include "desktop/Formats.h"
 #include "desktop/OpenURL.h"
 #include "desktop/WindowFrame.h"
@@ -10,10 +14,27 @@
 #include "storage/TfrmCreaCatalogo.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QUrl>
 
 namespace {
-const QString kMakerSite = QStringLiteral("https://www.velbano.it");
+// The credit strip names the installation's own web address.
+QIcon siteStrip(const QSize &size)
+{
+    QFile file(QStringLiteral(":/shell/sito.svg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString host = QUrl(QString::fromUtf8(VelbanoConfig::MakerSite)).host();
+    QSvgRenderer renderer(file.readAll().replace("@SITE@", host.toHtmlEscaped().toUtf8()));
+    QPixmap strip(size);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    renderer.render(&painter);
+    return QIcon(strip);
 }
+} // namespace
 
 TfrmAvvio::TfrmAvvio(QWidget *parent)
     : QWidget(parent)
@@ -28,6 +49,10 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     connect(ui->btnPratiche, &QAbstractButton::clicked, this, &TfrmAvvio::imgPraticheClick);
     connect(ui->imgSito, &QAbstractButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(ui->imgEsci, &QAbstractButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    ui->imgSito->setIcon(siteStrip(ui->imgSito->iconSize()));
+    connect(ui->imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
 }
 
 TfrmAvvio::~TfrmAvvio() = default;
@@ -50,7 +75,24 @@ void TfrmAvvio::imgPraticheClick()
 
 void TfrmAvvio::imgSitoClick()
 {
-    TMisc::Open(kMakerSite);
+    TMisc::Open(QString::fromUtf8(VelbanoConfig::MakerSite));
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    TfrmInfo window(this);
+    window.exec();
+}
+
+void TfrmAvvio::imgGuidaClick()
+{
+    TfrmGuida::open(this, HelpTopics::Topic::Panoramica);
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    TfrmSplash window(this);
+    window.exec();
 }
 
 void TfrmAvvio::imgEsciClick()

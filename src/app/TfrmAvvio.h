@@ -25,6 +25,9 @@ private:
     void imgAnagraficaClick();
     void imgPraticheClick();
     void imgSitoClick();
+    void imgInfoClick();
+    void imgGuidaClick();
+    void imgCopyrightClick();
     void imgEsciClick();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;

@@ -89,8 +89,13 @@ void makeFixed(QWidget *window, const QSize &clientSize)
                            | Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(clientSize);
     setUpKeys(window);
+    centreOnScreen(window);
+}
+
+void centreOnScreen(QWidget *window)
+{
     if (const QScreen *screen = window->screen()) {
-        QRect place(QPoint(0, 0), clientSize);
+        QRect place(QPoint(0, 0), window->size());
         place.moveCenter(screen->availableGeometry().center());
         window->move(place.topLeft());
     }

@@ -27,6 +27,9 @@ void makeMaximised(QWidget *window);
 // title-bar buttons; its form gives the size, which stays fixed.
 void makeDialog(QWidget *window);
 
+// Centres the window on its screen rather than over its opener.
+void centreOnScreen(QWidget *window);
+
 // True for a key press of Return or Enter: the key that moves through the
 // fields or submits, depending on the window.
 bool isEnterKey(const QEvent *event);

@@ -112,6 +112,7 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdEsci, &TfrmArchivio_Euro_01::cmdEsciClick);
     click(ui->btnFocus, &TfrmArchivio_Euro_01::btnFocusClick);
     click(ui->cmdEsporta, &TfrmArchivio_Euro_01::cmdEsportaClick);
+    connect(ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::helpRequested);
     click(ui->cmdSlideshow, &TfrmArchivio_Euro_01::cmdSlideshowClick);
     click(ui->cmdStampa, &TfrmArchivio_Euro_01::cmdStampaClick);
     click(ui->cmdAnteprima, &TfrmArchivio_Euro_01::cmdAnteprimaClick);
@@ -520,6 +521,7 @@ bool TfrmArchivio_Euro_01::openListedCard(qint64 position, const QString &line)
 void TfrmArchivio_Euro_01::cmdEsportaClick()
 {
     TfrmExpEuro_01 window(this, catalogFile());
+    connect(&window, &TfrmExpEuro_01::helpRequested, this, [this, &window] { emit exportHelpRequested(&window); });
     window.exec();
 }
 

@@ -63,6 +63,11 @@ public:
 signals:
     // "Esci" or the window's close: the launcher takes over.
     void closed();
+    // cmdGuida was clicked: the flow shows this window's help topic.
+    void helpRequested();
+    // The export window's help button was clicked: the flow shows the export
+    // topic over `exportWindow`.
+    void exportHelpRequested(QWidget *exportWindow);
 
 protected:
     void showEvent(QShowEvent *event) override;

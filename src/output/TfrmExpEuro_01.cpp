@@ -50,8 +50,7 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
 
     connect(ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsportaClick);
     connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsciClick);
-    // cmdGuida opens this window's help topic once the help windows exist;
-    // until then it only shows its hint.
+    connect(ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmExpEuro_01::helpRequested);
 }
 
 TfrmExpEuro_01::~TfrmExpEuro_01() = default;

@@ -23,6 +23,11 @@ public:
     TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFile);
     ~TfrmExpEuro_01() override;
 
+signals:
+    // cmdGuida was clicked: the opener shows the export help topic over this
+    // window.
+    void helpRequested();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

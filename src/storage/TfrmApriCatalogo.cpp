@@ -39,6 +39,7 @@ TfrmApriCatalogo::TfrmApriCatalogo(QWidget *parent)
     connect(ui->btnApri, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnApriClick);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnAnnullaClick);
     connect(ui->btnElimina, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnEliminaClick);
+    connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmApriCatalogo::helpRequested);
 }
 
 TfrmApriCatalogo::~TfrmApriCatalogo() = default;

@@ -26,6 +26,8 @@ signals:
     // Closed by "Apri archivio": the catalog window takes over with this
     // catalog file and its name.
     void catalogChosen(const QString &filePath, const QString &name);
+    // The help picture was clicked: the flow shows this window's help topic.
+    void helpRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -45,6 +45,7 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *parent)
     ui->txtFile->installEventFilter(this);
     connect(ui->btnApplica, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnAnnullaClick);
+    connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::helpRequested);
 }
 
 TfrmCreaCatalogo::~TfrmCreaCatalogo() = default;

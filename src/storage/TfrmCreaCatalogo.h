@@ -21,6 +21,8 @@ public:
 signals:
     // The window is done; the launcher takes over.
     void closed();
+    // The help picture was clicked: the flow shows this window's help topic.
+    void helpRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

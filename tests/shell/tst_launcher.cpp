@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 
+#include "VelbanoConfig.h"
 #include "desktop/OpenURL.h"
 
 #include <QAccessible>
@@ -79,7 +80,7 @@ private slots:
     {
         reachLauncher();
         clickOn(control<QAbstractButton>(fx->flow->avvio(), "imgSito"));
-        QCOMPARE(opened, QStringList{"https://www.velbano.it"});
+        QCOMPARE(opened, QStringList{QString::fromUtf8(VelbanoConfig::MakerSite)});
         QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
         QCOMPARE(fx->endRequests, 0);
     }

@@ -1,0 +1,63 @@
+#include "app/TfrmGuida.h"
+
+#include "ui_TfrmGuida.h"
+
+#include "app/LinkPair.h"
+#include "desktop/Formats.h"
+#include "desktop/OpenURL.h"
+#include "desktop/WindowFrame.h"
+#include "storage/ProgramFolder.h"
+
+#include <QFile>
+
+static void initHelpResources()
+{
+    Q_INIT_RESOURCE(help);
+}
+
+namespace {
+const QString kManual = QStringLiteral("Guida.pdf");
+}
+
+TfrmGuida::TfrmGuida(QWidget *opener)
+    : QDialog(opener)
+    , ui(std::make_unique<Ui::TfrmGuida>())
+{
+    initHelpResources();
+    ui->setupUi(this);
+    WindowFrame::makeDialog(this);
+    Formats::applyProcessWide();
+    WindowFrame::centreOnScreen(this);
+    LinkPair::attach(ui->lnkWeb, ui->imgPDF, [this] { lnkWebClick(); });
+    connect(ui->btnChiudi, &QAbstractButton::clicked, this, &TfrmGuida::btnChiudiClick);
+}
+
+TfrmGuida::~TfrmGuida() = default;
+
+void TfrmGuida::setTopic(const QString &title, const QString &body)
+{
+    ui->lblTitolo->setText(title);
+    ui->lblTitolo->adjustSize();
+    ui->txtGuida->setPlainText(body);
+}
+
+void TfrmGuida::open(QWidget *opener, HelpTopics::Topic topic)
+{
+    TfrmGuida window(opener);
+    window.setTopic(HelpTopics::title(topic), HelpTopics::body(topic));
+    window.exec();
+}
+
+// The manual belongs to the installation; without it nothing happens, rather
+// than a viewer complaining about a file that is not there.
+void TfrmGuida::lnkWebClick()
+{
+    const QString manual = ProgramFolder::path() + kManual;
+    if (QFile::exists(manual))
+        TMisc::Open(QLatin1Char('"') + manual + QLatin1Char('"'));
+}
+
+void TfrmGuida::btnChiudiClick()
+{
+    close();
+}

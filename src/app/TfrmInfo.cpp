@@ -1,0 +1,53 @@
+#include "app/TfrmInfo.h"
+
+#include "ui_TfrmInfo.h"
+
+#include "VelbanoConfig.h"
+#include "app/LinkPair.h"
+#include "desktop/Formats.h"
+#include "desktop/OpenURL.h"
+#include "desktop/WindowFrame.h"
+
+static void initInfoResources()
+{
+    Q_INIT_RESOURCE(help);
+}
+
+TfrmInfo::TfrmInfo(QWidget *opener)
+    : QDialog(opener)
+    , ui(std::make_unique<Ui::TfrmInfo>())
+{
+    initInfoResources();
+    ui->setupUi(this);
+    WindowFrame::makeDialog(this);
+    Formats::applyProcessWide();
+    WindowFrame::centreOnScreen(this);
+    ui->lnkWeb->setText(QString::fromUtf8(VelbanoConfig::MakerEmail));
+    ui->lnkWeb->adjustSize();
+    ui->lblDescrizione->setText(
+        QStringLiteral("Velbano\n\nIl catalogo dei francobolli per collezionisti e studiosi di filatelia.\n\n"
+                       "Per informazioni, suggerimenti o segnalazioni scrivere all'indirizzo riportato in basso."));
+    LinkPair::attach(ui->lnkWeb, ui->imgEmail, [this] { lnkWebClick(); });
+    connect(ui->btnChiudi, &QAbstractButton::clicked, this, &TfrmInfo::btnChiudiClick);
+}
+
+TfrmInfo::~TfrmInfo() = default;
+
+// Nothing is percent-encoded: the mail program takes blanks and accented
+// letters as they are.
+QString TfrmInfo::mailCommand()
+{
+    return QStringLiteral("\"mailto:") + QString::fromUtf8(VelbanoConfig::MakerEmail)
+        + QStringLiteral("?subject=Software Velbano&body=Salve, desidererei avere le seguenti informazioni sul "
+                         "software in oggetto:\"");
+}
+
+void TfrmInfo::lnkWebClick()
+{
+    TMisc::Open(mailCommand());
+}
+
+void TfrmInfo::btnChiudiClick()
+{
+    close();
+}
