@@ -142,6 +142,9 @@ private:
 
     void append(const char *bytes, size_t size)
     {
+        // An empty cell has no bytes at all, not even an address.
+        if (size == 0)
+            return;
         if (size > kBlock - m_used) {
             flush();
             if (size > kBlock) {
