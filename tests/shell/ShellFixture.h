@@ -5,6 +5,7 @@
 #include "app/TfrmAvvio.h"
 #include "app/TfrmCambiaPassword.h"
 #include "app/TfrmPassword.h"
+#include "desktop/OpenURL.h"
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "storage/TfrmApriCatalogo.h"
 #include "storage/TfrmCreaCatalogo.h"
@@ -25,12 +26,15 @@ struct ShellFixture
     TempProgramFolder folder;
     MessageRecorder messages;
     int endRequests = 0;
+    // What the program asked the desktop to open.
+    QStringList opened;
     std::unique_ptr<FlowWindows> flow;
 
     ShellFixture()
     {
         QApplication::setQuitOnLastWindowClosed(false);
         FlowWindows::setEndProgramHandler([this] { ++endRequests; });
+        TMisc::setHandler([this](const QString &command) { opened.append(command); });
         flow = std::make_unique<FlowWindows>();
     }
 
@@ -38,6 +42,7 @@ struct ShellFixture
     {
         flow.reset();
         FlowWindows::setEndProgramHandler(nullptr);
+        TMisc::setHandler(nullptr);
     }
 
     QList<QWidget *> windows() const

@@ -72,7 +72,6 @@ class TestHelp : public QObject
 
 private:
     std::unique_ptr<ShellFixture> fx;
-    QStringList opened;
 
     void addLinkRows()
     {
@@ -91,13 +90,10 @@ private slots:
     void init()
     {
         fx = std::make_unique<ShellFixture>();
-        opened.clear();
-        TMisc::setHandler([this](const QString &command) { opened.append(command); });
     }
 
     void cleanup()
     {
-        TMisc::setHandler(nullptr);
         fx.reset();
     }
 
@@ -213,7 +209,7 @@ private slots:
         auto window = makeLinkWindow(kind);
         window->show();
         clickOn(control<QWidget>(window.get(), target.toLatin1().constData()));
-        QCOMPARE(opened, QStringList { expected.value(kind) });
+        QCOMPARE(fx->opened, QStringList { expected.value(kind) });
         QCOMPARE(linkColour(window.get()), LinkPair::AtRest);
         QVERIFY(window->isVisible());
     }
@@ -230,11 +226,11 @@ private slots:
         QCOMPARE(linkColour(window.get()), QColor(0x00, 0x00, 0x8B));
         QTest::mousePress(pressed, Qt::LeftButton, Qt::NoModifier, pressed->rect().center());
         QCOMPARE(linkColour(window.get()), QColor(0xFF, 0xA5, 0x00));
-        QVERIFY(opened.isEmpty());
+        QVERIFY(fx->opened.isEmpty());
         // Released away from the control: the link turns back, and nothing opens.
         QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
         QCOMPARE(linkColour(window.get()), QColor(0x00, 0x00, 0x8B));
-        QVERIFY(opened.isEmpty());
+        QVERIFY(fx->opened.isEmpty());
     }
 
     void missingManualDoesNothing()
@@ -243,7 +239,7 @@ private slots:
         help.show();
         for (const char *target : { "lnkWeb", "imgPDF" })
             clickOn(control<QWidget>(&help, target));
-        QVERIFY(opened.isEmpty());
+        QVERIFY(fx->opened.isEmpty());
         QVERIFY(help.isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(fx->messages.shown().isEmpty());

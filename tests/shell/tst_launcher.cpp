@@ -17,7 +17,6 @@ class TestLauncher : public QObject
 
 private:
     std::unique_ptr<ShellFixture> fx;
-    QStringList opened;
 
     void reachLauncher()
     {
@@ -33,13 +32,10 @@ private slots:
     void init()
     {
         fx = std::make_unique<ShellFixture>();
-        opened.clear();
-        TMisc::setHandler([this](const QString &command) { opened.append(command); });
     }
 
     void cleanup()
     {
-        TMisc::setHandler(nullptr);
         fx.reset();
     }
 
@@ -80,7 +76,7 @@ private slots:
     {
         reachLauncher();
         clickOn(control<QAbstractButton>(fx->flow->avvio(), "imgSito"));
-        QCOMPARE(opened, QStringList{QString::fromUtf8(VelbanoConfig::MakerSite)});
+        QCOMPARE(fx->opened, QStringList{QString::fromUtf8(VelbanoConfig::MakerSite)});
         QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
         QCOMPARE(fx->endRequests, 0);
     }
