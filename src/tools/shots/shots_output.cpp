@@ -49,13 +49,20 @@ const bool previewPage = Shots::add("anteprima_pagina", [] {
 
 const bool exportGrid = Shots::add("esporta", [] { return new TfrmExpEuro_01(opener(), Shots::catalogPath()); });
 
-// The show at its first tick: the photo of card 1.
-const bool slideShow = Shots::add("slideshow", [] {
+// The show after `ticks` ticks: card 1 shows its photo, card 3 has none
+// and shows the blank picture.
+TfrmSlideshow_Euro_01 *slideShowAt(int ticks)
+{
     Samples::writePhotos();
     auto *window = new TfrmSlideshow_Euro_01(opener(), Shots::catalogPath(), Shots::catalogName());
-    QTimer::singleShot(0, window,
-                       [window] { window->findChild<QAbstractButton *>(QStringLiteral("cmdAvanti"))->click(); });
+    QTimer::singleShot(0, window, [window, ticks] {
+        for (int i = 0; i < ticks; ++i)
+            window->findChild<QAbstractButton *>(QStringLiteral("cmdAvanti"))->click();
+    });
     return window;
-});
+}
+
+const bool slideShow = Shots::add("slideshow", [] { return slideShowAt(1); });
+const bool slideShowBlank = Shots::add("slideshow_senza_foto", [] { return slideShowAt(3); });
 
 } // namespace
