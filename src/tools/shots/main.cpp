@@ -6,11 +6,15 @@
 #include "desktop/Formats.h"
 #include "storage/CatalogFile.h"
 #include "storage/CatalogList.h"
+#include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -18,6 +22,15 @@
 
 #include <cstdio>
 #include <map>
+
+// The pictures live in the static library; naming their initialisers keeps
+// the linker from dropping them, whichever window is shown.
+static void initPictures()
+{
+    Q_INIT_RESOURCE(shell);
+    Q_INIT_RESOURCE(storage);
+    Q_INIT_RESOURCE(help);
+}
 
 namespace {
 
@@ -33,15 +46,35 @@ QTemporaryDir &sampleFolder()
     return dir;
 }
 
-TSchedaFrancobollo card(const char *descrizione, const char *valore, const char *nazione, const char *anno, bool wanted)
+struct SampleCard
+{
+    const char *descrizione;
+    const char *valore;
+    const char *nazione;
+    const char *anno;
+    bool wanted;
+    QColor ink;
+};
+
+const SampleCard kCards[] = {
+    { "Siracusana", "25 lire", "Italia", "1953", false, QColor(0x1F, 0x5A, 0x96) },
+    { "Michelangiolesca", "100 lire", "Italia", "1961", true, QColor(0x8B, 0x1E, 0x2D) },
+    { "Castelli d'Italia", "750 lire", "Italia", "1980", false, QColor(0x2E, 0x6B, 0x3A) },
+    { "Basilica di San Pietro", "2,50 €", "Città del Vaticano", "2005", true, QColor(0x6A, 0x3D, 0x8F) },
+};
+
+// A few more catalogs, empty, so that the catalog list is not a single line.
+const char *const kOtherCatalogs[] = { "Italia Repubblica 1946-1980", "San Marino", "Vaticano" };
+
+TSchedaFrancobollo card(const SampleCard &sample)
 {
     using F = TSchedaFrancobollo;
     TSchedaFrancobollo c;
-    c.setText(F::Descrizione, QString::fromUtf8(descrizione));
-    c.setText(F::Valore, QString::fromUtf8(valore));
-    c.setText(F::Nazione, QString::fromUtf8(nazione));
-    c.setText(F::Anno, QString::fromUtf8(anno));
-    c.setMancolista(wanted);
+    c.setText(F::Descrizione, QString::fromUtf8(sample.descrizione));
+    c.setText(F::Valore, QString::fromUtf8(sample.valore));
+    c.setText(F::Nazione, QString::fromUtf8(sample.nazione));
+    c.setText(F::Anno, QString::fromUtf8(sample.anno));
+    c.setMancolista(sample.wanted);
     return c;
 }
 
@@ -54,17 +87,81 @@ bool writeSampleCatalog()
     CatalogFile file(Shots::catalogPath());
     if (!file.open(CatalogFile::Mode::Write))
         return false;
-    const TSchedaFrancobollo cards[] = {
-        card("Siracusana", "25 lire", "Italia", "1953", false),
-        card("Michelangiolesca", "100 lire", "Italia", "1961", true),
-        card("Castelli d'Italia", "750 lire", "Italia", "1980", false),
-        card("Basilica di San Pietro", "2,50 €", "Città del Vaticano", "2005", true),
-    };
-    for (const auto &c : cards) {
-        if (file.append(c) == 0)
+    for (const auto &c : kCards) {
+        if (file.append(card(c)) == 0)
             return false;
     }
     return true;
+}
+
+// A stamp drawn for the sample: perforated white margin, a shaded vignette in
+// the card's ink, the country above and the face value below.
+QImage stampPhoto(const SampleCard &c)
+{
+    const QSize size(480, 600);
+    QImage photo(size, QImage::Format_RGB32);
+    photo.fill(QColor(0xE8, 0xE4, 0xDA));
+    QPainter p(&photo);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF paper(40, 40, size.width() - 80, size.height() - 80);
+    QPainterPath stamp;
+    stamp.addRect(paper);
+    const qreal step = 20, hole = 7;
+    for (qreal x = paper.left() + step / 2; x < paper.right(); x += step) {
+        stamp.addEllipse(QPointF(x, paper.top()), hole, hole);
+        stamp.addEllipse(QPointF(x, paper.bottom()), hole, hole);
+    }
+    for (qreal y = paper.top() + step / 2; y < paper.bottom(); y += step) {
+        stamp.addEllipse(QPointF(paper.left(), y), hole, hole);
+        stamp.addEllipse(QPointF(paper.right(), y), hole, hole);
+    }
+    stamp.setFillRule(Qt::OddEvenFill);
+    p.fillPath(stamp, QColor(0xFB, 0xF8, 0xEF));
+    const QRectF vignette = paper.adjusted(28, 28, -28, -28);
+    QLinearGradient shade(vignette.topLeft(), vignette.bottomLeft());
+    shade.setColorAt(0, c.ink.lighter(150));
+    shade.setColorAt(1, c.ink);
+    p.fillRect(vignette, shade);
+    p.setPen(QPen(QColor(0xFB, 0xF8, 0xEF), 3));
+    p.setBrush(c.ink.lighter(120));
+    p.drawEllipse(vignette.center(), 110, 130);
+    p.setPen(QColor(0xFB, 0xF8, 0xEF));
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(30);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(vignette.adjusted(0, 14, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(c.nazione).toUpper());
+    p.drawText(vignette.adjusted(0, 0, 0, -14), Qt::AlignHCenter | Qt::AlignBottom, QString::fromUtf8(c.valore));
+    font.setPixelSize(22);
+    font.setBold(false);
+    p.setFont(font);
+    p.drawText(vignette, Qt::AlignCenter | Qt::TextWordWrap,
+               QString::fromUtf8(c.descrizione) + QStringLiteral("\n") + QString::fromUtf8(c.anno));
+    return photo;
+}
+
+// Each card has its photo in the photo store, named after its position.
+bool writeSamplePhotos()
+{
+    if (!PhotoStore::ensureFolder())
+        return false;
+    int position = 0;
+    for (const auto &c : kCards) {
+        const QString name = QString::number(++position);
+        if (!stampPhoto(c).save(PhotoStore::filePath(Shots::catalogName(), name), "JPG", 90))
+            return false;
+    }
+    return true;
+}
+
+bool writeSampleFolder()
+{
+    QString error;
+    for (const char *name : kOtherCatalogs) {
+        if (!CatalogList::createEmpty(Shots::folder() + QString::fromUtf8(name) + QStringLiteral(".fil"), &error))
+            return false;
+    }
+    return writeSampleCatalog() && writeSamplePhotos();
 }
 
 } // namespace
@@ -112,10 +209,11 @@ int main(int argc, char *argv[])
     if (!sampleFolder().isValid())
         return 1;
     ProgramFolder::setForTesting(sampleFolder().path());
-    if (!writeSampleCatalog()) {
-        std::fprintf(stderr, "velbano-shots: cannot write the sample catalog\n");
+    if (!writeSampleFolder()) {
+        std::fprintf(stderr, "velbano-shots: cannot write the sample folder\n");
         return 1;
     }
+    initPictures();
     Formats::applyProcessWide();
     QWidget *window = found->second();
     window->show();
