@@ -127,7 +127,7 @@ QImage stampPhoto(const SampleCard &c)
     p.drawEllipse(vignette.center(), 110, 130);
     p.setPen(QColor(0xFB, 0xF8, 0xEF));
     QFont font(QStringLiteral("DejaVu Serif"));
-    font.setPixelSize(30);
+    font.setPixelSize(24);
     font.setBold(true);
     p.setFont(font);
     p.drawText(vignette.adjusted(0, 14, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(c.nazione).toUpper());
