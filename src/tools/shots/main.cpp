@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 // The pictures live in the static library; naming their initialisers keeps
@@ -193,14 +194,15 @@ QString catalogPath()
 
 int main(int argc, char *argv[])
 {
+    // The list needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const auto &[name, make] : registry())
+            std::printf("%s\n", name.toUtf8().constData());
+        return 0;
+    }
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QStringLiteral("--list")) {
-        for (const auto &[name, make] : registry())
-            out << name << '\n';
-        return 0;
-    }
     const auto found = registry().find(args.value(0));
     if (args.size() != 1 || found == registry().end()) {
         std::fprintf(stderr, "usage: velbano-shots NAME | --list\n");
