@@ -20,8 +20,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 // The pictures live in the static library; naming their initialisers keeps
@@ -47,34 +49,51 @@ QTemporaryDir &sampleFolder()
     return dir;
 }
 
+using F = TSchedaFrancobollo;
+
+// The fields a sample card fills, in the order of SampleCard::texts.
+const F::Field kSampleFields[] = { F::Descrizione, F::Valore, F::Nazione, F::Anno,          F::Tipologia,
+                                   F::Catalogo,    F::Colori, F::Carta,   F::Conservazione, F::Quotazione };
+
 struct SampleCard
 {
-    const char *descrizione;
-    const char *valore;
-    const char *nazione;
-    const char *anno;
+    const char *texts[std::size(kSampleFields)];
     bool wanted;
-    QColor ink;
+    QRgb ink;
 };
 
 const SampleCard kCards[] = {
-    { "Siracusana", "25 lire", "Italia", "1953", false, QColor(0x1F, 0x5A, 0x96) },
-    { "Michelangiolesca", "100 lire", "Italia", "1961", true, QColor(0x8B, 0x1E, 0x2D) },
-    { "Castelli d'Italia", "750 lire", "Italia", "1980", false, QColor(0x2E, 0x6B, 0x3A) },
-    { "Basilica di San Pietro", "2,50 €", "Città del Vaticano", "2005", true, QColor(0x6A, 0x3D, 0x8F) },
+    { { "Siracusana", "25 lire", "Italia", "1953", "Ordinario", "SAS 720", "Azzurro", "Bianca",
+        "Nuovo con gomma integra", "2,00" },
+      false,
+      0x1F5A96 },
+    { { "Michelangiolesca", "100 lire", "Italia", "1961", "Ordinario", "UNI 912", "Bruno rosso", "Bianca", "", "" },
+      true,
+      0x8B1E2D },
+    { { "Castelli d'Italia", "750 lire", "Italia", "1980", "Ordinario", "SAS 1525", "Verde", "Fluorescente", "Usato",
+        "0,50" },
+      false,
+      0x2E6B3A },
+    { { "Basilica di San Pietro", "2,50 €", "Città del Vaticano", "2005", "Commemorativo", "SAS 1380", "Viola",
+        "Patinata", "", "" },
+      true,
+      0x6A3D8F },
 };
+
+QString sampleText(const SampleCard &sample, F::Field field)
+{
+    const auto *at = std::find(std::begin(kSampleFields), std::end(kSampleFields), field);
+    return QString::fromUtf8(sample.texts[at - std::begin(kSampleFields)]);
+}
 
 // A few more catalogs, empty, so that the catalog list is not a single line.
 const char *const kOtherCatalogs[] = { "Italia Repubblica 1946-1980", "San Marino", "Vaticano" };
 
 TSchedaFrancobollo card(const SampleCard &sample)
 {
-    using F = TSchedaFrancobollo;
     TSchedaFrancobollo c;
-    c.setText(F::Descrizione, QString::fromUtf8(sample.descrizione));
-    c.setText(F::Valore, QString::fromUtf8(sample.valore));
-    c.setText(F::Nazione, QString::fromUtf8(sample.nazione));
-    c.setText(F::Anno, QString::fromUtf8(sample.anno));
+    for (const F::Field field : kSampleFields)
+        c.setText(field, sampleText(sample, field));
     c.setMancolista(sample.wanted);
     return c;
 }
@@ -99,6 +118,7 @@ bool writeSampleCatalog()
 // the card's ink, the country above and the face value below.
 QImage stampPhoto(const SampleCard &c)
 {
+    const QColor ink(c.ink);
     const QSize size(480, 600);
     QImage photo(size, QImage::Format_RGB32);
     photo.fill(QColor(0xE8, 0xE4, 0xDA));
@@ -120,24 +140,24 @@ QImage stampPhoto(const SampleCard &c)
     p.fillPath(stamp, QColor(0xFB, 0xF8, 0xEF));
     const QRectF vignette = paper.adjusted(28, 28, -28, -28);
     QLinearGradient shade(vignette.topLeft(), vignette.bottomLeft());
-    shade.setColorAt(0, c.ink.lighter(150));
-    shade.setColorAt(1, c.ink);
+    shade.setColorAt(0, ink.lighter(150));
+    shade.setColorAt(1, ink);
     p.fillRect(vignette, shade);
     p.setPen(QPen(QColor(0xFB, 0xF8, 0xEF), 3));
-    p.setBrush(c.ink.lighter(120));
-    p.drawEllipse(vignette.center(), 110, 130);
+    p.setBrush(ink.lighter(120));
+    p.drawEllipse(vignette.center(), 140, 130);
     p.setPen(QColor(0xFB, 0xF8, 0xEF));
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setPixelSize(24);
     font.setBold(true);
     p.setFont(font);
-    p.drawText(vignette.adjusted(0, 14, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(c.nazione).toUpper());
-    p.drawText(vignette.adjusted(0, 0, 0, -14), Qt::AlignHCenter | Qt::AlignBottom, QString::fromUtf8(c.valore));
-    font.setPixelSize(22);
+    p.drawText(vignette.adjusted(0, 14, 0, 0), Qt::AlignHCenter | Qt::AlignTop, sampleText(c, F::Nazione).toUpper());
+    p.drawText(vignette.adjusted(0, 0, 0, -14), Qt::AlignHCenter | Qt::AlignBottom, sampleText(c, F::Valore));
+    font.setPixelSize(20);
     font.setBold(false);
     p.setFont(font);
     p.drawText(vignette, Qt::AlignCenter | Qt::TextWordWrap,
-               QString::fromUtf8(c.descrizione) + QStringLiteral("\n") + QString::fromUtf8(c.anno));
+               sampleText(c, F::Descrizione) + QStringLiteral("\n") + sampleText(c, F::Anno));
     return photo;
 }
 
