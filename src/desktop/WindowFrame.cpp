@@ -108,7 +108,7 @@ private:
 
 // The frame is known only once the window manager has framed the window, and
 // no event tells the widget when that happens: after showing, the window
-// looks for its frame a few times a second for a while, and fits its client
+// looks for its frame every 25 ms for up to two seconds, and fits its client
 // area to what the frame leaves. Without a frame the client takes it all.
 class OuterSize : public QObject
 {
@@ -173,7 +173,7 @@ template <class Filter> void installOnce(QPointer<Filter> &filter)
     }
 }
 
-void setUpKeys(QWidget *window)
+void setUpKeyboard(QWidget *window)
 {
     static QPointer<EnterPressesButtons> enter;
     static QPointer<FocusRing> ring;
@@ -195,7 +195,7 @@ void makeFixed(QWidget *window, const QSize &clientSize)
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(clientSize);
-    setUpKeys(window);
+    setUpKeyboard(window);
     centreOnScreen(window);
 }
 
@@ -217,14 +217,14 @@ void makeMaximised(QWidget *window)
 {
     window->setAttribute(Qt::WA_StyledBackground, true);
     window->setWindowState(Qt::WindowMaximized);
-    setUpKeys(window);
+    setUpKeyboard(window);
 }
 
 void makeDialog(QWidget *window)
 {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setFixedSize(window->size());
-    setUpKeys(window);
+    setUpKeyboard(window);
 }
 
 void keepCentred(QWidget *panel)
