@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -137,9 +138,17 @@ protected:
     }
 
 private:
+    // The platform window's own margins: the widget's copy of them is
+    // brought up to date only by a move or a resize.
+    QMargins frame() const
+    {
+        const QWindow *handle = m_window->windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    }
+
     void look()
     {
-        const bool framed = m_window->frameGeometry().size() != m_window->size();
+        const bool framed = !frame().isNull();
         if (framed || --m_looksLeft <= 0)
             m_look.stop();
         if (framed)
@@ -148,10 +157,11 @@ private:
 
     void fit()
     {
-        if (m_window->frameGeometry().size() == m_outer)
+        const QMargins margins = frame();
+        const QSize client = m_outer - QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+        if (client == m_window->size())
             return;
-        const QSize frame = m_window->frameGeometry().size() - m_window->size();
-        m_window->setFixedSize(m_outer - frame);
+        m_window->setFixedSize(client);
         if (const QScreen *screen = m_window->screen()) {
             QRect place(QPoint(0, 0), m_outer);
             place.moveCenter(screen->availableGeometry().center());
