@@ -5,7 +5,6 @@
 // needs no picture file.
 #include "Shots.h"
 
-#include "storage/PhotoStore.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QImage>
@@ -102,16 +101,6 @@ inline QImage picture(int position)
     painter.drawText(field.adjusted(0, 20, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                      index == 3 ? QStringLiteral("CITTÀ DEL VATICANO") : QStringLiteral("POSTE ITALIANE"));
     return image;
-}
-
-// Writes the photos of cards 1, 2 and 4 into the photo store; card 3 has
-// none, so the blank picture shows for it.
-inline void writePhotos()
-{
-    if (!PhotoStore::ensureFolder())
-        return;
-    for (int position : { 1, 2, 4 })
-        picture(position).save(PhotoStore::filePath(Shots::catalogName(), QString::number(position)), "JPEG", 90);
 }
 
 } // namespace Samples

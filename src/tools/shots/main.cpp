@@ -161,7 +161,8 @@ QImage stampPhoto(const SampleCard &c)
     return photo;
 }
 
-// Each card has its photo in the photo store, named after its position.
+// Each card has its photo in the photo store, named after its position,
+// except card 3: the windows show their blank picture for it.
 bool writeSamplePhotos()
 {
     if (!PhotoStore::ensureFolder())
@@ -169,7 +170,7 @@ bool writeSamplePhotos()
     int position = 0;
     for (const auto &c : kCards) {
         const QString name = QString::number(++position);
-        if (!stampPhoto(c).save(PhotoStore::filePath(Shots::catalogName(), name), "JPG", 90))
+        if (position != 3 && !stampPhoto(c).save(PhotoStore::filePath(Shots::catalogName(), name), "JPG", 90))
             return false;
     }
     return true;

@@ -19,7 +19,6 @@ namespace {
 // The catalog window over the sample catalog: opened, then card 2 loaded.
 TfrmArchivio_Euro_01 *catalogWindow()
 {
-    Samples::writePhotos();
     auto *window = new TfrmArchivio_Euro_01;
     window->setCatalog(Shots::catalogPath(), Shots::catalogName());
     return window;

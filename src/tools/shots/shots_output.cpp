@@ -53,7 +53,6 @@ const bool exportGrid = Shots::add("esporta", [] { return new TfrmExpEuro_01(ope
 // and shows the blank picture.
 TfrmSlideshow_Euro_01 *slideShowAt(int ticks)
 {
-    Samples::writePhotos();
     auto *window = new TfrmSlideshow_Euro_01(opener(), Shots::catalogPath(), Shots::catalogName());
     QTimer::singleShot(0, window, [window, ticks] {
         for (int i = 0; i < ticks; ++i)
