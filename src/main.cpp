@@ -1,5 +1,6 @@
 #include "app/FlowWindows.h"
 #include "app/TfrmPassword.h"
+#include "desktop/FontWarmUp.h"
 
 #include <QApplication>
 
@@ -10,7 +11,9 @@ int main(int argc, char *argv[])
     // driver as well. This must be set before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
 #endif
+    FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.finish();
     // The program ends only by an explicit request, never because its last
     // visible window went away.
     app.setQuitOnLastWindowClosed(false);

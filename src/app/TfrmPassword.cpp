@@ -3,10 +3,11 @@
 #include "ui_TfrmPassword.h"
 
 #include "app/FlowWindows.h"
-#include "desktop/MessageBox.h"
 #include "app/PasswordStore.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmCambiaPassword.h"
+#include "desktop/MessageBox.h"
+#include "desktop/Prerendered.h"
 #include "desktop/WindowFrame.h"
 #include "storage/Text.h"
 
@@ -25,6 +26,8 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmPassword>())
 {
     ui->setupUi(this);
+    // resources/shell/logo.svg, rendered while building (src/app/CMakeLists.txt).
+    ui->imgLogo->setPixmap(Prerendered::pixmap(QStringLiteral("login_logo"), devicePixelRatioF()));
     WindowFrame::makeFixed(this, QSize(388, 405));
     FocusHighlight::attach(ui->txtPassword, ui->effPassword);
     ui->txtPassword->installEventFilter(this);

@@ -1,11 +1,17 @@
 // Start-up: the login window alone is made at once; every other flow window
 // is made the first time the flow needs it, once, and the flow hands over to
-// it as before.
+// it as before. The login window's logo, rendered while building, is the
+// drawn logo; a damaged rendering gives no picture.
 
 #include "ShellFixture.h"
 
+#include "desktop/Prerendered.h"
+
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -81,6 +87,68 @@ private slots:
         fx->flow->creaCatalogo()->close();
         QVERIFY(launcher->isVisible());
         QVERIFY(!fx->flow->creaCatalogo()->isVisible());
+    }
+
+    void loginLogoIsTheDrawnLogo_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+    }
+
+    void loginLogoIsTheDrawnLogo()
+    {
+        QFETCH(qreal, ratio);
+        QSvgRenderer svg(QStringLiteral(":/shell/logo.svg"));
+        QImage drawn(svg.defaultSize() * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        svg.render(&painter);
+        painter.end();
+        QImage built = Prerendered::pixmap(QStringLiteral("login_logo"), ratio).toImage();
+        built.setDevicePixelRatio(1);
+        QCOMPARE(built.convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+        if (ratio == 1.0) {
+            const auto *logo = fx->flow->password()->findChild<QLabel *>(QStringLiteral("imgLogo"));
+            QCOMPARE(logo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+        }
+    }
+
+    void damagedRenderingGivesNoPicture_data()
+    {
+        QImage picture(3, 2, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(qRgba(10, 20, 30, 255));
+        const QByteArray whole = Prerendered::encode(picture);
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header only") << whole.left(12);
+        QTest::newRow("one byte short") << whole.chopped(1);
+        QTest::newRow("one byte over") << whole + 'x';
+        QByteArray magic = whole;
+        magic[0] = 'X';
+        QTest::newRow("another format") << magic;
+        QByteArray huge = whole;
+        huge[4] = huge[5] = huge[6] = huge[7] = char(0xFF);
+        QTest::newRow("width past every screen") << huge;
+        QByteArray zero = whole;
+        zero[8] = zero[9] = zero[10] = zero[11] = 0;
+        QTest::newRow("no rows") << zero;
+    }
+
+    void damagedRenderingGivesNoPicture()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(Prerendered::decode(bytes).isNull());
+    }
+
+    void renderingRoundTrip()
+    {
+        QImage picture(5, 3, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x)
+                picture.setPixel(x, y, qRgba(x * 40, y * 80, 7, 255));
+        }
+        QCOMPARE(Prerendered::decode(Prerendered::encode(picture)), picture);
     }
 
 private:
