@@ -16,6 +16,7 @@ import argparse
 import os
 import re
 import select
+import shlex
 import shutil
 import subprocess
 import sys
@@ -57,18 +58,22 @@ class Display:
         self.name = None
 
     def start(self):
+        # A display in use makes the server give up at once; a stale lock
+        # file it clears itself.
         for number in DISPLAYS:
-            if os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
             if self._try_server(number):
                 self.name = f":{number}"
                 break
         if not self.name:
             raise WalkFailure("no free X display among :70 to :79")
         ready = os.path.join(self.out, "openbox-ready")
+        # The window manager's own settings, not the user's.
+        home = os.path.join(self.out, "home")
+        os.makedirs(home, exist_ok=True)
         self.wm = subprocess.Popen(
-            ["openbox", "--sm-disable", "--startup", f"touch {ready}"],
-            env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["openbox", "--sm-disable", "--startup", f"touch {shlex.quote(ready)}"],
+            env=dict(self.env(), HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config")),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: os.path.exists(ready), 30, "the window manager to start")
         self._map_keys()
         log(f"X server {self.name} with openbox")
@@ -393,14 +398,13 @@ def slide_show(d, catalog):
 
 def change_password(d):
     wid = d.window(" Velbano - Autenticazione")
-    d.click(wid, 205 + 73 + 14, 338 + 16 + 13)  # btnCambiaPassword
+    d.click(wid, 205 + 73, 338 + 16, LOGIN_PANEL)  # btnCambiaPassword
     change = d.window(" Cambia password")
     for text in (FIRST_PASSWORD.lower(), NEW_PASSWORD):
         d.type(text)
         d.key("Return")
     d.type(NEW_PASSWORD)
-    width, height = d.size(change)
-    d.click(change, 232 + 73 + (width - CHANGE_PANEL[0]) // 2, 350 + 16 + (height - CHANGE_PANEL[1]) // 2)
+    d.click(change, 232 + 73, 350 + 16, CHANGE_PANEL)  # cmdOK
     d.answer(" Velbano")  # "Modifica della password completata con successo."
     d.gone(change, " Cambia password")
     # The old password no longer opens the program.
