@@ -279,12 +279,13 @@ def type_card(d, card):
         d.key("Return")
 
 
-def save_card(d, catalog, message_count, path, records):
+def save_card(d, catalog, path, records):
     d.click(catalog, 104 + 18, 26 + 19, CATALOG_PANEL)  # cmdSalva
     d.answer(" Informazione")
-    wait_for(lambda: os.path.getsize(path) == records * walkcheck.RECORD_SIZE, 10,
+    size = records * walkcheck.RECORD_SIZE
+    wait_for(lambda: os.path.exists(path) and os.path.getsize(path) == size, 10,
              f"the catalog file to hold {records} records")
-    log(f"card saved ({message_count}), {records} record(s) on disk")
+    log(f"card saved, {records} record(s) on disk")
 
 
 def choose_file(d, title, path):
@@ -300,11 +301,11 @@ def enter_cards(d, catalog, folder, cards, photo, attachment):
     type_card(d, cards[0])
     d.click(catalog, 38 + 54, 430 + 20, CATALOG_PANEL)  # btnCaricaFoto
     choose_file(d, "Selezionare un file di immagine in formato Jpeg o Bitmap.", photo)
-    save_card(d, catalog, 1, path, 1)
+    save_card(d, catalog, path, 1)
 
     d.click(catalog, 24 + 18, 26 + 19, CATALOG_PANEL)  # cmdNuovo
     type_card(d, cards[1])
-    save_card(d, catalog, 2, path, 2)
+    save_card(d, catalog, path, 2)
 
     d.click(catalog, 184 + 18, 26 + 19, CATALOG_PANEL)  # cmdFile
     wid = d.window(" Allega file")
@@ -316,7 +317,7 @@ def enter_cards(d, catalog, folder, cards, photo, attachment):
     d.click(wid, 447 + 77, 456 + 16)  # btnApplica
     d.gone(wid, " Allega file")
     d.window(" Velbano - Catalogo filatelico")
-    save_card(d, catalog, 3, path, 2)
+    save_card(d, catalog, path, 2)  # the same card again: overwritten
 
 
 def search_first_card(d, catalog, nation):
