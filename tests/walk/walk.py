@@ -162,11 +162,13 @@ class Driver:
         self.display = display
         self.out = out
         self.stderr_path = os.path.join(out, f"velbano-{run}.stderr")
-        env = display.env()
-        env.update(QT_QPA_PLATFORM="xcb", HOME=os.path.join(out, "home"),
-                   XDG_CONFIG_HOME=os.path.join(out, "home", ".config"), LC_ALL="C.UTF-8")
+        # A home of its own: the file dialogs remember their folders there.
+        home = os.path.join(out, "home")
+        env = dict(display.env(), QT_QPA_PLATFORM="xcb", HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_RUNTIME_DIR=os.path.join(home, "runtime"), LC_ALL="C.UTF-8")
         env.pop("QT_FATAL_WARNINGS", None)
         os.makedirs(env["XDG_CONFIG_HOME"], exist_ok=True)
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         log(f"starting {folder}/velbano (run {run})")
         with open(self.stderr_path, "wb") as err:
             self.program = subprocess.Popen([os.path.join(folder, "velbano")], cwd=out, env=env,
