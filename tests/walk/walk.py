@@ -166,7 +166,6 @@ class Driver:
         home = os.path.join(out, "home")
         env = dict(display.env(), QT_QPA_PLATFORM="xcb", HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_RUNTIME_DIR=os.path.join(home, "runtime"), LC_ALL="C.UTF-8")
-        env.pop("QT_FATAL_WARNINGS", None)
         os.makedirs(env["XDG_CONFIG_HOME"], exist_ok=True)
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         log(f"starting {folder}/velbano (run {run})")
@@ -353,7 +352,7 @@ def print_to_file(d, pdf):
     d.key("Return")
 
 
-def export(d, catalog, folder):
+def export(d, catalog):
     d.click(catalog, 729 + 18, 26 + 19, CATALOG_PANEL)  # cmdEsporta
     title = " Esporta catalogo francobolli in Microsoft Excel"
     wid = d.window(title)
@@ -428,7 +427,7 @@ def first_run(d, folder, files):
     enter_cards(d, catalog, folder, walkcheck.CARDS, files["photo"], files["attachment"])
     search_first_card(d, catalog, "città")
     print_card(d, catalog, files["pdf"])
-    export(d, catalog, folder)
+    export(d, catalog)
     slide_show(d, catalog)
     d.click(catalog, 936 + 18, 26 + 19, CATALOG_PANEL)  # cmdEsci
     d.gone(catalog, " Velbano - Catalogo filatelico")
