@@ -1,9 +1,12 @@
-// The manual: an installed program folder holds "Guida.pdf", whose text
-// holds every help topic's title and paragraphs, on numbered pages.
+// An installed program folder: it holds "Guida.pdf", whose text holds every
+// help topic's title and paragraphs on numbered pages, and the camera module
+// the program loads from its own folder.
 
 #include "app/HelpTopics.h"
+#include "desktop/CameraBackend.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -76,6 +79,13 @@ private slots:
             const QStringList lines = pages.at(i).trimmed().split(u'\n');
             QCOMPARE(lines.last().trimmed(), QString::number(i + 1));
         }
+    }
+
+    void holdsTheCameraModule()
+    {
+        QLibrary module(folder.filePath(QLatin1String(kCameraModule)));
+        QVERIFY2(module.load(), qPrintable(module.errorString()));
+        QVERIFY(module.resolve(kCameraEntry));
     }
 };
 

@@ -28,6 +28,10 @@ TfrmGuida::TfrmGuida(QWidget *opener)
     WindowFrame::makeDialog(this);
     Formats::applyProcessWide();
     WindowFrame::centreOnScreen(this);
+    // The form has the client size; shown, the window measures 676 x 598
+    // with its frame, and the panel stays in the middle of what is left.
+    WindowFrame::setOuterSize(this, QSize(676, 598));
+    WindowFrame::keepCentred(ui->panGuida);
     LinkPair::attach(ui->lnkWeb, ui->imgPDF, [this] { lnkWebClick(); });
     connect(ui->btnChiudi, &QAbstractButton::clicked, this, &TfrmGuida::btnChiudiClick);
 }

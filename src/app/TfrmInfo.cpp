@@ -24,9 +24,12 @@ TfrmInfo::TfrmInfo(QWidget *opener)
     WindowFrame::centreOnScreen(this);
     ui->lnkWeb->setText(QString::fromUtf8(VelbanoConfig::MakerEmail));
     ui->lnkWeb->adjustSize();
-    ui->lblDescrizione->setText(
-        QStringLiteral("Velbano\n\nIl catalogo dei francobolli per collezionisti e studiosi di filatelia.\n\n"
-                       "Per informazioni, suggerimenti o segnalazioni scrivere all'indirizzo riportato in basso."));
+    ui->lblDescrizione->setText(QStringLiteral(
+        "<p style=\"font-size:22px; font-weight:bold\">Velbano</p>"
+        "<p>Il catalogo dei francobolli per collezionisti e studiosi di filatelia.</p>"
+        "<p>Schede con la foto di ogni francobollo, ricerca per uno o più criteri, mancolista, stampa delle "
+        "schede, esportazione in Microsoft Excel e slide show delle collezioni.</p>"
+        "<p>Per informazioni, suggerimenti o segnalazioni scrivere all'indirizzo riportato in basso.</p>"));
     LinkPair::attach(ui->lnkWeb, ui->imgEmail, [this] { lnkWebClick(); });
     connect(ui->btnChiudi, &QAbstractButton::clicked, this, &TfrmInfo::btnChiudiClick);
 }

@@ -1,60 +1,47 @@
 #include "desktop/Camera.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include "desktop/CameraBackend.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QMutexLocker>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace {
 
-// The default camera through Qt Multimedia; frames come from its video sink.
-class MultimediaCamera : public FrameSource
+// The default camera, through the camera module. The module is loaded the
+// first time a camera is switched on; without it (or its entry point) the
+// camera behaves as if none were attached.
+class ModuleCamera : public FrameSource
 {
-public:
-    MultimediaCamera()
-    {
-        m_session.setVideoSink(&m_sink);
-        // Directly on whatever thread the sink reports from: deliver() only
-        // stores the frame, it never waits for the window.
-        QObject::connect(
-            &m_sink, &QVideoSink::videoFrameChanged, this,
-            [this](const QVideoFrame &frame) { deliver(frame.toImage()); }, Qt::DirectConnection);
-    }
-
-    ~MultimediaCamera() override
-    {
-        QObject::disconnect(&m_sink, nullptr, this, nullptr);
-        if (m_camera)
-            m_camera->stop();
-        m_session.setCamera(nullptr);
-    }
-
 protected:
     void start() override
     {
-        if (!m_camera) {
-            const QCameraDevice device = QMediaDevices::defaultVideoInput();
-            if (device.isNull())
-                return;
-            m_camera = std::make_unique<QCamera>(device);
-            m_session.setCamera(m_camera.get());
-        }
-        m_camera->start();
+        if (!m_backend)
+            m_backend.reset(createBackend());
+        if (m_backend)
+            m_backend->start();
     }
 
     void stop() override
     {
-        if (m_camera)
-            m_camera->stop();
+        if (m_backend)
+            m_backend->stop();
     }
 
 private:
-    QMediaCaptureSession m_session;
-    QVideoSink m_sink;
-    std::unique_ptr<QCamera> m_camera;
+    static void deliverFrame(void *context, const QImage &frame)
+    {
+        static_cast<ModuleCamera *>(context)->deliver(frame);
+    }
+
+    CameraBackend *createBackend()
+    {
+        static const auto create = reinterpret_cast<CreateCameraBackend>(QLibrary::resolve(
+            QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kCameraModule), kCameraEntry));
+        return create ? create(&ModuleCamera::deliverFrame, this) : nullptr;
+    }
+
+    std::unique_ptr<CameraBackend> m_backend;
 };
 
 FrameSource::Factory &factory()
@@ -102,7 +89,7 @@ std::unique_ptr<FrameSource> FrameSource::create()
 {
     if (factory())
         return factory()();
-    return std::make_unique<MultimediaCamera>();
+    return std::make_unique<ModuleCamera>();
 }
 
 void FrameSource::setFactory(Factory f)

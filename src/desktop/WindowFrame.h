@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 
 class QEvent;
@@ -13,7 +14,9 @@ class QWidget;
 // Every window goes through one of the make functions, which also set up the
 // keys: Enter (and the keypad's Enter) on a focused push or picture button
 // presses it, and no button is a default button that would take Enter away
-// from a field. Enter in a field is the window's own business.
+// from a field. Enter in a field is the window's own business. The focused
+// push or picture button wears a ring over its own look, whatever the
+// window's style sheet paints.
 namespace WindowFrame {
 
 // A single non-resizable border with the caption and no title-bar buttons,
@@ -29,6 +32,14 @@ void makeDialog(QWidget *window);
 
 // Centres the window on its screen rather than over its opener.
 void centreOnScreen(QWidget *window);
+
+// Gives a fixed window this outer size, frame included, once shown: the
+// client area becomes what the window manager's frame leaves of it, and the
+// window is centred on its screen again.
+void setOuterSize(QWidget *window, const QSize &outerSize);
+
+// The colour of the ring on the focused button.
+QColor focusRingColour();
 
 // True for a key press of Return or Enter: the key that moves through the
 // fields or submits, depending on the window.

@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 
+#include "desktop/WindowFrame.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/TSchedaFrancobollo.h"
@@ -143,6 +144,46 @@ private slots:
         pressOn(&wanted, "btnChiudi", Qt::Key_Return);
         QVERIFY(!wanted.isVisible());
         QCOMPARE(wanted.result(), int(QDialog::Rejected));
+    }
+
+    // The button Enter would press wears the ring, whatever its window's
+    // style sheet paints; the ring goes with the focus.
+    void focusedButtonWearsTheRing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("other");
+        // row, window, the button, another button to move the focus to
+        const char *const rows[][4] = {
+            { "plain push button", "TfrmPassword", "cmdEsci", "btnCambiaPassword" },
+            { "styled push button", "TfrmAvvio", "btnAnagrafica", "btnPratiche" },
+            { "picture button", "TfrmAvvio", "imgGuida", "btnPratiche" },
+            { "styled list window button", "TfrmApriCatalogo", "btnApri", "btnAnnulla" },
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row[0]) << QString::fromLatin1(row[1]) << QString::fromLatin1(row[2])
+                                  << QString::fromLatin1(row[3]);
+    }
+
+    void focusedButtonWearsTheRing()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QFETCH(QString, other);
+        QWidget *w = flowWindow(window);
+        QVERIFY(w);
+        ShellFixture::showActive(w);
+        auto *target = control<QWidget>(w, button.toLatin1().constData());
+        const auto edge = [target] {
+            const QImage image = target->grab().toImage();
+            return image.pixelColor(1, image.height() / 2);
+        };
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QCOMPARE(edge(), WindowFrame::focusRingColour());
+        control<QWidget>(w, other.toLatin1().constData())->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!target->hasFocus());
+        QVERIFY(edge() != WindowFrame::focusRingColour());
     }
 
     // A default button would take Enter from the fields around it.

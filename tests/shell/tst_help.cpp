@@ -267,6 +267,18 @@ private slots:
         QVERIFY2(window->windowTitle().startsWith(caption), qPrintable(window->windowTitle()));
         QVERIFY(!(window->windowFlags() & Qt::WindowCloseButtonHint));
     }
+
+    // Shown, the help window measures 676 x 598 with its frame, whatever
+    // the frame takes, and its panel stays in the middle of the client area.
+    void helpWindowShownHasItsOuterSize()
+    {
+        auto window = makeLinkWindow(QStringLiteral("guida"));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(window->frameGeometry().size(), QSize(676, 598));
+        const QWidget *panel = control<QWidget>(window.get(), "panGuida");
+        QCOMPARE(panel->geometry().center(), window->rect().center());
+    }
 };
 
 QTEST_MAIN(TestHelp)

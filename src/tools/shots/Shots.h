@@ -18,7 +18,8 @@ using Factory = std::function<QWidget *()>;
 bool add(const char *name, Factory make);
 
 // The program folder every window sees: a temporary folder holding the
-// catalog catalogName() with a few cards and their photos.
+// catalog catalogName() with a few cards and their photos in the photo store,
+// and a few empty catalogs beside it.
 QString folder();
 QString catalogName();
 QString catalogPath();

@@ -1,0 +1,48 @@
+// The search and want-list windows, each over a catalog window of its own.
+#include "Shots.h"
+
+#include "desktop/CallerTag.h"
+#include "editor/TfrmArchivio_Euro_01.h"
+#include "search/TfrmMancolista_Euro_01.h"
+#include "search/TfrmTrovaEuro_01.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+QWidget *opener()
+{
+    auto *window = new TfrmArchivio_Euro_01;
+    window->setCatalog(Shots::catalogPath(), Shots::catalogName());
+    return window;
+}
+
+TfrmTrovaEuro_01 *searchWindow()
+{
+    auto *window = new TfrmTrovaEuro_01(opener(), Shots::catalogPath());
+    window->setCallerTag(CallerTag::catalogWindow());
+    return window;
+}
+
+// The criteria, as the window opens.
+const bool criteria = Shots::add("trova", [] { return searchWindow(); });
+
+// The result of a search for "italia" in the issuing state, one line found
+// in the list.
+const bool results = Shots::add("trova_risultati", [] {
+    TfrmTrovaEuro_01 *window = searchWindow();
+    QTimer::singleShot(0, window, [window] {
+        window->findChild<QLineEdit *>(QStringLiteral("txtNazione"))->setText(QStringLiteral("italia"));
+        window->findChild<QAbstractButton *>(QStringLiteral("btnCerca"))->click();
+        window->findChild<QLineEdit *>(QStringLiteral("txtTrova"))->setText(QStringLiteral("lire"));
+        window->findChild<QAbstractButton *>(QStringLiteral("btnTrova"))->click();
+    });
+    return window;
+});
+
+const bool wantList
+    = Shots::add("mancolista", [] { return new TfrmMancolista_Euro_01(opener(), Shots::catalogPath()); });
+
+} // namespace
