@@ -5,6 +5,7 @@
 #include "output/ExportBytes.h"
 #include "output/ExportSheet.h"
 #include "storage/TSchedaFrancobollo.h"
+#include "support/FailingDevice.h"
 #include "support/FileBytes.h"
 
 #include <QBuffer>
@@ -17,33 +18,6 @@
 using F = TSchedaFrancobollo;
 
 namespace {
-
-// Takes `limit` bytes, then refuses every write: a full disk.
-class FailingDevice : public QIODevice
-{
-public:
-    explicit FailingDevice(qint64 limit)
-        : m_limit(limit)
-    {
-        open(QIODevice::WriteOnly);
-    }
-    QByteArray taken;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        const qint64 room = m_limit - taken.size();
-        if (room <= 0)
-            return -1;
-        const qint64 n = qMin(room, size);
-        taken.append(data, n);
-        return n;
-    }
-
-private:
-    qint64 m_limit;
-};
 
 F card(const QString &tag, bool wanted)
 {
