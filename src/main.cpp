@@ -1,6 +1,5 @@
 #include "app/FlowWindows.h"
 #include "app/TfrmPassword.h"
-#include "desktop/FontWarmUp.h"
 
 #include <QApplication>
 
@@ -11,9 +10,7 @@ int main(int argc, char *argv[])
     // driver as well. This must be set before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
 #endif
-    FontWarmUp fonts;
     QApplication app(argc, argv);
-    fonts.finish();
     // The program ends only by an explicit request, never because its last
     // visible window went away.
     app.setQuitOnLastWindowClosed(false);
