@@ -1,6 +1,7 @@
 // velbano-shots NAME   shows the window registered as NAME over a sample
 //                      program folder and prints "ready" once it is on screen.
 // velbano-shots --list prints the registered names, one a line.
+#include "Samples.h"
 #include "Shots.h"
 
 #include "desktop/Formats.h"
@@ -13,8 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -59,25 +58,20 @@ struct SampleCard
 {
     const char *texts[std::size(kSampleFields)];
     bool wanted;
-    QRgb ink;
 };
 
 const SampleCard kCards[] = {
     { { "Siracusana", "25 lire", "Italia", "1953", "Ordinario", "SAS 720", "Azzurro", "Bianca",
         "Nuovo con gomma integra", "2,00" },
-      false,
-      0x1F5A96 },
+      false },
     { { "Michelangiolesca", "100 lire", "Italia", "1961", "Ordinario", "UNI 912", "Bruno rosso", "Bianca", "", "" },
-      true,
-      0x8B1E2D },
+      true },
     { { "Castelli d'Italia", "750 lire", "Italia", "1980", "Ordinario", "SAS 1525", "Verde", "Fluorescente", "Usato",
         "0,50" },
-      false,
-      0x2E6B3A },
+      false },
     { { "Basilica di San Pietro", "2,50 €", "Città del Vaticano", "2005", "Commemorativo", "SAS 1380", "Viola",
         "Patinata", "", "" },
-      true,
-      0x6A3D8F },
+      true },
 };
 
 QString sampleText(const SampleCard &sample, F::Field field)
@@ -114,63 +108,16 @@ bool writeSampleCatalog()
     return true;
 }
 
-// A stamp drawn for the sample: perforated white margin, a shaded vignette in
-// the card's ink, the country above and the face value below.
-QImage stampPhoto(const SampleCard &c)
-{
-    const QColor ink(c.ink);
-    const QSize size(480, 600);
-    QImage photo(size, QImage::Format_RGB32);
-    photo.fill(QColor(0xE8, 0xE4, 0xDA));
-    QPainter p(&photo);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF paper(40, 40, size.width() - 80, size.height() - 80);
-    QPainterPath stamp;
-    stamp.addRect(paper);
-    const qreal step = 20, hole = 7;
-    for (qreal x = paper.left() + step / 2; x < paper.right(); x += step) {
-        stamp.addEllipse(QPointF(x, paper.top()), hole, hole);
-        stamp.addEllipse(QPointF(x, paper.bottom()), hole, hole);
-    }
-    for (qreal y = paper.top() + step / 2; y < paper.bottom(); y += step) {
-        stamp.addEllipse(QPointF(paper.left(), y), hole, hole);
-        stamp.addEllipse(QPointF(paper.right(), y), hole, hole);
-    }
-    stamp.setFillRule(Qt::OddEvenFill);
-    p.fillPath(stamp, QColor(0xFB, 0xF8, 0xEF));
-    const QRectF vignette = paper.adjusted(28, 28, -28, -28);
-    QLinearGradient shade(vignette.topLeft(), vignette.bottomLeft());
-    shade.setColorAt(0, ink.lighter(150));
-    shade.setColorAt(1, ink);
-    p.fillRect(vignette, shade);
-    p.setPen(QPen(QColor(0xFB, 0xF8, 0xEF), 3));
-    p.setBrush(ink.lighter(120));
-    p.drawEllipse(vignette.center(), 140, 130);
-    p.setPen(QColor(0xFB, 0xF8, 0xEF));
-    QFont font(QStringLiteral("DejaVu Serif"));
-    font.setPixelSize(24);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(vignette.adjusted(0, 14, 0, 0), Qt::AlignHCenter | Qt::AlignTop, sampleText(c, F::Nazione).toUpper());
-    p.drawText(vignette.adjusted(0, 0, 0, -14), Qt::AlignHCenter | Qt::AlignBottom, sampleText(c, F::Valore));
-    font.setPixelSize(20);
-    font.setBold(false);
-    p.setFont(font);
-    p.drawText(vignette, Qt::AlignCenter | Qt::TextWordWrap,
-               sampleText(c, F::Descrizione) + QStringLiteral("\n") + sampleText(c, F::Anno));
-    return photo;
-}
-
 // Each card has its photo in the photo store, named after its position,
 // except card 3: the windows show their blank picture for it.
 bool writeSamplePhotos()
 {
     if (!PhotoStore::ensureFolder())
         return false;
-    int position = 0;
-    for (const auto &c : kCards) {
-        const QString name = QString::number(++position);
-        if (position != 3 && !stampPhoto(c).save(PhotoStore::filePath(Shots::catalogName(), name), "JPG", 90))
+    for (int position = 1; position <= int(std::size(kCards)); ++position) {
+        if (position != 3
+            && !Samples::picture(position).save(PhotoStore::filePath(Shots::catalogName(), QString::number(position)),
+                                                "JPG", 90))
             return false;
     }
     return true;
