@@ -107,6 +107,17 @@ private:
     QWidget *m_panel;
 };
 
+// Moves the window so that an outline of `size`, from its top-left corner,
+// lies in the middle of its screen's free area.
+void centreOutline(QWidget *window, const QSize &size)
+{
+    if (const QScreen *screen = window->screen()) {
+        QRect place(QPoint(0, 0), size);
+        place.moveCenter(screen->availableGeometry().center());
+        window->move(place.topLeft());
+    }
+}
+
 // The frame is known only once the window manager has framed the window, and
 // no event tells the widget when that happens: after showing, the window
 // looks for its frame every 25 ms for up to two seconds, and fits its client
@@ -162,11 +173,7 @@ private:
         if (client == m_window->size())
             return;
         m_window->setFixedSize(client);
-        if (const QScreen *screen = m_window->screen()) {
-            QRect place(QPoint(0, 0), m_outer);
-            place.moveCenter(screen->availableGeometry().center());
-            m_window->move(place.topLeft());
-        }
+        centreOutline(m_window, m_outer);
     }
 
     QWidget *m_window;
@@ -211,11 +218,7 @@ void makeFixed(QWidget *window, const QSize &clientSize)
 
 void centreOnScreen(QWidget *window)
 {
-    if (const QScreen *screen = window->screen()) {
-        QRect place(QPoint(0, 0), window->size());
-        place.moveCenter(screen->availableGeometry().center());
-        window->move(place.topLeft());
-    }
+    centreOutline(window, window->size());
 }
 
 void setOuterSize(QWidget *window, const QSize &outerSize)

@@ -417,6 +417,11 @@ def change_password(d):
     log("password changed; the old one is refused")
 
 
+def exit_from(d, launcher):
+    d.click(launcher, 960 + 8, 662 + 9, LAUNCHER)  # imgEsci
+    d.exited()
+
+
 def first_run(d, folder, files):
     launcher = login(d, FIRST_PASSWORD.lower())
     log("logged in")
@@ -431,9 +436,7 @@ def first_run(d, folder, files):
     slide_show(d, catalog)
     d.click(catalog, 936 + 18, 26 + 19, CATALOG_PANEL)  # cmdEsci
     d.gone(catalog, " Velbano - Catalogo filatelico")
-    launcher = d.maximised(" Velbano")
-    d.click(launcher, 960 + 8, 662 + 9, LAUNCHER)  # imgEsci
-    d.exited()
+    exit_from(d, d.maximised(" Velbano"))
     log("program ended from the launcher")
 
 
@@ -441,8 +444,7 @@ def second_run(d):
     change_password(d)
     launcher = login(d, NEW_PASSWORD.lower())
     log("logged in with the new password")
-    d.click(launcher, 960 + 8, 662 + 9, LAUNCHER)  # imgEsci
-    d.exited()
+    exit_from(d, launcher)
 
 
 def install(cmake, build, folder):

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QWidget;
+class TfrmArchivio_Euro_01;
 
 // velbano-shots shows one window of the program, built over a sample program
 // folder, so that scripts/screenshots can photograph it under a real X server.
@@ -23,5 +24,9 @@ bool add(const char *name, Factory make);
 QString folder();
 QString catalogName();
 QString catalogPath();
+
+// The catalog window over the sample catalog, as the flow opens it; the
+// opener of the windows the catalog window opens.
+TfrmArchivio_Euro_01 *catalogWindow();
 
 } // namespace Shots

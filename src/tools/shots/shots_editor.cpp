@@ -14,16 +14,18 @@
 #include <QPainter>
 #include <QTimer>
 
-namespace {
-
-// The catalog window over the sample catalog: opened, then card 2 loaded.
-TfrmArchivio_Euro_01 *catalogWindow()
+TfrmArchivio_Euro_01 *Shots::catalogWindow()
 {
     auto *window = new TfrmArchivio_Euro_01;
     window->setCatalog(Shots::catalogPath(), Shots::catalogName());
     return window;
 }
 
+namespace {
+
+using Shots::catalogWindow;
+
+// The catalog window with card 2 loaded.
 const bool catalog = Shots::add("catalogo", [] {
     TfrmArchivio_Euro_01 *window = catalogWindow();
     // Showing clears the card: load it once the window is on screen.

@@ -12,16 +12,9 @@
 
 namespace {
 
-QWidget *opener()
-{
-    auto *window = new TfrmArchivio_Euro_01;
-    window->setCatalog(Shots::catalogPath(), Shots::catalogName());
-    return window;
-}
-
 TfrmTrovaEuro_01 *searchWindow()
 {
-    auto *window = new TfrmTrovaEuro_01(opener(), Shots::catalogPath());
+    auto *window = new TfrmTrovaEuro_01(Shots::catalogWindow(), Shots::catalogPath());
     window->setCallerTag(CallerTag::catalogWindow());
     return window;
 }
@@ -43,6 +36,6 @@ const bool results = Shots::add("trova_risultati", [] {
 });
 
 const bool wantList
-    = Shots::add("mancolista", [] { return new TfrmMancolista_Euro_01(opener(), Shots::catalogPath()); });
+    = Shots::add("mancolista", [] { return new TfrmMancolista_Euro_01(Shots::catalogWindow(), Shots::catalogPath()); });
 
 } // namespace
