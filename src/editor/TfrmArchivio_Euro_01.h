@@ -13,6 +13,7 @@ class CatalogFile;
 struct CardSheet;
 class QImage;
 class ResultListWindow;
+class UnsavedCard;
 
 namespace Ui {
 class TfrmArchivio_Euro_01;
@@ -122,4 +123,7 @@ private:
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
     // The 25 field controls in record order.
     std::array<QWidget *, TSchedaFrancobollo::TextFieldCount> m_fields {};
+    // Asks before the user's unsaved edits would be dropped.
+    UnsavedCard *m_unsaved = nullptr;
+    void watchForEdits();
 };

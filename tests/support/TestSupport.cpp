@@ -11,6 +11,8 @@ MessageRecorder::MessageRecorder()
         m_shown.append({kind, text});
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
+        if (kind == MessageBox::Question)
+            return MessageBox::Cancel;
         return kind == MessageBox::Confirmation ? MessageBox::Yes : MessageBox::Ok;
     });
 }

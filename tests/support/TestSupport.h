@@ -16,7 +16,7 @@
 class QWidget;
 
 // Records every message box shown while it lives and answers it: Yes to
-// confirmations unless told otherwise, OK to the rest.
+// confirmations and Cancel to questions unless told otherwise, OK to the rest.
 class MessageRecorder
 {
 public:
