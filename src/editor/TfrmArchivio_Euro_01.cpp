@@ -3,6 +3,7 @@
 #include "ui_TfrmArchivio_Euro_01.h"
 
 #include "desktop/BusyCursor.h"
+#include "desktop/ButtonKeys.h"
 #include "desktop/CallerTag.h"
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
@@ -119,9 +120,28 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdStampa, &TfrmArchivio_Euro_01::cmdStampaClick);
     click(ui->cmdAnteprima, &TfrmArchivio_Euro_01::cmdAnteprimaClick);
     connectPhotoButtons();
+    setupKeys();
 }
 
 TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
+
+// The keys press the toolbar's buttons, so each does what its button does,
+// Ctrl+Q included (the question on unsaved edits, then the launcher).
+void TfrmArchivio_Euro_01::setupKeys()
+{
+    ButtonKeys::attach(this, {{QKeySequence(Qt::CTRL | Qt::Key_S), ui->cmdSalva},
+                              {QKeySequence(Qt::CTRL | Qt::Key_N), ui->cmdNuovo},
+                              {QKeySequence(Qt::CTRL | Qt::Key_D), ui->cmdDuplica},
+                              {QKeySequence(Qt::Key_PageUp), ui->cmdIndietro},
+                              {QKeySequence(Qt::Key_PageDown), ui->cmdAvanti},
+                              {QKeySequence(Qt::CTRL | Qt::Key_Home), ui->cmdPrimo},
+                              {QKeySequence(Qt::CTRL | Qt::Key_End), ui->cmdUltimo},
+                              {QKeySequence(Qt::CTRL | Qt::Key_F), ui->cmdTrova},
+                              {QKeySequence(Qt::CTRL | Qt::Key_P), ui->cmdStampa},
+                              {QKeySequence(Qt::CTRL | Qt::Key_Q), ui->cmdEsci},
+                              {QKeySequence(Qt::Key_F1), ui->cmdGuida}});
+    ButtonKeys::hintsAsTooltips(this);
+}
 
 void TfrmArchivio_Euro_01::setupFields()
 {

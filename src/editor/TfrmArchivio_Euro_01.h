@@ -126,4 +126,5 @@ private:
     // Asks before the user's unsaved edits would be dropped.
     UnsavedCard *m_unsaved = nullptr;
     void watchForEdits();
+    void setupKeys();
 };

@@ -2,6 +2,7 @@
 
 #include "ui_TfrmExpEuro_01.h"
 
+#include "desktop/ButtonKeys.h"
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/OpenURL.h"
@@ -51,6 +52,8 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
     connect(ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsportaClick);
     connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsciClick);
     connect(ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmExpEuro_01::helpRequested);
+    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_Escape), ui->cmdEsci}, {QKeySequence(Qt::Key_F1), ui->cmdGuida}});
+    ButtonKeys::hintsAsTooltips(this);
 }
 
 TfrmExpEuro_01::~TfrmExpEuro_01() = default;
