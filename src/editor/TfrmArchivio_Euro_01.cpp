@@ -8,6 +8,7 @@
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
+#include "editor/FieldSuggestions.h"
 #include "editor/PhotoFiles.h"
 #include "editor/PhotoView.h"
 #include "editor/TfrmAllegaCartella.h"
@@ -95,6 +96,7 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     setupFields();
     setupHints();
     watchForEdits();
+    m_suggestions = new FieldSuggestions(this, m_fields);
     ui->imgBianco->setPhoto(CardPhoto(blankPicture()));
     showBlankPhoto();
     // A file whose header read well but whose pixels do not decode.
@@ -341,8 +343,10 @@ void TfrmArchivio_Euro_01::showAccessFailure()
 void TfrmArchivio_Euro_01::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         clearCard();
+        m_suggestions->refresh(catalogFile());
+    }
 }
 
 void TfrmArchivio_Euro_01::closeEvent(QCloseEvent *event)
@@ -493,6 +497,7 @@ void TfrmArchivio_Euro_01::cmdSalvaClick()
     // The photo is named after the position, so the position comes first.
     ui->lblPosizione->setText(QString::number(written));
     m_unsaved->markClean(true);
+    m_suggestions->refresh(catalogFile());
     const bool photoSaved = savePhoto();
     MessageBox::information(this, target.kind == CardNavigation::Save::Append ? kInserted : kSaved);
     // The record stays saved; the picture stays on screen so that pressing

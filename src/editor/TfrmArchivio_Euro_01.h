@@ -10,6 +10,7 @@
 
 class CardPhoto;
 class CatalogFile;
+class FieldSuggestions;
 struct CardSheet;
 class QImage;
 class ResultListWindow;
@@ -125,6 +126,8 @@ private:
     std::array<QWidget *, TSchedaFrancobollo::TextFieldCount> m_fields {};
     // Asks before the user's unsaved edits would be dropped.
     UnsavedCard *m_unsaved = nullptr;
+    // The catalog's values offered while typing.
+    FieldSuggestions *m_suggestions = nullptr;
     void watchForEdits();
     void setupKeys();
 };
