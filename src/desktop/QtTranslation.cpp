@@ -10,6 +10,41 @@
 namespace {
 const QString kFile = QStringLiteral("qtbase_it.qm");
 const QString kShippedFolder = QStringLiteral("translations/");
+
+// The few texts of Qt's print dialogs that Debian's qtbase_it.qm (Qt 6.4)
+// leaves in English. Asked before Qt's own translation, it answers only these.
+class MissingTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        // Qt's print dialogs only (QPrintDialog, QPrintSettingsOutput,
+        // QPrintPropertiesDialog and their forms).
+        if (qstrncmp(context, "QPrint", 6) != 0 && qstrncmp(context, "QUnixPrint", 10) != 0)
+            return QString();
+        static const struct
+        {
+            const char *source;
+            const char *text;
+        } texts[] = {
+            {"Pages", "Pagine"},
+            {"Double Sided Printing", "Stampa fronte e retro"},
+            {"Off", "No"},
+            {"Long side binding", "Rilegatura sul lato lungo"},
+            {"Short side binding", "Rilegatura sul lato corto"},
+            {"Advanced", "Avanzate"},
+        };
+        for (const auto &t : texts) {
+            if (qstrcmp(source, t.source) == 0)
+                return QString::fromUtf8(t.text);
+        }
+        return QString();
+    }
+};
 } // namespace
 
 QString QtTranslation::file()
@@ -33,6 +68,7 @@ QString QtTranslation::install()
             return QString();
         }
         QCoreApplication::installTranslator(translator);
+        QCoreApplication::installTranslator(new MissingTexts(QCoreApplication::instance()));
         return path;
     }();
     return loaded;

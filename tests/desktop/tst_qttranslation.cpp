@@ -6,11 +6,13 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 class TestQtTranslation : public QObject
@@ -36,6 +38,12 @@ QStringList visibleTexts(QWidget *dialog)
         texts << button->text();
     for (QLabel *label : dialog->findChildren<QLabel *>())
         texts << label->text();
+    for (QGroupBox *box : dialog->findChildren<QGroupBox *>())
+        texts << box->title();
+    for (QTabWidget *tabs : dialog->findChildren<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    }
     texts.removeAll(QString());
     return texts;
 }
@@ -92,8 +100,11 @@ void TestQtTranslation::printDialogSpeaksItalian()
     QPrintDialog dialog(&printer);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Stampa"));
     const QStringList texts = visibleTexts(&dialog);
-    for (const char *english : {"&Print", "Print", "Cancel", "P&roperties", "&Options >>", "Printer"})
+    // Every text of the dialog, the options below "Opzioni >>" included.
+    for (const char *english : {"&Print", "Print", "Cancel", "P&roperties", "&Options >>", "Printer", "Pages",
+                                "Double Sided Printing", "Off", "Long side binding", "Short side binding", "Copies"})
         QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
+    QVERIFY2(texts.contains(QStringLiteral("Pagine")), qPrintable(texts.join(u'|')));
 }
 
 // A program folder that carries a translation of its own is asked first, so
