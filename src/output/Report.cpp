@@ -1,7 +1,9 @@
 #include "output/Report.h"
 
+#include "desktop/MessageBox.h"
 #include "desktop/PrintDialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -203,5 +205,12 @@ void Report::showPreview(QWidget *parent) const
 {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
-    PrintDialogs::preview(parent, printer, [this](QPrinter *p) { paint(p); });
+    // The preview's own print button fails as the print window does: the
+    // failure's text in the toolkit's error report, over the preview.
+    PrintDialogs::preview(parent, printer, [this, parent](QPrinter *p) {
+        if (!paint(p)) {
+            QWidget *over = QApplication::activeModalWidget();
+            MessageBox::errorReport(over ? over : parent, printFailure(*p));
+        }
+    });
 }
