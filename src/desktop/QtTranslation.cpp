@@ -11,8 +11,9 @@ namespace {
 const QString kFile = QStringLiteral("qtbase_it.qm");
 const QString kShippedFolder = QStringLiteral("translations/");
 
-// The few texts of Qt's print dialogs that Debian's qtbase_it.qm (Qt 6.4)
-// leaves in English. Asked before Qt's own translation, it answers only these.
+// The few texts of Qt's print and file dialogs that Debian's qtbase_it.qm
+// (Qt 6.4) leaves in English. Asked before Qt's own translation, it answers
+// only these.
 class MissingTexts : public QTranslator
 {
 public:
@@ -22,24 +23,29 @@ public:
     {
         Q_UNUSED(disambiguation);
         Q_UNUSED(n);
-        // Qt's print dialogs only (QPrintDialog, QPrintSettingsOutput,
-        // QPrintPropertiesDialog and their forms).
-        if (qstrncmp(context, "QPrint", 6) != 0 && qstrncmp(context, "QUnixPrint", 10) != 0)
-            return QString();
+        // Context: a class name, or its beginning for the print dialogs
+        // (QPrintDialog, QPrintSettingsOutput, QPrintPropertiesDialog and
+        // their forms).
         static const struct
         {
+            const char *context;
             const char *source;
             const char *text;
         } texts[] = {
-            {"Pages", "Pagine"},
-            {"Double Sided Printing", "Stampa fronte e retro"},
-            {"Off", "No"},
-            {"Long side binding", "Rilegatura sul lato lungo"},
-            {"Short side binding", "Rilegatura sul lato corto"},
-            {"Advanced", "Avanzate"},
+            {"QPrint", "Pages", "Pagine"},
+            {"QPrint", "Double Sided Printing", "Stampa fronte e retro"},
+            {"QPrint", "Off", "No"},
+            {"QPrint", "Long side binding", "Rilegatura sul lato lungo"},
+            {"QPrint", "Short side binding", "Rilegatura sul lato corto"},
+            {"QPrint", "Advanced", "Avanzate"},
+            {"QAbstractFileIconProvider", "Folder", "Cartella"},
+            {"QAbstractFileIconProvider", "File Folder", "Cartella di file"},
+            {"QAbstractFileIconProvider", "Drive", "Unità"},
+            {"QAbstractFileIconProvider", "Shortcut", "Collegamento"},
+            {"QAbstractFileIconProvider", "Unknown", "Sconosciuto"},
         };
         for (const auto &t : texts) {
-            if (qstrcmp(source, t.source) == 0)
+            if (qstrncmp(context, t.context, qstrlen(t.context)) == 0 && qstrcmp(source, t.source) == 0)
                 return QString::fromUtf8(t.text);
         }
         return QString();

@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -92,6 +93,9 @@ void TestQtTranslation::fileDialogSpeaksItalian()
         QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
     QVERIFY2(texts.contains(QStringLiteral("Annulla")), qPrintable(texts.join(u'|')));
     QVERIFY2(texts.contains(QStringLiteral("&Apri")), qPrintable(texts.join(u'|')));
+    // The kind of a folder in the list.
+    QFileIconProvider icons;
+    QCOMPARE(icons.type(QFileInfo(QDir::tempPath())), QStringLiteral("Cartella"));
 }
 
 void TestQtTranslation::printDialogSpeaksItalian()
