@@ -8,6 +8,7 @@
 #include "desktop/OpenURL.h"
 #include "desktop/WindowFrame.h"
 #include "output/CatalogGridModel.h"
+#include "output/StorableCells.h"
 #include "output/ExportSheet.h"
 #include "storage/Text.h"
 
@@ -62,6 +63,7 @@ void TfrmExpEuro_01::setUpGrid()
 {
     QTableView *grid = ui->grdRecords;
     grid->setModel(m_grid);
+    grid->setItemDelegate(new StorableCells(grid));
     // Fixed row heights let the view place any of 100,000 rows without
     // measuring the others.
     QHeaderView *rows = grid->verticalHeader();
@@ -134,7 +136,9 @@ void TfrmExpEuro_01::updateHint(QWidget *under)
 
 void TfrmExpEuro_01::cmdEsportaClick()
 {
-    commitTyping();
+    // A cell refused for its characters keeps the export from starting.
+    if (!commitTyping())
+        return;
     if (!MessageBox::confirm(this, kAskExport))
         return;
     if (!writeExportFile()) {
@@ -145,14 +149,18 @@ void TfrmExpEuro_01::cmdEsportaClick()
         TMisc::Open(u'"' + QDir::toNativeSeparators(ExportSheet::filePath()) + u'"');
 }
 
-void TfrmExpEuro_01::commitTyping()
+bool TfrmExpEuro_01::commitTyping()
 {
     // The picture buttons take no focus, so a cell may still be open for
     // typing: what it shows is what gets written.
     QTableView *grid = ui->grdRecords;
     const QModelIndex cell = grid->currentIndex();
-    if (QWidget *editor = grid->indexWidget(cell))
-        grid->itemDelegate()->setModelData(editor, m_grid, cell);
+    QWidget *editor = grid->indexWidget(cell);
+    if (!editor)
+        return true;
+    auto *cells = static_cast<StorableCells *>(grid->itemDelegate());
+    cells->setModelData(editor, m_grid, cell);
+    return cells->lastAccepted();
 }
 
 bool TfrmExpEuro_01::writeExportFile() const

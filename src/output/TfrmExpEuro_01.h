@@ -42,7 +42,7 @@ private:
     void setUpHints();
     // What the hint line says for the control under the mouse.
     void updateHint(QWidget *under);
-    void commitTyping();
+    bool commitTyping();
     bool writeExportFile() const;
 
     std::unique_ptr<Ui::TfrmExpEuro_01> ui;
