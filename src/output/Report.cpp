@@ -2,6 +2,7 @@
 
 #include "desktop/MessageBox.h"
 #include "desktop/PrintDialogs.h"
+#include "desktop/ProgressWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -139,7 +140,7 @@ void Report::setUpPrinter(QPrinter &printer) const
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
-bool Report::paint(QPrinter *printer) const
+bool Report::paint(QPrinter *printer, const Progress &progress) const
 {
     // Positions count from the sheet's corner.
     printer->setFullPage(true);
@@ -147,6 +148,11 @@ bool Report::paint(QPrinter *printer) const
     if (!painter.begin(printer))
         return false;
     for (qsizetype page = 0; page < pageCount(); ++page) {
+        if (progress && !progress(page, pageCount())) {
+            // A cancelled print prints nothing further.
+            printer->abort();
+            return true;
+        }
         if (page > 0)
             printer->newPage();
         paintPage(painter, page);
@@ -195,8 +201,10 @@ bool Report::print(QWidget *parent, QString *failure) const
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
     failure->clear();
-    return PrintDialogs::print(parent, printer, [this, failure](QPrinter *p) {
-        if (!paint(p))
+    return PrintDialogs::print(parent, printer, [this, parent, failure](QPrinter *p) {
+        // Many pages take a while: the progress window lets the user stop.
+        ProgressWindow progress(parent, QStringLiteral("Stampa in corso..."));
+        if (!paint(p, [&progress](qint64 done, qint64 total) { return progress.step(done, total); }))
             *failure = printFailure(*p);
     });
 }

@@ -6,6 +6,7 @@
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/OpenURL.h"
+#include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "output/CatalogGridModel.h"
 #include "output/StorableCells.h"
@@ -141,8 +142,10 @@ void TfrmExpEuro_01::cmdEsportaClick()
         return;
     if (!MessageBox::confirm(this, kAskExport))
         return;
-    if (!writeExportFile()) {
-        MessageBox::plain(this, kExportFailure);
+    bool cancelled = false;
+    if (!writeExportFile(&cancelled)) {
+        if (!cancelled)
+            MessageBox::plain(this, kExportFailure);
         return;
     }
     if (MessageBox::confirm(this, kAskOpen))
@@ -163,13 +166,20 @@ bool TfrmExpEuro_01::commitTyping()
     return cells->lastAccepted();
 }
 
-bool TfrmExpEuro_01::writeExportFile() const
+bool TfrmExpEuro_01::writeExportFile(bool *cancelled)
 {
     QFile file(ExportSheet::filePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool written = ExportSheet::write(file, *m_grid) && file.flush();
+    ProgressWindow progress(this, QStringLiteral("Esportazione delle schede in corso..."));
+    const bool written = ExportSheet::write(file, *m_grid, [&progress](qint64 done, qint64 total) {
+        return progress.step(done, total);
+    }) && file.flush();
     file.close();
+    // A cancelled export leaves no half-written file behind.
+    *cancelled = progress.cancelled();
+    if (*cancelled)
+        file.remove();
     return written;
 }
 

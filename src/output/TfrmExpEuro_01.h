@@ -43,7 +43,8 @@ private:
     // What the hint line says for the control under the mouse.
     void updateHint(QWidget *under);
     bool commitTyping();
-    bool writeExportFile() const;
+    // False on a failure or when the user cancelled (`cancelled` tells which).
+    bool writeExportFile(bool *cancelled);
 
     std::unique_ptr<Ui::TfrmExpEuro_01> ui;
     CatalogGridModel *m_grid;
