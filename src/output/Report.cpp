@@ -3,6 +3,7 @@
 #include "desktop/MessageBox.h"
 #include "desktop/PrintDialogs.h"
 #include "desktop/ProgressWindow.h"
+#include "desktop/SvgPicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -93,8 +93,7 @@ void paintPicture(QPainter &p, const ReportObject &o, const QImage &image, const
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(fitted(image.size(), area), image);
     } else if (!o.picture.isEmpty()) {
-        QSvgRenderer renderer(o.picture);
-        renderer.render(&p, fitted(renderer.defaultSize(), area));
+        SvgPicture::render(p, o.picture, fitted(SvgPicture::defaultSize(o.picture), area));
     }
     p.restore();
 }
