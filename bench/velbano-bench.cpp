@@ -12,6 +12,10 @@
 //              against read
 //   export     writing the export file of every card, against writing as
 //              many bytes with one buffered write
+//   suggest    gathering the values the catalog window suggests while
+//              typing (every repeating field, most used first), against read
+//   suggestmemory  peak memory added by gathering them and holding them,
+//              against the file's size
 // and, from a database of the same cards, SQLite's answers to the same three
 // questions (sqlite-search2, sqlite-searchall, sqlite-wantlist, in ms), each
 // followed by the program's time measured in the same rounds and its ratio
@@ -31,6 +35,7 @@
 // Times are the best of a few runs with the file in the system's cache, so
 // they measure the program, not the disk.
 
+#include "editor/FieldValues.h"
 #include "output/CatalogGridModel.h"
 #include "output/ExportSheet.h"
 #include "output/Report.h"
@@ -237,6 +242,23 @@ double fullListPeakMb(const QString &path)
         CardScan::search(path, criteria(QString(), QString()), 0, lines);
         ResultListModel model;
         model.setLines(std::move(lines));
+    }
+    return double(statusKb("VmHWM:") - before) / 1024.0;
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+// Like fullListPeakMb: the peak memory added while the suggested values are
+// gathered and held, in MB.
+double suggestPeakMb(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    const qint64 before = statusKb("VmRSS:");
+    {
+        const std::optional<FieldValues::Values> values = FieldValues::gather(path);
+        Q_UNUSED(values);
     }
     return double(statusKb("VmHWM:") - before) / 1024.0;
 #else
@@ -586,6 +608,10 @@ int main(int argc, char **argv)
         std::printf("%.1f\n", fullListPeakMb(args[1]));
         return 0;
     }
+    if (args.size() == 2 && args[0] == QLatin1String("--suggest-memory")) {
+        std::printf("%.1f\n", suggestPeakMb(args[1]));
+        return 0;
+    }
     if (args.size() == 2 && args[0] == QLatin1String("--summary-memory")) {
         std::printf("%.1f\n", summaryPeakMb(args[1]));
         return 0;
@@ -619,12 +645,13 @@ int main(int argc, char **argv)
         qsizetype wanted = 0;
         // Rounds of all four, best of each: a busy moment of the machine
         // then spoils one round of each, not one measurement.
-        double read = 1e300, search2 = 1e300, searchall = 1e300, wantlist = 1e300;
+        double read = 1e300, search2 = 1e300, searchall = 1e300, wantlist = 1e300, suggest = 1e300;
         for (int round = 0; round < 5; ++round) {
             read = std::min(read, elapsedMs([&] { readOnce(path); }));
             search2 = std::min(search2, elapsedMs([&] { hits = searchToModel(path, two); }));
             searchall = std::min(searchall, elapsedMs([&] { all = searchToModel(path, none); }));
             wantlist = std::min(wantlist, elapsedMs([&] { wanted = wantListToModel(path); }));
+            suggest = std::min(suggest, elapsedMs([&] { FieldValues::gather(path); }));
         }
         const double memory = measureChild(QStringLiteral("--memory"), path);
         const double fileMb = double(cards) * F::Size / (1024.0 * 1024.0);
@@ -636,6 +663,8 @@ int main(int argc, char **argv)
         print(cards, "searchall", searchall, "ms", read);
         print(cards, "wantlist", wantlist, "ms", read);
         print(cards, "memory", memory, "MB", fileMb);
+        print(cards, "suggest", suggest, "ms", read);
+        print(cards, "suggestmemory", measureChild(QStringLiteral("--suggest-memory"), path), "MB", fileMb);
         const ExportTimes exported = measureExport(path, folder.filePath(QStringLiteral("Archivio_Francobolli.xls")));
         std::printf("# export file of %lld cards: %.1f MB\n", static_cast<long long>(cards),
                     double(exported.bytes) / (1024.0 * 1024.0));

@@ -13,3 +13,7 @@ velbano_add_test(tst_attachments editor/tst_attachments.cpp editor/EditorSupport
 velbano_add_test(tst_webcam editor/tst_webcam.cpp editor/EditorSupport.cpp GUI)
 # The files of a program folder, byte for byte the same on Linux and Windows.
 velbano_add_test(tst_samefiles editor/tst_samefiles.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_unsavedcard editor/tst_unsavedcard.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_cardkeys editor/tst_cardkeys.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_fieldvalues editor/tst_fieldvalues.cpp)
+velbano_add_test(tst_suggestions editor/tst_suggestions.cpp editor/EditorSupport.cpp GUI)

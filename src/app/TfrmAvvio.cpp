@@ -7,6 +7,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
+#include "desktop/ButtonKeys.h"
 #include "desktop/Formats.h"
 #include "desktop/OpenURL.h"
 #include "desktop/SvgPicture.h"
@@ -48,6 +49,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     connect(ui->imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_F1), ui->imgGuida}});
 }
 
 TfrmAvvio::~TfrmAvvio() = default;

@@ -3,6 +3,7 @@
 #include "ui_TfrmGuida.h"
 
 #include "app/LinkPair.h"
+#include "desktop/ButtonKeys.h"
 #include "desktop/Formats.h"
 #include "desktop/OpenURL.h"
 #include "desktop/WindowFrame.h"
@@ -34,6 +35,7 @@ TfrmGuida::TfrmGuida(QWidget *opener)
     WindowFrame::keepCentred(ui->panGuida);
     LinkPair::attach(ui->lnkWeb, ui->imgPDF, [this] { lnkWebClick(); });
     connect(ui->btnChiudi, &QAbstractButton::clicked, this, &TfrmGuida::btnChiudiClick);
+    ButtonKeys::escapeCloses(this, ui->btnChiudi);
 }
 
 TfrmGuida::~TfrmGuida() = default;

@@ -18,7 +18,9 @@ QString captionOf(MessageBox::Kind kind)
     case MessageBox::ErrorReport:
         return QStringLiteral(" Errore");
     case MessageBox::Information: return QStringLiteral(" Informazione");
-    case MessageBox::Confirmation: return QStringLiteral(" Conferma");
+    case MessageBox::Confirmation:
+    case MessageBox::Question:
+        return QStringLiteral(" Conferma");
     case MessageBox::Plain: break;
     }
     return QStringLiteral(" Velbano");
@@ -32,7 +34,9 @@ QMessageBox::Icon iconOf(MessageBox::Kind kind)
     case MessageBox::ErrorReport:
         return QMessageBox::Critical;
     case MessageBox::Information: return QMessageBox::Information;
-    case MessageBox::Confirmation: return QMessageBox::Question;
+    case MessageBox::Confirmation:
+    case MessageBox::Question:
+        return QMessageBox::Question;
     case MessageBox::Plain: break;
     }
     return QMessageBox::NoIcon;
@@ -52,9 +56,15 @@ MessageBox::Answer MessageBox::show(QWidget *parent, Kind kind, const QString &t
     QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton, parent);
     QPushButton *ok = nullptr;
     QPushButton *yes = nullptr;
+    QPushButton *no = nullptr;
     if (kind == Confirmation) {
         yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
         box.setDefaultButton(box.addButton(QStringLiteral("No"), QMessageBox::NoRole));
+    } else if (kind == Question) {
+        yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
+        box.setDefaultButton(yes);
     } else {
         ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         if (kind != Plain && kind != ErrorReport)
@@ -66,6 +76,8 @@ MessageBox::Answer MessageBox::show(QWidget *parent, Kind kind, const QString &t
     box.exec();
     if (kind == Confirmation)
         return box.clickedButton() == yes ? Yes : No;
+    if (kind == Question)
+        return box.clickedButton() == yes ? Yes : box.clickedButton() == no ? No : Cancel;
     return box.clickedButton() == ok ? Ok : Cancel;
 }
 
@@ -78,3 +90,4 @@ void MessageBox::errorReport(QWidget *parent, const QString &text)
     show(parent, ErrorReport, text);
 }
 bool MessageBox::confirm(QWidget *parent, const QString &text) { return show(parent, Confirmation, text) == Yes; }
+MessageBox::Answer MessageBox::ask(QWidget *parent, const QString &text) { return show(parent, Question, text); }

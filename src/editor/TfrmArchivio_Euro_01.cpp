@@ -3,15 +3,18 @@
 #include "ui_TfrmArchivio_Euro_01.h"
 
 #include "desktop/BusyCursor.h"
+#include "desktop/ButtonKeys.h"
 #include "desktop/CallerTag.h"
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
+#include "editor/FieldSuggestions.h"
 #include "editor/PhotoFiles.h"
 #include "editor/PhotoView.h"
 #include "editor/TfrmAllegaCartella.h"
 #include "editor/TfrmWebCam.h"
 #include "editor/TfrmZoom.h"
+#include "editor/UnsavedCard.h"
 #include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmExpEuro_01.h"
 #include "output/TfrmSlideshow_Euro_01.h"
@@ -92,6 +95,8 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     Formats::applyProcessWide();
     setupFields();
     setupHints();
+    watchForEdits();
+    m_suggestions = new FieldSuggestions(this, m_fields);
     ui->imgBianco->setPhoto(CardPhoto(blankPicture()));
     showBlankPhoto();
     // A file whose header read well but whose pixels do not decode.
@@ -117,9 +122,28 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdStampa, &TfrmArchivio_Euro_01::cmdStampaClick);
     click(ui->cmdAnteprima, &TfrmArchivio_Euro_01::cmdAnteprimaClick);
     connectPhotoButtons();
+    setupKeys();
 }
 
 TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
+
+// The keys press the toolbar's buttons, so each does what its button does,
+// Ctrl+Q included (the question on unsaved edits, then the launcher).
+void TfrmArchivio_Euro_01::setupKeys()
+{
+    ButtonKeys::attach(this, {{QKeySequence(Qt::CTRL | Qt::Key_S), ui->cmdSalva},
+                              {QKeySequence(Qt::CTRL | Qt::Key_N), ui->cmdNuovo},
+                              {QKeySequence(Qt::CTRL | Qt::Key_D), ui->cmdDuplica},
+                              {QKeySequence(Qt::Key_PageUp), ui->cmdIndietro},
+                              {QKeySequence(Qt::Key_PageDown), ui->cmdAvanti},
+                              {QKeySequence(Qt::CTRL | Qt::Key_Home), ui->cmdPrimo},
+                              {QKeySequence(Qt::CTRL | Qt::Key_End), ui->cmdUltimo},
+                              {QKeySequence(Qt::CTRL | Qt::Key_F), ui->cmdTrova},
+                              {QKeySequence(Qt::CTRL | Qt::Key_P), ui->cmdStampa},
+                              {QKeySequence(Qt::CTRL | Qt::Key_Q), ui->cmdEsci},
+                              {QKeySequence(Qt::Key_F1), ui->cmdGuida}});
+    ButtonKeys::hintsAsTooltips(this);
+}
 
 void TfrmArchivio_Euro_01::setupFields()
 {
@@ -153,6 +177,19 @@ void TfrmArchivio_Euro_01::setupHints()
         child->setMouseTracking(true);
         child->installEventFilter(this);
     }
+}
+
+void TfrmArchivio_Euro_01::watchForEdits()
+{
+    m_unsaved = new UnsavedCard(
+        this, [this](TSchedaFrancobollo &card) { readCard(card); },
+        [this] {
+            cmdSalvaClick();
+            return !m_unsaved->isEdited();
+        });
+    for (QWidget *field : m_fields)
+        m_unsaved->watch(field);
+    m_unsaved->watch(ui->chkMancolista);
 }
 
 void TfrmArchivio_Euro_01::setCatalog(const QString &filePath, const QString &name)
@@ -224,6 +261,7 @@ void TfrmArchivio_Euro_01::loadRecord(const TSchedaFrancobollo &card, qint64 pos
     ui->lblDesc03->setText(card.text(TSchedaFrancobollo::Desc03));
     ui->lblPosizione->setText(QString::number(position));
     loadPhoto();
+    m_unsaved->markClean(true);
 }
 
 void TfrmArchivio_Euro_01::readCard(TSchedaFrancobollo &card) const
@@ -252,6 +290,7 @@ void TfrmArchivio_Euro_01::clearCard()
     showBlankPhoto();
     ui->lblPosizione->clear();
     ui->txtDescrizione->setFocus();
+    m_unsaved->markClean(false);
 }
 
 const CardPhoto &TfrmArchivio_Euro_01::photo() const
@@ -304,14 +343,17 @@ void TfrmArchivio_Euro_01::showAccessFailure()
 void TfrmArchivio_Euro_01::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         clearCard();
+        m_suggestions->refresh(catalogFile());
+    }
 }
 
 void TfrmArchivio_Euro_01::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    emit closed();
+    if (m_unsaved->mayLeave())
+        emit closed();
 }
 
 void TfrmArchivio_Euro_01::mouseMoveEvent(QMouseEvent *event)
@@ -385,6 +427,17 @@ void TfrmArchivio_Euro_01::navigate(Button button)
     case CardNavigation::Step::Show:
         break;
     }
+    // The question, and a save, come with the catalog closed; the target
+    // stays, since records never move.
+    if (m_unsaved->isEdited()) {
+        file.close();
+        if (!m_unsaved->mayLeave())
+            return;
+        if (!file.open(CatalogFile::Mode::Read)) {
+            showAccessFailure();
+            return;
+        }
+    }
     const bool read = file.read(step.position, card);
     file.close();
     if (!read) {
@@ -443,6 +496,8 @@ void TfrmArchivio_Euro_01::cmdSalvaClick()
 
     // The photo is named after the position, so the position comes first.
     ui->lblPosizione->setText(QString::number(written));
+    m_unsaved->markClean(true);
+    m_suggestions->refresh(catalogFile());
     const bool photoSaved = savePhoto();
     MessageBox::information(this, target.kind == CardNavigation::Save::Append ? kInserted : kSaved);
     // The record stays saved; the picture stays on screen so that pressing
@@ -461,7 +516,8 @@ bool TfrmArchivio_Euro_01::openToWrite(CatalogFile &file)
 
 void TfrmArchivio_Euro_01::cmdNuovoClick()
 {
-    clearCard();
+    if (m_unsaved->mayLeave())
+        clearCard();
 }
 
 void TfrmArchivio_Euro_01::cmdDuplicaClick()
@@ -474,6 +530,9 @@ void TfrmArchivio_Euro_01::cmdDuplicaClick()
         label->clear();
     ui->lblPosizione->clear();
     showBlankPhoto();
+    // The copy lives only on screen until it is saved.
+    m_unsaved->markClean(false);
+    m_unsaved->touch();
     ui->txtDescrizione->setFocus(Qt::OtherFocusReason);
     MessageBox::information(this, kDuplicated);
 }
@@ -501,6 +560,8 @@ void TfrmArchivio_Euro_01::openListWindow(ResultListWindow &window)
 
 bool TfrmArchivio_Euro_01::openListedCard(qint64 position, const QString &line)
 {
+    if (!m_unsaved->mayLeave())
+        return false;
     TSchedaFrancobollo card;
     {
         CatalogFile file(catalogFile());
@@ -615,9 +676,10 @@ void TfrmArchivio_Euro_01::cmdFileClick()
     TfrmAllegaCartella window(this);
     window.setCallerTag(CallerTag::catalogWindow());
     window.setAttachments(texts);
-    connect(&window, &TfrmAllegaCartella::applied, this, [&labels](const QStringList &applied) {
+    connect(&window, &TfrmAllegaCartella::applied, this, [this, &labels](const QStringList &applied) {
         for (int i = 0; i < int(labels.size()); ++i)
             labels[i]->setText(applied.value(i));
+        m_unsaved->touch();
     });
     window.exec();
 }

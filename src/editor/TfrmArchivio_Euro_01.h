@@ -10,9 +10,11 @@
 
 class CardPhoto;
 class CatalogFile;
+class FieldSuggestions;
 struct CardSheet;
 class QImage;
 class ResultListWindow;
+class UnsavedCard;
 
 namespace Ui {
 class TfrmArchivio_Euro_01;
@@ -122,4 +124,10 @@ private:
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
     // The 25 field controls in record order.
     std::array<QWidget *, TSchedaFrancobollo::TextFieldCount> m_fields {};
+    // Asks before the user's unsaved edits would be dropped.
+    UnsavedCard *m_unsaved = nullptr;
+    // The catalog's values offered while typing.
+    FieldSuggestions *m_suggestions = nullptr;
+    void watchForEdits();
+    void setupKeys();
 };

@@ -1,5 +1,6 @@
 #include "output/CardPrintWindow.h"
 
+#include "desktop/ButtonKeys.h"
 #include "desktop/Clock.h"
 #include "desktop/Formats.h"
 #include "desktop/WindowFrame.h"
@@ -25,6 +26,7 @@ void CardPrintWindow::setUpCardWindow(QLabel *imgLogo, QLabel *imgTemp, QAbstrac
     m_imgTemp = imgTemp;
     connect(btnAnnulla, &QAbstractButton::clicked, this, &CardPrintWindow::btnAnnullaClick);
     connect(btnStampa, &QAbstractButton::clicked, this, &CardPrintWindow::btnStampaClick);
+    ButtonKeys::escapeCloses(this, btnAnnulla);
 }
 
 void CardPrintWindow::showEvent(QShowEvent *event)

@@ -212,14 +212,17 @@ QString filePath()
     return ProgramFolder::path() + fileName();
 }
 
-bool write(QIODevice &device, const CatalogGridModel &grid)
+bool write(QIODevice &device, const CatalogGridModel &grid, const Progress &progress)
 {
     Output out(device);
     writeHead(out);
     QByteArray scratch;
     const int rows = grid.rowCount();
-    for (int row = 0; row < rows && out.ok(); ++row)
+    for (int row = 0; row < rows && out.ok(); ++row) {
+        if (progress && !progress(row, rows))
+            return false;
         writeRow(out, grid, row, scratch);
+    }
     out.append(kEnd);
     return out.flush();
 }

@@ -2,6 +2,7 @@
 
 #include "ui_TfrmCreaCatalogo.h"
 
+#include "desktop/ButtonKeys.h"
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
@@ -46,6 +47,7 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *parent)
     connect(ui->btnApplica, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnAnnullaClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::helpRequested);
+    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_F1), ui->imgGuida}});
 }
 
 TfrmCreaCatalogo::~TfrmCreaCatalogo() = default;

@@ -2,6 +2,7 @@
 
 #include "storage/ProgramFolder.h"
 
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -11,6 +12,8 @@ MessageRecorder::MessageRecorder()
         m_shown.append({kind, text});
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
+        if (kind == MessageBox::Question)
+            return MessageBox::Cancel;
         return kind == MessageBox::Confirmation ? MessageBox::Yes : MessageBox::Ok;
     });
 }
@@ -80,4 +83,26 @@ void typeText(QWidget *widget, const QString &text)
             QTest::sendKeyEvent(QTest::KeyAction::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
+}
+
+void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target || target->window() != window)
+        target = window;
+    QTest::keyClick(target, key, modifiers);
+}
+
+EscapedWindow escapeNextModal(const std::function<void()> &open)
+{
+    auto result = std::make_shared<EscapedWindow>();
+    whenModal<QDialog>([result](QDialog *dialog) {
+        result->className = QString::fromLatin1(dialog->metaObject()->className());
+        pressKey(dialog, Qt::Key_Escape);
+        result->closedByEscape = !dialog->isVisible();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    open();
+    return *result;
 }

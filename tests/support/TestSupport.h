@@ -11,12 +11,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
 
 // Records every message box shown while it lives and answers it: Yes to
-// confirmations unless told otherwise, OK to the rest.
+// confirmations and Cancel to questions unless told otherwise, OK to the rest.
 class MessageRecorder
 {
 public:
@@ -120,6 +121,20 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Presses a key on whatever control of `window` has the focus, as the
+// keyboard does (the window itself when none has).
+void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// What became of the next modal window: its class, and whether Esc alone
+// closed it (it is rejected otherwise, so the test goes on).
+struct EscapedWindow
+{
+    QString className;
+    bool closedByEscape = false;
+};
+// Runs `open`, which brings up a modal window, and presses Esc in it.
+EscapedWindow escapeNextModal(const std::function<void()> &open);
 
 // Types text into the focused widget one character at a time, non-ASCII
 // characters included (QTest::keyClicks refuses them).

@@ -344,9 +344,10 @@ def print_card(d, catalog, pdf):
 
 
 def print_to_file(d, pdf):
-    """Qt's own print dialog. Its printer list ends with printing to a PDF
-    file; the output file's name follows the printer's properties button."""
-    d.window("Print")
+    """Qt's own print dialog, in Italian ("Stampa"). Its printer list ends
+    with printing to a PDF file; the output file's name follows the printer's
+    properties button. Alt+N is its "&Nome" field."""
+    d.window("Stampa")
     d.key("alt+n", "End", "Tab", "Tab", "ctrl+a")
     d.type(pdf)
     d.key("Return")
