@@ -23,4 +23,8 @@ QString filePath(); // in the program folder
 // returns false; what the device took until then stays there.
 bool write(QIODevice &device, const CatalogGridModel &grid);
 
+// The file's own column heads and widths, Descrizione (0) to Mancolista (25).
+QString columnHeader(int index);
+int columnWidth(int index);
+
 } // namespace ExportSheet

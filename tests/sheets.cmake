@@ -1,0 +1,4 @@
+# Spreadsheet files in and out: the formats, the import's checks and append,
+# the import window, and LibreOffice reading what the program writes.
+velbano_add_test(tst_csvsheet output/sheets/tst_csvsheet.cpp)
+velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp)
