@@ -1,4 +1,5 @@
 # Spreadsheet files in and out: the formats, the import's checks and append,
 # the import window, and LibreOffice reading what the program writes.
 velbano_add_test(tst_csvsheet output/sheets/tst_csvsheet.cpp)
-velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp)
+velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp output/sheets/SheetCards.h)
+velbano_add_test(tst_libreoffice output/sheets/tst_libreoffice.cpp output/sheets/SheetCards.h)

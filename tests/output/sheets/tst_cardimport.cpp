@@ -1,6 +1,7 @@
 #include "output/CardImport.h"
 #include "output/ColumnMapping.h"
 #include "output/sheets/CardSheet.h"
+#include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
 #include "storage/CatalogFile.h"
 #include "storage/TSchedaFrancobollo.h"
@@ -16,32 +17,6 @@ using Fields = QList<int>;
 namespace {
 
 constexpr int N = ColumnMapping::None;
-
-// Cards with texts a sheet finds hard: accents, markup characters, quotes,
-// separators, a full 250-character note, a year.
-QList<F> trickyCards()
-{
-    QList<F> cards;
-    F a;
-    a.setText(F::Descrizione, u"Cartolina <rara> & bella");
-    a.setText(F::Valore, u"L. 25; \"rosso\"");
-    a.setText(F::Nazione, u"Città del Vaticano");
-    a.setText(F::Anno, u"1950");
-    a.setText(F::Note, QString(249, u'è') + u'!');
-    a.setText(F::Rarita, u"€ 1,50 – “rara”");
-    a.setMancolista(true);
-    cards.append(a);
-    F b;
-    b.setText(F::Descrizione, u"Gronchi rosa");
-    b.setText(F::Valore, u"205");
-    b.setText(F::Nazione, u"Italia");
-    b.setText(F::Anno, u"007");
-    b.setText(F::Catalogo, u"Sassone 1,2,3");
-    b.setText(F::Timbro, u"a\tb  c");
-    b.setMancolista(false);
-    cards.append(b);
-    return cards;
-}
 
 QByteArray bytesOf(const QList<F> &cards)
 {
