@@ -3,3 +3,4 @@
 velbano_add_test(tst_csvsheet output/sheets/tst_csvsheet.cpp)
 velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_libreoffice output/sheets/tst_libreoffice.cpp output/sheets/SheetCards.h)
+velbano_add_test(tst_importwindow output/sheets/tst_importwindow.cpp output/sheets/SheetCards.h GUI)

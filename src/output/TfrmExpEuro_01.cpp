@@ -8,6 +8,7 @@
 #include "desktop/WindowFrame.h"
 #include "output/CatalogGridModel.h"
 #include "output/ExportSheet.h"
+#include "output/ImportWindow.h"
 #include "storage/Text.h"
 
 #include <QDir>
@@ -49,6 +50,7 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
     setUpHints();
 
     connect(ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsportaClick);
+    connect(ui->cmdImporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdImportaClick);
     connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsciClick);
     connect(ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmExpEuro_01::helpRequested);
 }
@@ -116,10 +118,10 @@ bool TfrmExpEuro_01::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmExpEuro_01::updateHint(QWidget *under)
 {
-    // The three buttons show their hint; the window, its panel, the grid
+    // The buttons show their hint; the window, its panel, the grid
     // and the two bands empty the line; the pictures and the line itself
     // leave it as it is.
-    if (under == ui->cmdEsporta || under == ui->cmdGuida || under == ui->cmdEsci) {
+    if (under == ui->cmdEsporta || under == ui->cmdImporta || under == ui->cmdGuida || under == ui->cmdEsci) {
         ui->panInfo->setText(under->statusTip());
         return;
     }
@@ -160,6 +162,15 @@ bool TfrmExpEuro_01::writeExportFile() const
     const bool written = ExportSheet::write(file, *m_grid) && file.flush();
     file.close();
     return written;
+}
+
+// The import window; cards it adds show in the grid when it closes.
+void TfrmExpEuro_01::cmdImportaClick()
+{
+    ImportWindow window(this, m_catalogFile);
+    window.exec();
+    if (window.cardsAdded() > 0)
+        m_grid->fill(m_catalogFile);
 }
 
 void TfrmExpEuro_01::cmdEsciClick()

@@ -1,6 +1,6 @@
 #include "output/CardImport.h"
 #include "output/ColumnMapping.h"
-#include "output/sheets/CardSheet.h"
+#include "output/sheets/CardRows.h"
 #include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
 #include "storage/CatalogFile.h"
@@ -70,7 +70,7 @@ void TestCardImport::mappingByHeader_data()
     QStringList exportHeader;
     Fields all;
     for (int i = 0; i < 26; ++i) {
-        exportHeader.append(CardSheet::columns()[i].header);
+        exportHeader.append(CardRows::columns()[i].header);
         all.append(i);
     }
     QTest::newRow("the export's own header") << exportHeader << all;
@@ -300,7 +300,7 @@ void TestCardImport::roundTrip()
     const QString sheet = dir.filePath("schede." + Sheets::suffix(f));
     std::unique_ptr<SheetWriter> writer = Sheets::writer(f);
     QString error;
-    QVERIFY2(CardSheet::write(original, *writer, sheet, &error), qPrintable(error));
+    QVERIFY2(CardRows::write(original, *writer, sheet, &error), qPrintable(error));
 
     std::unique_ptr<SheetReader> reader = Sheets::readerFor(sheet);
     QVERIFY2(reader->open(sheet), qPrintable(reader->errorString()));

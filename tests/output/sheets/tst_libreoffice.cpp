@@ -1,6 +1,6 @@
 #include "output/CardImport.h"
 #include "output/ColumnMapping.h"
-#include "output/sheets/CardSheet.h"
+#include "output/sheets/CardRows.h"
 #include "output/sheets/CsvSheet.h"
 #include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
@@ -23,7 +23,7 @@ namespace {
 QString csvImportOptions(bool yearAsNumber)
 {
     QString formats;
-    for (int column = 1; column <= CardSheet::ColumnCount; ++column)
+    for (int column = 1; column <= CardRows::ColumnCount; ++column)
         formats += QStringLiteral("%1/%2/").arg(column).arg(yearAsNumber && column == F::Anno + 1 ? 1 : 2);
     formats.chop(1);
     return "--infilter=CSV:59,34,76,1," + formats;
@@ -96,7 +96,7 @@ void TestLibreOffice::readsWhatTheProgramWrites()
     const Sheets::Format f = Sheets::Format(format);
     const QString sheet = dir.filePath("schede." + Sheets::suffix(f));
     QString error;
-    QVERIFY2(CardSheet::write(catalog, *Sheets::writer(f), sheet, &error), qPrintable(error));
+    QVERIFY2(CardRows::write(catalog, *Sheets::writer(f), sheet, &error), qPrintable(error));
 
     // Commas, double quotes, UTF-8, text cells quoted and numbers not.
     QVERIFY(QDir().mkpath(dir.filePath("out")));
@@ -109,13 +109,13 @@ void TestLibreOffice::readsWhatTheProgramWrites()
     reader.setBytes(bytes);
     QStringList cells;
     QVERIFY(reader.readRow(cells));
-    QCOMPARE(cells.size(), CardSheet::ColumnCount);
-    for (int i = 0; i < CardSheet::ColumnCount; ++i)
-        QCOMPARE(cells[i], CardSheet::columns()[i].header);
+    QCOMPARE(cells.size(), CardRows::ColumnCount);
+    for (int i = 0; i < CardRows::ColumnCount; ++i)
+        QCOMPARE(cells[i], CardRows::columns()[i].header);
     for (const F &card : cards) {
         QVERIFY(reader.readRow(cells));
-        cells.resize(CardSheet::ColumnCount);
-        QStringList expected = CardSheet::row(card);
+        cells.resize(CardRows::ColumnCount);
+        QStringList expected = CardRows::row(card);
         // LibreOffice 7.4 drops a cell's <text:tab/> when it reads an ODS
         // file, one it wrote itself included.
         if (f == Sheets::Format::Ods)
@@ -151,16 +151,16 @@ void TestLibreOffice::programReadsWhatLibreOfficeWrites()
     QTemporaryDir dir;
     QList<QStringList> rows;
     for (const F &card : trickyCards())
-        rows.append(CardSheet::row(card));
+        rows.append(CardRows::row(card));
     rows[1][F::Anno] = QStringLiteral("1961"); // the year column holds numbers
     rows.append(rows.last());
     const QString csv = dir.filePath("schede.csv");
     {
         CsvSheetWriter writer;
-        QVERIFY(writer.open(csv, CardSheet::columns()));
+        QVERIFY(writer.open(csv, CardRows::columns()));
         for (const QStringList &row : rows)
             QVERIFY(writer.writeRow(row));
-        QVERIFY(writer.writeRow(QStringList(CardSheet::ColumnCount)));
+        QVERIFY(writer.writeRow(QStringList(CardRows::ColumnCount)));
         QVERIFY(writer.writeRow(rows.first()));
         QVERIFY(writer.finish());
     }
@@ -185,7 +185,7 @@ void TestLibreOffice::programReadsWhatLibreOfficeWrites()
     for (int i = 0; i < rows.size(); ++i) {
         F card;
         import.card(i, card);
-        QCOMPARE(CardSheet::row(card), rows[i]);
+        QCOMPARE(CardRows::row(card), rows[i]);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "output/sheets/CardSheet.h"
+#include "output/sheets/CardRows.h"
 
 #include "output/ExportSheet.h"
 #include "storage/CatalogFile.h"
@@ -16,7 +16,7 @@ static_assert(sizeof(F) == F::Size, "a record is its bytes and nothing else");
 
 } // namespace
 
-namespace CardSheet {
+namespace CardRows {
 
 QList<SheetWriter::Column> columns()
 {
@@ -69,4 +69,4 @@ bool write(const QString &catalogPath, SheetWriter &writer, const QString &path,
     return true;
 }
 
-} // namespace CardSheet
+} // namespace CardRows
