@@ -7,6 +7,7 @@
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -33,6 +34,17 @@ std::optional<bool> CardImport::yesNo(QStringView text)
     if (no.contains(k))
         return false;
     return std::nullopt;
+}
+
+qint64 CardImport::readHeader(SheetReader &reader, QStringList &header)
+{
+    for (qint64 row = 1; reader.readRow(header); ++row) {
+        if (std::any_of(header.begin(), header.end(),
+                        [](const QString &cell) { return !Text::trimmed(cell).isEmpty(); }))
+            return row;
+    }
+    header.clear();
+    return 0;
 }
 
 void CardImport::addRow(qint64 sheetRow, const QStringList &cells)

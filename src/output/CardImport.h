@@ -10,6 +10,7 @@
 #include <vector>
 
 class CatalogFile;
+class SheetReader;
 class TSchedaFrancobollo;
 
 // Rows of a sheet turned into cards: each row is checked as it comes and
@@ -43,6 +44,10 @@ public:
     // Appends every card to the catalog opened for writing, all or nothing;
     // returns the first new position, or 0 when nothing was added.
     qint64 append(CatalogFile &catalog) const;
+
+    // Reads up to the first row with some text, the sheet's header; its row
+    // number in the sheet, or 0 when the sheet has none.
+    static qint64 readHeader(SheetReader &reader, QStringList &header);
 
     // "Sì", "si", "x", "1", "vero"... give true; "No", "0", empty... false.
     static std::optional<bool> yesNo(QStringView text);

@@ -141,29 +141,32 @@ bool ImportWindow::openFile(const QString &path)
         ui->cboFoglio->addItem(name.isEmpty() ? QStringLiteral("(unico)") : name);
     ui->cboFoglio->setEnabled(sheets.size() > 1);
     showProblems({}, 0);
-    return loadSheet(0);
+    return loadSheet(*reader, 0);
 }
 
 void ImportWindow::cboFoglioChange(int index)
 {
-    loadSheet(index);
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(m_path);
+    if (!reader->open(m_path)) {
+        MessageBox::warning(this, kUnreadable);
+        return;
+    }
+    loadSheet(*reader, index);
 }
 
 // The header and the first rows of the sheet, and the mapping guessed from
 // the header.
-bool ImportWindow::loadSheet(int index)
+bool ImportWindow::loadSheet(SheetReader &reader, int index)
 {
-    std::unique_ptr<SheetReader> reader = Sheets::readerFor(m_path);
     m_header.clear();
     m_previewRows.clear();
-    if (!reader->open(m_path) || !reader->selectSheet(index)) {
+    if (!reader.selectSheet(index)) {
         MessageBox::warning(this, kUnreadable);
         return false;
     }
+    CardImport::readHeader(reader, m_header);
     QStringList cells;
-    if (reader->readRow(cells))
-        m_header = cells;
-    while (m_previewRows.size() < kPreviewRows && reader->readRow(cells)) {
+    while (m_previewRows.size() < kPreviewRows && reader.readRow(cells)) {
         if (!Text::trimmed(cells.join(QString())).isEmpty())
             m_previewRows.append(cells);
     }
@@ -214,7 +217,7 @@ void ImportWindow::showPreview()
 {
     CardImport preview(m_mapping, true);
     for (int i = 0; i < m_previewRows.size(); ++i)
-        preview.addRow(i + 2, m_previewRows[i]);
+        preview.addRow(i + 1, m_previewRows[i]);
     QTableWidget *grid = ui->grdAnteprima;
     grid->clearContents();
     grid->setRowCount(int(preview.cardCount()));
@@ -246,8 +249,7 @@ void ImportWindow::cmdImportaClick()
     }
     CardImport import(m_mapping, ui->chkTaglia->isChecked());
     QStringList cells;
-    reader->readRow(cells); // the header
-    for (qint64 row = 2; reader->readRow(cells); ++row)
+    for (qint64 row = CardImport::readHeader(*reader, cells) + 1; reader->readRow(cells); ++row)
         import.addRow(row, cells);
     if (!reader->errorString().isEmpty()) {
         MessageBox::warning(this, kUnreadable);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class SheetReader;
 
 namespace Ui {
 class ImportWindow;
@@ -48,7 +49,7 @@ private:
     void cmdEsciClick();
     void cboFoglioChange(int index);
 
-    bool loadSheet(int index);
+    bool loadSheet(SheetReader &reader, int index);
     void showMapping();
     void mappingChanged();
     void showPreview();

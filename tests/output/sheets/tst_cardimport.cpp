@@ -1,6 +1,7 @@
 #include "output/CardImport.h"
 #include "output/ColumnMapping.h"
 #include "output/sheets/CardRows.h"
+#include "output/sheets/CsvSheet.h"
 #include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
 #include "storage/CatalogFile.h"
@@ -30,11 +31,12 @@ QByteArray bytesOf(const QList<F> &cards)
 bool importSheet(SheetReader &reader, CardImport **out, bool cut = false)
 {
     QStringList cells;
-    if (!reader.readRow(cells))
+    qint64 row = CardImport::readHeader(reader, cells);
+    if (row == 0)
         return false;
     auto *import = new CardImport(ColumnMapping::guess(cells), cut);
-    for (qint64 row = 2; reader.readRow(cells); ++row)
-        import->addRow(row, cells);
+    while (reader.readRow(cells))
+        import->addRow(++row, cells);
     *out = import;
     return reader.errorString().isEmpty();
 }
@@ -54,6 +56,7 @@ private slots:
     void checksEveryRow_data();
     void checksEveryRow();
     void longTextsCutOnRequest();
+    void headerIsTheFirstRowWithText();
     void describesProblems();
     void appendsAfterTheLastWholeCard();
     void failedAppendLeavesCatalogAsItWas_data();
@@ -198,6 +201,25 @@ void TestCardImport::longTextsCutOnRequest()
     expected.setText(F::Descrizione, QString(119, u'a') + "b");
     expected.setMancolista(true);
     QCOMPARE(cardBytes(card), cardBytes(expected));
+}
+
+void TestCardImport::headerIsTheFirstRowWithText()
+{
+    CsvSheetReader reader;
+    reader.setBytes("\n; ;\nDescrizione francobollo;Anno emissione\nGronchi;123456789012345678901\n");
+    CardImport *raw = nullptr;
+    QVERIFY(importSheet(reader, &raw));
+    std::unique_ptr<CardImport> import(raw);
+    QCOMPARE(import->cardCount(), qint64(1));
+    QCOMPARE(import->problems().size(), 1);
+    QCOMPARE(import->problems()[0].row, qint64(4));
+    QCOMPARE(import->problems()[0].column, 1);
+
+    CsvSheetReader empty;
+    empty.setBytes("\n;;\n");
+    QStringList header { "x" };
+    QCOMPARE(CardImport::readHeader(empty, header), qint64(0));
+    QVERIFY(header.isEmpty());
 }
 
 void TestCardImport::describesProblems()
