@@ -15,6 +15,7 @@
 //                process of its own, against the 300 MB budget
 // Other sizes can be given on the command line.
 
+#include "ProcessMemory.h"
 #include "output/CardImport.h"
 #include "output/ColumnMapping.h"
 #include "output/sheets/CardRows.h"
@@ -122,20 +123,6 @@ qint64 importFrom(const QString &sheet, const QString &target)
         return -1;
     return import.cardCount();
 }
-
-#ifdef Q_OS_LINUX
-qint64 statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-#endif
 
 // In a process of its own: the peak memory the work adds, in MB.
 double peakMb(const std::function<void()> &work)

@@ -4,6 +4,9 @@ velbano_add_test(tst_csvsheet output/sheets/tst_csvsheet.cpp)
 velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_libreoffice output/sheets/tst_libreoffice.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_importwindow output/sheets/tst_importwindow.cpp output/sheets/SheetCards.h GUI)
+# A workbook of two sheets made at test time.
+target_include_directories(tst_importwindow PRIVATE ${XLSXWRITER_INCLUDE_DIR})
+target_link_libraries(tst_importwindow PRIVATE ${XLSXWRITER_LIBRARY})
 # Zip archives made at test time for the XLSX and ODS readers.
 velbano_add_test(tst_zipsheets output/sheets/tst_zipsheets.cpp)
 target_include_directories(tst_zipsheets PRIVATE ${LIBZIP_INCLUDE_DIR})

@@ -1,5 +1,7 @@
 #include "output/CardImport.h"
+#include "output/CatalogGridModel.h"
 #include "output/ColumnMapping.h"
+#include "output/ExportSheet.h"
 #include "output/sheets/CardRows.h"
 #include "output/sheets/CsvSheet.h"
 #include "output/sheets/SheetCards.h"
@@ -300,6 +302,7 @@ void TestCardImport::roundTrip_data()
     QTest::newRow("csv") << int(Sheets::Format::Csv);
     QTest::newRow("ods") << int(Sheets::Format::Ods);
     QTest::newRow("xlsx") << int(Sheets::Format::Xlsx);
+    QTest::newRow("export file") << -1;
 }
 
 void TestCardImport::roundTrip()
@@ -309,6 +312,9 @@ void TestCardImport::roundTrip()
     QTemporaryDir dir;
     const QString original = dir.filePath("Originale.fil");
     QList<F> cards = trickyCards();
+    // The export file keeps no control character inside a text.
+    if (format < 0)
+        cards[1].setText(F::Timbro, u"a b  c");
     for (int i = 0; i < 50; ++i) {
         F card;
         card.setText(F::Descrizione, QString("Scheda %1").arg(i));
@@ -318,11 +324,19 @@ void TestCardImport::roundTrip()
     }
     QVERIFY(writeCards(original, cards));
 
-    const Sheets::Format f = Sheets::Format(format);
-    const QString sheet = dir.filePath("schede." + Sheets::suffix(f));
-    std::unique_ptr<SheetWriter> writer = Sheets::writer(f);
-    QString error;
-    QVERIFY2(CardRows::write(original, *writer, sheet, &error), qPrintable(error));
+    QString sheet;
+    if (format < 0) {
+        sheet = dir.filePath(ExportSheet::fileName());
+        CatalogGridModel grid;
+        grid.fill(original);
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::WriteOnly) && ExportSheet::write(file, grid));
+    } else {
+        const Sheets::Format f = Sheets::Format(format);
+        sheet = dir.filePath("schede." + Sheets::suffix(f));
+        QString error;
+        QVERIFY2(CardRows::write(original, *Sheets::writer(f), sheet, &error), qPrintable(error));
+    }
 
     std::unique_ptr<SheetReader> reader = Sheets::readerFor(sheet);
     QVERIFY2(reader->open(sheet), qPrintable(reader->errorString()));

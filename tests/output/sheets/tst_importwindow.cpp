@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <xlsxwriter.h>
+
 using F = TSchedaFrancobollo;
 
 namespace {
@@ -123,6 +125,7 @@ private slots:
     void looksLikeTheProgramsWindows();
     void openedBesideEsportaAndItsCardsShowInTheGrid();
     void mapsColumnsByHeaderAndByHand();
+    void sheetPickedByTheUser();
     void importsEveryFormat_data();
     void importsEveryFormat();
     void problemsAreListedAndNothingIsWritten();
@@ -211,6 +214,42 @@ void TestImportWindow::mapsColumnsByHeaderAndByHand()
     QCOMPARE(price->currentText(), QString("(non importare)"));
     QCOMPARE(f.preview(0, F::Valore), QString("1961"));
     QCOMPARE(f.preview(0, F::Anno), QString());
+}
+
+void TestImportWindow::sheetPickedByTheUser()
+{
+    ImportFixture f;
+    const QString path = f.folder.file("due fogli.xlsx");
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *one = workbook_add_worksheet(book, "Uno");
+    worksheet_write_string(one, 0, 0, "Descrizione francobollo", nullptr);
+    worksheet_write_string(one, 1, 0, "Dal primo foglio", nullptr);
+    lxw_worksheet *two = workbook_add_worksheet(book, "Due");
+    worksheet_write_string(two, 2, 1, "Descrizione francobollo", nullptr);
+    worksheet_write_string(two, 3, 1, "B", nullptr);
+    worksheet_write_string(two, 4, 1, "C", nullptr);
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+    f.open();
+    f.dialogs.answer(path);
+    f.click("cmdApri");
+    auto *sheets = f.find<QComboBox>("cboFoglio");
+    QVERIFY(sheets->isEnabled());
+    QCOMPARE(sheets->count(), 2);
+    QCOMPARE(sheets->itemText(1), QString("Due"));
+    QCOMPARE(f.preview(0, F::Descrizione), QString("Dal primo foglio"));
+
+    sheets->setCurrentIndex(1);
+    emit sheets->activated(1);
+    QCOMPARE(f.fieldBox(1)->currentText(), QString("Descrizione francobollo"));
+    QCOMPARE(f.preview(0, F::Descrizione), QString("B"));
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), QStringList { "Sono state aggiunte 2 schede all'archivio." });
+    F b, c;
+    b.setText(F::Descrizione, u"B");
+    b.setMancolista(false);
+    c.setText(F::Descrizione, u"C");
+    c.setMancolista(false);
+    QCOMPARE(readBytes(f.catalogPath), bytesOf({ f.before, b, c }));
 }
 
 void TestImportWindow::importsEveryFormat_data()
