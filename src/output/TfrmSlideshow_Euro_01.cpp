@@ -4,6 +4,7 @@
 
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
+#include "desktop/SvgPicture.h"
 #include "desktop/WindowFrame.h"
 #include "output/SlideShowStep.h"
 #include "storage/CardPhoto.h"
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QTimer>
 
 // The pictures live in a static library: nothing else would pull them in.
@@ -37,9 +37,8 @@ QImage blankPicture(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QSvgRenderer renderer(QStringLiteral(":/slideshow/bianco.svg"));
     QPainter painter(&image);
-    renderer.render(&painter);
+    SvgPicture::render(painter, QStringLiteral(":/slideshow/bianco.svg"));
     return image;
 }
 
