@@ -1,9 +1,23 @@
 #pragma once
 
+#include "output/sheets/Sheet.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+using Rows = QList<QStringList>;
+
+// Every row the reader gives, to its end.
+inline Rows readAll(SheetReader &reader)
+{
+    Rows rows;
+    QStringList cells;
+    while (reader.readRow(cells))
+        rows.append(cells);
+    return rows;
+}
 
 // Cards with texts a spreadsheet finds hard: accents, markup characters,
 // quotes, separators, double blanks, tabs, a full 250-character note, a year

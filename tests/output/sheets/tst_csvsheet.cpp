@@ -2,6 +2,7 @@
 #include "output/ExportSheet.h"
 #include "output/sheets/CsvSheet.h"
 #include "output/sheets/ExportFileSheet.h"
+#include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
@@ -9,21 +10,6 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
-
-using Rows = QList<QStringList>;
-
-namespace {
-
-Rows readAll(SheetReader &reader)
-{
-    Rows rows;
-    QStringList cells;
-    while (reader.readRow(cells))
-        rows.append(cells);
-    return rows;
-}
-
-} // namespace
 
 class TestCsvSheet : public QObject
 {

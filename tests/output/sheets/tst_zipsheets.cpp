@@ -1,4 +1,5 @@
 #include "output/sheets/OdsSheet.h"
+#include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
 #include "output/sheets/XlsxSheet.h"
 
@@ -7,7 +8,6 @@
 
 #include <zip.h>
 
-using Rows = QList<QStringList>;
 using Entries = QList<QPair<QString, QByteArray>>;
 
 namespace {
@@ -86,15 +86,6 @@ Entries ods(const QByteArray &tables)
                "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
                    + tables + "</office:spreadsheet></office:body></office:document-content>" } };
-}
-
-Rows readAll(SheetReader &reader)
-{
-    Rows rows;
-    QStringList cells;
-    while (reader.readRow(cells))
-        rows.append(cells);
-    return rows;
 }
 
 } // namespace
