@@ -55,7 +55,7 @@ const bool previewPage = Shots::add("anteprima_pagina", [] {
 const bool exportGrid = Shots::add("esporta", [] { return new TfrmExpEuro_01(opener(), Shots::catalogPath()); });
 
 // The import window reading the sample catalog as "Salva come…" writes it
-// to CSV, with one column added that no field takes.
+// to CSV.
 const bool importSheet = Shots::add("importa", [] {
     const QString sheet = QFileInfo(Shots::catalogPath()).dir().filePath(QStringLiteral("schede.csv"));
     QString error;
