@@ -35,6 +35,7 @@
 // Times are the best of a few runs with the file in the system's cache, so
 // they measure the program, not the disk.
 
+#include "ProcessMemory.h"
 #include "editor/FieldValues.h"
 #include "output/CatalogGridModel.h"
 #include "output/ExportSheet.h"
@@ -216,20 +217,6 @@ qsizetype wantListToModel(const QString &path)
     return model.rowCount();
 }
 
-#ifdef Q_OS_LINUX
-// Resident memory in kB from /proc/self/status ("VmRSS" now, "VmHWM" peak).
-qint64 statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-#endif
 
 // Runs in a process of its own, so that nothing freed by earlier runs is
 // reused: the peak memory added while the full list is built and held, in MB.

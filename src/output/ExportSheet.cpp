@@ -1,6 +1,7 @@
 #include "output/ExportSheet.h"
 
 #include "output/CatalogGridModel.h"
+#include "storage/Cp1252.h"
 #include "storage/ProgramFolder.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QIODevice>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -225,6 +227,17 @@ bool write(QIODevice &device, const CatalogGridModel &grid, const Progress &prog
     }
     out.append(kEnd);
     return out.flush();
+}
+
+QString columnHeader(int index)
+{
+    const char *text = kHeaderCells.at(size_t(index)).text;
+    return Cp1252::decode(text, qsizetype(std::strlen(text)));
+}
+
+int columnWidth(int index)
+{
+    return std::atoi(kHeaderCells.at(size_t(index)).width);
 }
 
 } // namespace ExportSheet

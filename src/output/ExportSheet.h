@@ -29,4 +29,8 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // then stays there.
 bool write(QIODevice &device, const CatalogGridModel &grid, const Progress &progress = {});
 
+// The file's own column heads and widths, Descrizione (0) to Mancolista (25).
+QString columnHeader(int index);
+int columnWidth(int index);
+
 } // namespace ExportSheet

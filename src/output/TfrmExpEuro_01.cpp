@@ -11,6 +11,7 @@
 #include "output/CatalogGridModel.h"
 #include "output/StorableCells.h"
 #include "output/ExportSheet.h"
+#include "output/ImportWindow.h"
 #include "storage/Text.h"
 
 #include <QDir>
@@ -52,6 +53,7 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
     setUpHints();
 
     connect(ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsportaClick);
+    connect(ui->cmdImporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdImportaClick);
     connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsciClick);
     connect(ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmExpEuro_01::helpRequested);
     ButtonKeys::attach(this, {{QKeySequence(Qt::Key_Escape), ui->cmdEsci}, {QKeySequence(Qt::Key_F1), ui->cmdGuida}});
@@ -122,10 +124,10 @@ bool TfrmExpEuro_01::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmExpEuro_01::updateHint(QWidget *under)
 {
-    // The three buttons show their hint; the window, its panel, the grid
+    // The buttons show their hint; the window, its panel, the grid
     // and the two bands empty the line; the pictures and the line itself
     // leave it as it is.
-    if (under == ui->cmdEsporta || under == ui->cmdGuida || under == ui->cmdEsci) {
+    if (under == ui->cmdEsporta || under == ui->cmdImporta || under == ui->cmdGuida || under == ui->cmdEsci) {
         ui->panInfo->setText(under->statusTip());
         return;
     }
@@ -181,6 +183,15 @@ bool TfrmExpEuro_01::writeExportFile(bool *cancelled)
     if (*cancelled)
         file.remove();
     return written;
+}
+
+// The import window; cards it adds show in the grid when it closes.
+void TfrmExpEuro_01::cmdImportaClick()
+{
+    ImportWindow window(this, m_catalogFile);
+    window.exec();
+    if (window.cardsAdded() > 0)
+        m_grid->fill(m_catalogFile);
 }
 
 void TfrmExpEuro_01::cmdEsciClick()

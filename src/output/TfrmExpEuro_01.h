@@ -36,6 +36,7 @@ protected:
 private:
     void FormShow();
     void cmdEsportaClick();
+    void cmdImportaClick();
     void cmdEsciClick();
 
     void setUpGrid();
