@@ -11,6 +11,10 @@ namespace Text {
 inline bool isTrimmable(QChar c) { return c.unicode() <= 0x20; }
 
 QString trimmed(QStringView text);
+// Every control character (C0, DEL, C1) turned into a blank: a line break
+// pasted into a one-line field, or kept in a record, stays on one line.
+inline bool isControl(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }
+QString blankControls(QString text);
 QString upperAZ(QStringView text);
 QString lowerAZ(QStringView text);
 

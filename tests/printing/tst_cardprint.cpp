@@ -289,7 +289,7 @@ void TestCardPrint::previewOffersOnlyItsCommands()
     Report report(CardReport::templatePath());
     CardSheet sheet;
     sheet.catalogName = QStringLiteral("Italia");
-    CardReport::fill(report, sheet, testPicture(40, 40, 0), kPrintedAt);
+    CardReport::fill(report, sheet, CardPhoto(testPicture(40, 40, 0)), kPrintedAt);
     bool seen = false;
     whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *dialog) {
         seen = true;
