@@ -69,7 +69,7 @@ QImage CardPhoto::scaledToFit(const QSize &bound) const
             return m_image;
         return m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return PictureReader::decode(m_bytes, m_header, target);
+    return PictureReader::decode(m_bytes, m_header, bound);
 }
 
 QByteArray CardPhoto::jpegBytes() const
