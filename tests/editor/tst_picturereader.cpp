@@ -222,6 +222,9 @@ void TestPictureReader::onlyRegularFilesAreRead()
 
 void TestPictureReader::linksMustStayInTheFolder()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("links here are those of Unix; Windows makes shortcut files");
+#endif
     QTemporaryDir outside;
     QTemporaryDir store;
     const QByteArray jpeg = jpegOf(testPicture(40, 30, qRgb(200, 20, 20)), false);
