@@ -5,6 +5,7 @@
 
 #include "editor/EditorSupport.h"
 
+#include "editor/PhotoView.h"
 #include "storage/CardPhoto.h"
 #include "storage/PictureReader.h"
 #include "support/FileBytes.h"
@@ -119,6 +120,7 @@ private slots:
     void decodesAtTheSizeShown();
     void cameraOrientationIsApplied();
     void largePngIsStoredWhole();
+    void decodeOfAPhotoLeftBehindIsDropped();
 };
 
 void TestPictureReader::formats_data()
@@ -292,6 +294,31 @@ void TestPictureReader::largePngIsStoredWhole()
     QImageReader reader(stored);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QCOMPARE(reader.size(), QSize(6000, 6000));
+}
+
+// The user moves on while a large photo is still being decoded: when that
+// decode ends, its picture is not shown, and the view waits for the photo
+// of the card now on screen.
+void TestPictureReader::decodeOfAPhotoLeftBehindIsDropped()
+{
+    QTemporaryDir dir;
+    const std::optional<CardPhoto> left
+        = CardPhoto::fromFile(fileWith(dir, QStringLiteral("left.jpg"), jpegOf(plain(4000, 3000, qRgb(220, 0, 0)), true)));
+    const std::optional<CardPhoto> now
+        = CardPhoto::fromFile(fileWith(dir, QStringLiteral("now.jpg"), jpegOf(plain(4000, 3000, qRgb(0, 200, 0)), true)));
+    QVERIFY(left && now);
+    PhotoView view;
+    view.resize(308, 308);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setPhoto(*left);
+    QCoreApplication::processEvents(); // its decode starts
+    QVERIFY(view.isDecoding());
+    view.setPhoto(*now);
+    QTRY_VERIFY(!view.isDecoding());
+    const QImage shown = view.shownImage();
+    QCOMPARE(shown.size(), QSize(308, 231));
+    QVERIFY(qGreen(shown.pixel(154, 115)) > 150 && qRed(shown.pixel(154, 115)) < 60);
 }
 
 QTEST_MAIN(TestPictureReader)
