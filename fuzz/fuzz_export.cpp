@@ -112,8 +112,10 @@ void typeCells(CatalogGridModel &grid, QByteArrayView tail, std::vector<QByteArr
         tail = tail.sliced(3 + length);
         const bool typed = grid.setData(grid.index(row, column), text);
         FUZZ_CHECK(typed == CatalogGridModel::column(column).editable);
-        if (typed)
-            cells[size_t(row) * kCells + size_t(column - 1)] = Cp1252::encode(Text::trimmed(Text::blankControls(text)));
+        if (typed) {
+            const QByteArray cell = blanked(Cp1252::encode(Text::blankControls(text)));
+            cells[size_t(row) * kCells + size_t(column - 1)] = trimmedBytes(cell.constData(), int(cell.size()));
+        }
     }
 }
 

@@ -5,8 +5,8 @@
 class QWidget;
 
 // Keeps a one-line field on one line: whatever is typed or pasted into it,
-// a line break or any other control character becomes a blank, so no card
-// carries one into the catalog file or the export.
+// a line break, a tab or any other C0 control character becomes a blank, so
+// no card carries one into the catalog file or the export.
 class OneLineValidator : public QValidator
 {
     Q_OBJECT
