@@ -4,6 +4,7 @@
 
 #include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
+#include "desktop/SvgPicture.h"
 #include "desktop/WindowFrame.h"
 #include "output/SlideShowStep.h"
 #include "storage/CardPhoto.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -39,9 +39,8 @@ QImage blankPicture(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QSvgRenderer renderer(QStringLiteral(":/slideshow/bianco.svg"));
     QPainter painter(&image);
-    renderer.render(&painter);
+    SvgPicture::render(painter, QStringLiteral(":/slideshow/bianco.svg"));
     return image;
 }
 
