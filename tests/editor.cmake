@@ -11,6 +11,7 @@ velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp editor/EditorSuppo
 velbano_add_test(tst_attachments editor/tst_attachments.cpp editor/EditorSupport.cpp GUI
     UNPRIVILEGED copyThatFailsKeepsWhatWasThere)
 velbano_add_test(tst_webcam editor/tst_webcam.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_picturereader editor/tst_picturereader.cpp editor/EditorSupport.cpp GUI)
 # The files of a program folder, byte for byte the same on Linux and Windows.
 velbano_add_test(tst_samefiles editor/tst_samefiles.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_unsavedcard editor/tst_unsavedcard.cpp editor/EditorSupport.cpp GUI)

@@ -6,3 +6,4 @@ velbano_add_test(tst_cardreport printing/tst_cardreport.cpp ${VELBANO_PRINTING_S
 velbano_add_test(tst_cardprint printing/tst_cardprint.cpp ${VELBANO_PRINTING_SUPPORT} editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_summaryreport printing/tst_summaryreport.cpp ${VELBANO_PRINTING_SUPPORT} editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_previewdialog printing/tst_previewdialog.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_reporttemplate printing/tst_reporttemplate.cpp)

@@ -9,6 +9,7 @@
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "editor/FieldSuggestions.h"
+#include "editor/OneLineValidator.h"
 #include "editor/PhotoFiles.h"
 #include "editor/PhotoView.h"
 #include "editor/TfrmAllegaCartella.h"
@@ -164,6 +165,7 @@ void TfrmArchivio_Euro_01::setupFields()
             // Free text stays as typed: no item completes what the user types.
             combo->setCompleter(nullptr);
         }
+        OneLineValidator::install(m_fields[i]);
         m_fields[i]->installEventFilter(this);
     }
 }
@@ -321,7 +323,7 @@ void TfrmArchivio_Euro_01::loadPhoto()
 {
     if (PhotoStore::ensureFolder()) {
         const QString path = PhotoStore::filePath(catalogName(), position());
-        if (const std::optional<CardPhoto> picture = CardPhoto::fromFile(path)) {
+        if (const std::optional<CardPhoto> picture = CardPhoto::fromFile(path, PhotoStore::folder())) {
             ui->imgFoto->setPhoto(*picture);
             return;
         }
@@ -622,7 +624,7 @@ CardSheet TfrmArchivio_Euro_01::cardSheet() const
     sheet.catalogName = ui->lblNome->text();
     for (int i = 0; i < int(m_fields.size()); ++i)
         sheet.fields.append({m_fields[i]->objectName(), fieldText(i)});
-    sheet.photo = ui->imgFoto->photo().image();
+    sheet.photo = ui->imgFoto->photo();
     return sheet;
 }
 

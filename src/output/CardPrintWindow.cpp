@@ -40,8 +40,14 @@ void CardPrintWindow::showEvent(QShowEvent *event)
 // the stand-by logo takes its place.
 void CardPrintWindow::FormShow()
 {
-    m_photo = m_sheet.photo.isNull() ? m_imgTemp->pixmap().toImage() : m_sheet.photo.copy();
-    m_imgLogo->setPixmap(QPixmap::fromImage(m_photo));
+    const QImage shown = m_sheet.photo.scaledToFit(m_imgLogo->size());
+    if (shown.isNull()) {
+        m_photo = CardPhoto(m_imgTemp->pixmap().toImage());
+        m_imgLogo->setPixmap(m_imgTemp->pixmap());
+        return;
+    }
+    m_photo = m_sheet.photo;
+    m_imgLogo->setPixmap(QPixmap::fromImage(shown));
 }
 
 void CardPrintWindow::btnAnnullaClick()

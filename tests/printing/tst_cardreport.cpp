@@ -77,7 +77,7 @@ CardSheet sheetWith(const QString &catalogName, const std::function<QString(cons
     sheet.catalogName = catalogName;
     for (const QString &name : kFields)
         sheet.fields.append({ name, value(name) });
-    sheet.photo = photo;
+    sheet.photo = CardPhoto(photo);
     return sheet;
 }
 
@@ -98,7 +98,7 @@ std::unique_ptr<Printed> printCard(const CardSheet &sheet, const QImage &photo, 
 {
     auto printed = std::make_unique<Printed>();
     printed->report = std::make_unique<Report>(CardReport::templatePath());
-    CardReport::fill(*printed->report, sheet, photo, at);
+    CardReport::fill(*printed->report, sheet, CardPhoto(photo), at);
     record(*printed->report, printed->printer);
     return printed;
 }
@@ -366,10 +366,10 @@ void TestCardReport::printingTwiceGivesTheSamePage()
             all << QStringLiteral("%1@%2,%3").arg(t.text).arg(t.baseline.x()).arg(t.baseline.y());
         return all;
     };
-    CardReport::fill(report, sheet, photo, kPrintedAt);
+    CardReport::fill(report, sheet, CardPhoto(photo), kPrintedAt);
     RecordingPrinter first;
     record(report, first);
-    CardReport::fill(report, sheet, photo, kPrintedAt);
+    CardReport::fill(report, sheet, CardPhoto(photo), kPrintedAt);
     RecordingPrinter second;
     record(report, second);
     QCOMPARE(second.pages().size(), 1);
@@ -387,7 +387,7 @@ void TestCardReport::fontsResolveAndEmbed()
 
     QTemporaryDir folder;
     Report report(CardReport::templatePath());
-    CardReport::fill(report, sheetWith(QStringLiteral("Italia"), valueOf), testPicture(50, 50, 0), kPrintedAt);
+    CardReport::fill(report, sheetWith(QStringLiteral("Italia"), valueOf), CardPhoto(testPicture(50, 50, 0)), kPrintedAt);
     const QByteArray pdf = printToPdf(report, folder.filePath(QStringLiteral("scheda.pdf")));
     QVERIFY(pdf.startsWith("%PDF"));
     QCOMPARE(pdfPageCount(pdf), 1);

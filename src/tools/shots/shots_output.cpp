@@ -36,7 +36,7 @@ CardSheet sampleSheet()
         sheet.fields.append(
             { QStringLiteral("txt") + QString::fromUtf8(TSchedaFrancobollo::info(field).name), card.text(field) });
     }
-    sheet.photo = Samples::picture(2);
+    sheet.photo = CardPhoto(Samples::picture(2));
     return sheet;
 }
 
