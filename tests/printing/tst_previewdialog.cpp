@@ -30,7 +30,7 @@ private:
     {
         CardSheet sheet;
         sheet.catalogName = QStringLiteral("Italia");
-        CardReport::fill(report, sheet, testPicture(40, 40, 0), QDateTime(QDate(2025, 3, 14), QTime(9, 5, 7)));
+        CardReport::fill(report, sheet, CardPhoto(testPicture(40, 40, 0)), QDateTime(QDate(2025, 3, 14), QTime(9, 5, 7)));
     }
 };
 
