@@ -185,8 +185,9 @@ void TestCardKeys::escapeClosesLikeTheWindowsOwnClose()
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));
     QCOMPARE(f.label("lblFile01"), cards.at(0).text(TSchedaFrancobollo::File01));
     QCOMPARE(f.catalogBytes(), before);
-    if (cameras.camera)
-        QVERIFY(cameras.camera->stops >= cameras.camera->starts);
+    // The camera, if the window switched one on, was switched off again.
+    QVERIFY(!cameras.camera);
+    QVERIFY(cameras.lastCounts.second >= cameras.lastCounts.first);
 
     const EscapedWindow again = escapeNextModal([&] { f.click(buttonName.constData()); });
     QCOMPARE(again.className, window);

@@ -48,6 +48,7 @@ CameraOverride::CameraOverride()
 {
     FrameSource::setFactory([this] {
         auto made = std::make_unique<PushedFrames>();
+        made->counted = &lastCounts;
         camera = made.get();
         return made;
     });

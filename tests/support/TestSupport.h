@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QWidget;
 
@@ -89,9 +91,16 @@ template <class T, class F> void whenModal(F check)
 class PushedFrames : public FrameSource
 {
 public:
+    ~PushedFrames() override
+    {
+        if (counted)
+            *counted = {starts, stops};
+    }
     void push(const QImage &frame) { deliver(frame); }
     int starts = 0;
     int stops = 0;
+    // Where the counts go when the camera's window destroys it.
+    std::pair<int, int> *counted = nullptr;
 
 protected:
     void start() override { ++starts; }
@@ -99,13 +108,15 @@ protected:
 };
 
 // While it lives, every window that asks for a camera gets a PushedFrames;
-// `camera` is the one made last (owned by its window).
+// `camera` is the one made last (owned by its window; null once the window
+// has destroyed it), `lastCounts` its starts and stops when it was destroyed.
 class CameraOverride
 {
 public:
     CameraOverride();
     ~CameraOverride();
-    PushedFrames *camera = nullptr;
+    QPointer<PushedFrames> camera;
+    std::pair<int, int> lastCounts{0, 0};
 };
 
 // A temporary program folder for the life of the test; the program folder

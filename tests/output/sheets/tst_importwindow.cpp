@@ -333,7 +333,7 @@ void TestImportWindow::warnsWithoutFileMappingOrReadableFile()
     f.click("cmdImporta");
     f.choose("strano.csv", csvOf({ { "Colonna 1", "Colonna 2" }, { "a", "b" } }));
     f.click("cmdImporta");
-    f.choose("rotto.xlsx", QByteArray("PK\x03\x04 non un archivio", 24));
+    f.choose("rotto.xlsx", QByteArray("PK\x03\x04 non un archivio"));
     QCOMPARE(f.messages.texts(), QStringList({ kNoFile, kNoMapping, kUnreadable }));
     // The file that could not be read does not replace the one before.
     QCOMPARE(f.find<QLabel>("lblFile")->text(), QString("File da importare: strano.csv"));
