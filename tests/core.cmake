@@ -11,7 +11,10 @@ velbano_add_test(tst_sharing sharing/tst_sharing.cpp sharing/SharingCard.h)
 target_compile_definitions(tst_sharing PRIVATE VELBANO_SHARING_WORKER="$<TARGET_FILE:sharing_worker>")
 add_dependencies(tst_sharing sharing_worker)
 
-# The manual as an installed program folder holds it, read back with pdftotext.
-velbano_add_test(tst_manual tst_manual.cpp)
-target_compile_definitions(tst_manual PRIVATE VELBANO_CMAKE="${CMAKE_COMMAND}" VELBANO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-add_dependencies(tst_manual velbano velbano_manual velbano_password_file)
+# The manual as an installed program folder holds it, read back with pdftotext;
+# cmake and pdftotext are programs of the building machine.
+if(NOT CMAKE_CROSSCOMPILING)
+    velbano_add_test(tst_manual tst_manual.cpp)
+    target_compile_definitions(tst_manual PRIVATE VELBANO_CMAKE="${CMAKE_COMMAND}" VELBANO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    add_dependencies(tst_manual velbano velbano_manual velbano_password_file)
+endif()

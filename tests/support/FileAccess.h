@@ -15,7 +15,16 @@
 inline bool writeProtect(const QString &path)
 {
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    return !QFileInfo(path).isWritable();
+    // Tried, not read from the permissions: root on Linux, and Wine run by
+    // root, open a read-only file for writing all the same.
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadWrite))
+        return true;
+    // Writable after all: the permission goes back, so that the next test can
+    // remove the file (Windows refuses to remove a read-only file).
+    probe.close();
+    probe.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return false;
 }
 
 #define VELBANO_SKIP_UNLESS_PROTECTED(path)                                                                            \
