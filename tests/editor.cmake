@@ -1,13 +1,13 @@
 velbano_add_test(tst_cardnavigation editor/tst_cardnavigation.cpp)
-velbano_add_test(tst_catalogwindow editor/tst_catalogwindow.cpp editor/EditorSupport.cpp GUI)
-velbano_add_test(tst_editor_navigation editor/tst_editor_navigation.cpp editor/EditorSupport.cpp GUI
+velbano_add_test(tst_catalogwindow editor/tst_catalogwindow.cpp GUI)
+velbano_add_test(tst_editor_navigation editor/tst_editor_navigation.cpp GUI
     UNPRIVILEGED writeProtectedCatalog)
-velbano_add_test(tst_editor_saving editor/tst_editor_saving.cpp editor/EditorSupport.cpp GUI
+velbano_add_test(tst_editor_saving editor/tst_editor_saving.cpp GUI
     UNPRIVILEGED writeProtectedCatalog)
-velbano_add_test(tst_cardphoto editor/tst_cardphoto.cpp editor/EditorSupport.cpp GUI
+velbano_add_test(tst_cardphoto editor/tst_cardphoto.cpp GUI
     UNPRIVILEGED photoWriteFailureKeepsRecordAndPicture)
-velbano_add_test(tst_editor_walk editor/tst_editor_walk.cpp editor/EditorSupport.cpp GUI)
-velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp editor/EditorSupport.cpp GUI)
-velbano_add_test(tst_attachments editor/tst_attachments.cpp editor/EditorSupport.cpp GUI
+velbano_add_test(tst_editor_walk editor/tst_editor_walk.cpp GUI)
+velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp GUI)
+velbano_add_test(tst_attachments editor/tst_attachments.cpp GUI
     UNPRIVILEGED copyThatFailsKeepsWhatWasThere)
-velbano_add_test(tst_webcam editor/tst_webcam.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_webcam editor/tst_webcam.cpp GUI)

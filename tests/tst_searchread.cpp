@@ -10,7 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <mutex>
 
@@ -47,6 +47,10 @@ ResultLines oneByOne(const QList<F> &cards, const std::function<bool(const F &)>
     lines.sort();
     return lines;
 }
+
+// Catalogs of this many cards or more are read in two halves: small enough
+// for small files, large enough that each half spans more than one chunk.
+constexpr qint64 kSplit = 4 * CardScan::ChunkCards + 44;
 
 CardScan::Criteria descrizione(const QString &typed)
 {
@@ -138,7 +142,7 @@ void TestSearchRead::twoHalvesGiveTheLinesOfOneRead()
 {
     QFETCH(QString, question);
 
-    const int total = int(CardScan::SplitCards) + 7;
+    const int total = int(kSplit) + 7;
     QList<F> cards;
     cards.reserve(total);
     for (int i = 0; i < total; ++i) {
@@ -152,17 +156,17 @@ void TestSearchRead::twoHalvesGiveTheLinesOfOneRead()
     ResultLines lines;
     ResultLines expected;
     if (question == "all") {
-        QVERIFY(CardScan::search(path, CardScan::Criteria(), 0, lines));
+        QVERIFY(CardScan::search(path, CardScan::Criteria(), 0, lines, kSplit));
         expected = oneByOne(cards, [](const F &) { return true; });
     } else if (question == "criterion") {
         const CardScan::Criteria c = descrizione("UGUALE");
-        QVERIFY(CardScan::search(path, c, c.threshold(), lines));
+        QVERIFY(CardScan::search(path, c, c.threshold(), lines, kSplit));
         expected = oneByOne(cards, [](const F &c) { return c.text(F::Descrizione) == QLatin1String("Uguale"); });
     } else {
-        QVERIFY(CardScan::wantList(path, lines));
+        QVERIFY(CardScan::wantList(path, lines, kSplit));
         expected = oneByOne(cards, [](const F &c) { return c.mancolista() == true; });
     }
-    QVERIFY(expected.size() > 1000);
+    QVERIFY(expected.size() > 50);
     QCOMPARE(lines.size(), expected.size());
     for (qsizetype row = 0; row < lines.size(); ++row) {
         QCOMPARE(lines.position(row), expected.position(row));
@@ -175,7 +179,7 @@ void TestSearchRead::catalogCutWhileReadFails_data()
     QTest::addColumn<int>("total");
 
     QTest::newRow("one read after another") << int(CardScan::ChunkCards) * 3;
-    QTest::newRow("two halves at once") << int(CardScan::SplitCards) + 7;
+    QTest::newRow("two halves at once") << int(kSplit) + 7;
 }
 
 // Another program cuts the catalog to one card while it is being read: the
@@ -199,7 +203,7 @@ void TestSearchRead::catalogCutWhileReadFails()
         return true;
     };
     ResultLines lines;
-    QVERIFY(!CardScan::scan(path, cutting, lines));
+    QVERIFY(!CardScan::scan(path, cutting, lines, kSplit));
     QVERIFY(lines.size() < total);
     for (qsizetype row = 0; row < lines.size(); ++row) {
         const qint64 position = lines.position(row);

@@ -25,7 +25,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <memory>

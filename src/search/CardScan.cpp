@@ -95,13 +95,13 @@ bool scanSecondHalf(const QString &path, qint64 first, qint64 count, const Accep
 
 } // namespace
 
-bool scan(const QString &path, const Accept &accept, ResultLines &lines)
+bool scan(const QString &path, const Accept &accept, ResultLines &lines, qint64 splitCards)
 {
     CatalogFile file(path);
     if (!file.open(CatalogFile::Mode::Read))
         return false;
     const qint64 total = file.count();
-    if (total < SplitCards || std::thread::hardware_concurrency() < 2)
+    if (total < splitCards || std::thread::hardware_concurrency() < 2)
         return scanRange(file, 1, total, accept, lines);
     const qint64 half = total / 2;
     ResultLines second;
@@ -120,17 +120,17 @@ bool scan(const QString &path, const Accept &accept, ResultLines &lines)
     return secondOk;
 }
 
-bool search(const QString &path, const Criteria &criteria, int threshold, ResultLines &lines)
+bool search(const QString &path, const Criteria &criteria, int threshold, ResultLines &lines, qint64 splitCards)
 {
     const bool ok = scan(
-        path, [&](const char *record) { return criteria.reaches(record, threshold); }, lines);
+        path, [&](const char *record) { return criteria.reaches(record, threshold); }, lines, splitCards);
     lines.sort();
     return ok;
 }
 
-bool wantList(const QString &path, ResultLines &lines)
+bool wantList(const QString &path, ResultLines &lines, qint64 splitCards)
 {
-    const bool ok = scan(path, isWanted, lines);
+    const bool ok = scan(path, isWanted, lines, splitCards);
     lines.sort();
     return ok;
 }

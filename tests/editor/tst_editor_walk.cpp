@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 // A new user's first session with a catalog, driven through the keyboard and
 // the mouse as the user would, checked against the bytes on disk.

@@ -20,7 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <optional>

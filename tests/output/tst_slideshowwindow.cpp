@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -24,7 +24,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

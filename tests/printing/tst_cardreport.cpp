@@ -12,7 +12,7 @@
 #include <QFontInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

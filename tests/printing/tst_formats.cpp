@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QTime>
-#include <QtTest>
+#include <QTest>
 
 class TestFormats : public QObject
 {

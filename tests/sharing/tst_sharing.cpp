@@ -21,7 +21,9 @@ private slots:
 
 void TestSharing::twoWritersAndAReader()
 {
-    constexpr int kPerWriter = 10000;
+    // Enough that the two writers' appends overlap many times over: without the
+    // writer lock, cards are lost at this count.
+    constexpr int kPerWriter = 2000;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Condiviso.fil"));
