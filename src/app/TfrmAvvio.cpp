@@ -3,15 +3,12 @@
 #include "ui_TfrmAvvio.h"
 
 #include "VelbanoConfig.h"
-#include "app/FlowWindows.h"
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "desktop/Formats.h"
 #include "desktop/OpenURL.h"
 #include "desktop/WindowFrame.h"
-#include "storage/TfrmApriCatalogo.h"
-#include "storage/TfrmCreaCatalogo.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -60,17 +57,17 @@ TfrmAvvio::~TfrmAvvio() = default;
 void TfrmAvvio::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    FlowWindows::endProgram();
+    emit exitRequested();
 }
 
 void TfrmAvvio::imgAnagraficaClick()
 {
-    FlowWindows::switchTo(this, FlowWindows::instance()->creaCatalogo());
+    emit createCatalogRequested();
 }
 
 void TfrmAvvio::imgPraticheClick()
 {
-    FlowWindows::switchTo(this, FlowWindows::instance()->apriCatalogo());
+    emit openCatalogRequested();
 }
 
 void TfrmAvvio::imgSitoClick()
@@ -97,5 +94,5 @@ void TfrmAvvio::imgCopyrightClick()
 
 void TfrmAvvio::imgEsciClick()
 {
-    FlowWindows::endProgram();
+    emit exitRequested();
 }
