@@ -1,9 +1,6 @@
 #include "desktop/OpenURL.h"
 
-#include "storage/Text.h"
-
 #include <QDesktopServices>
-#include <QUrl>
 
 namespace {
 TMisc::Handler &handler()
@@ -12,9 +9,23 @@ TMisc::Handler &handler()
     return h;
 }
 
-QUrl urlOf(QString command)
+// Blanks and control characters at both ends, as every text taken from a
+// control is trimmed.
+QString withoutOuterBlanks(const QString &text)
 {
-    command = Text::trimmed(command);
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first).unicode() <= 0x20)
+        ++first;
+    while (end > first && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(first, end - first);
+}
+} // namespace
+
+QUrl TMisc::addressOf(const QString &sCommand)
+{
+    QString command = withoutOuterBlanks(sCommand);
     if (command.size() >= 2 && command.startsWith(u'"') && command.endsWith(u'"'))
         command = command.mid(1, command.size() - 2);
     const QUrl url(command, QUrl::TolerantMode);
@@ -23,7 +34,6 @@ QUrl urlOf(QString command)
         return url;
     return QUrl::fromLocalFile(command);
 }
-} // namespace
 
 void TMisc::setHandler(Handler h)
 {
@@ -32,9 +42,10 @@ void TMisc::setHandler(Handler h)
 
 void TMisc::Open(const QString &sCommand)
 {
+    const QUrl address = addressOf(sCommand);
     if (handler()) {
-        handler()(sCommand);
+        handler()(address);
         return;
     }
-    QDesktopServices::openUrl(urlOf(sCommand));
+    QDesktopServices::openUrl(address);
 }

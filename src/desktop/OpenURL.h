@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -11,7 +12,12 @@ class TMisc
 public:
     static void Open(const QString &sCommand);
 
-    // Tests record the requests instead of reaching the desktop.
-    using Handler = std::function<void(const QString &)>;
+    // The address the desktop is asked to open for `sCommand`: blanks around
+    // it and one pair of surrounding quotes dropped; anything without a
+    // scheme of two letters or more (a drive letter included) is a file.
+    static QUrl addressOf(const QString &sCommand);
+
+    // Tests record the finished addresses instead of reaching the desktop.
+    using Handler = std::function<void(const QUrl &)>;
     static void setHandler(Handler handler);
 };

@@ -145,8 +145,7 @@ void TestEditorWalk::photoAndAttachments()
 {
     EditorFixture f;
     FileDialogAnswers dialogs;
-    QStringList opened;
-    TMisc::setHandler([&opened](const QString &command) { opened.append(command); });
+    OpenRecorder desktop;
     const auto click = [](QWidget *window, const char *name) {
         QTest::mouseClick(window->findChild<QAbstractButton *>(name), Qt::LeftButton);
     };
@@ -190,7 +189,7 @@ void TestEditorWalk::photoAndAttachments()
     });
     f.click("cmdFile");
     const QString stored = f.folder.file("Documenti_Allegati/certificato.pdf");
-    QCOMPARE(opened, QStringList { '"' + QDir::toNativeSeparators(stored) + '"' });
+    QCOMPARE(desktop.opened, QList<QUrl> { QUrl::fromLocalFile(stored) });
     QCOMPARE(readBytes(stored), QByteArray("certificato"));
 
     f.messages.clear();
@@ -217,7 +216,6 @@ void TestEditorWalk::photoAndAttachments()
     });
     f.click("cmdFile");
     QCOMPARE(found, (QStringList { "certificato.pdf", "Certificato di autenticità", "", "retro.jpg", "Retro" }));
-    TMisc::setHandler(nullptr);
 }
 
 QTEST_MAIN(TestEditorWalk)

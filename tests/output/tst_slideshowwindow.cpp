@@ -278,8 +278,8 @@ void TestSlideShowWindow::ticksDuringAnOpenBoxAreDropped()
     f.open();
     // While the box is open, two more ticks fall due.
     QStringList boxes;
-    MessageBox::setHandler([&](MessageBox::Kind, const QString &text) {
-        boxes << text;
+    const ScopedHandler<MessageBox> answering([&](const MessageBox::Request &box) {
+        boxes << box.text;
         if (boxes.size() == 1) {
             f.tick();
             f.tick();

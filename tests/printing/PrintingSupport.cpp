@@ -66,25 +66,19 @@ int pdfPageCount(const QByteArray &pdf)
 }
 
 PrintRecorder::PrintRecorder(bool confirm)
+    : m_handler([this, confirm](PrintDialogs::Kind kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+        Request request { kind == PrintDialogs::Preview,
+                          printer.pageLayout().orientation() == QPageLayout::Landscape,
+                          {} };
+        if (confirm || kind == PrintDialogs::Preview) {
+            RecordingPrinter recorder;
+            recorder.setPageLayout(printer.pageLayout());
+            recorder.setFullPage(printer.fullPage());
+            paint(&recorder);
+            request.pages = recorder.pages();
+        }
+        m_requests.append(request);
+        return confirm;
+    })
 {
-    PrintDialogs::setHandler(
-        [this, confirm](PrintDialogs::Kind kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
-            Request request { kind == PrintDialogs::Preview,
-                              printer.pageLayout().orientation() == QPageLayout::Landscape,
-                              {} };
-            if (confirm || kind == PrintDialogs::Preview) {
-                RecordingPrinter recorder;
-                recorder.setPageLayout(printer.pageLayout());
-                recorder.setFullPage(printer.fullPage());
-                paint(&recorder);
-                request.pages = recorder.pages();
-            }
-            m_requests.append(request);
-            return confirm;
-        });
-}
-
-PrintRecorder::~PrintRecorder()
-{
-    PrintDialogs::setHandler(nullptr);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "printing/RecordingPrinter.h"
+#include "support/TestSupport.h"
+
+#include "desktop/PrintDialogs.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -49,7 +52,6 @@ class PrintRecorder
 {
 public:
     explicit PrintRecorder(bool confirm = true);
-    ~PrintRecorder();
 
     struct Request
     {
@@ -62,4 +64,5 @@ public:
 
 private:
     QList<Request> m_requests;
+    ScopedHandler<PrintDialogs> m_handler;
 };

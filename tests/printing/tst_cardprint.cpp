@@ -63,11 +63,7 @@ void answerModal(const char *button, const std::function<void(QDialog *)> &inspe
 
 struct FixedClock
 {
-    FixedClock()
-    {
-        Clock::setHandler([] { return kPrintedAt; });
-    }
-    ~FixedClock() { Clock::setHandler(nullptr); }
+    ScopedHandler<Clock> clock { [] { return kPrintedAt; } };
 };
 
 } // namespace
@@ -234,13 +230,12 @@ void TestCardPrint::failedPrintShowsItsTextAndStays()
 {
     EditorFixture f;
     const QString pdf = f.folder.file(QStringLiteral("manca/scheda.pdf"));
-    PrintDialogs::setHandler([&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+    const ScopedHandler<PrintDialogs> toPdf([&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         paint(&printer);
         return true;
     });
-    const auto restore = qScopeGuard([] { PrintDialogs::setHandler(nullptr); });
     bool stillOpen = false;
     whenModal<QDialog>([&](QDialog *window) {
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnStampa")), Qt::LeftButton);

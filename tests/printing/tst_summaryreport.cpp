@@ -207,7 +207,7 @@ void TestSummaryReport::titlePerWindow()
     for (int i = 1; i <= 7; ++i)
         cards.append(cardNumbered(i));
     f.writeCatalog(cards);
-    Clock::setHandler([] { return kPrintedAt; });
+    const ScopedHandler<Clock> clock([] { return kPrintedAt; });
     PrintRecorder printer;
     std::unique_ptr<QDialog> window;
     if (wantList) {
@@ -219,7 +219,6 @@ void TestSummaryReport::titlePerWindow()
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnCerca")), Qt::LeftButton);
     }
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnStampa")), Qt::LeftButton);
-    Clock::setHandler(nullptr);
 
     QCOMPARE(printer.requests().size(), 1);
     const PrintRecorder::Request &request = printer.requests().first();
@@ -304,7 +303,7 @@ void TestSummaryReport::failedPrintShowsItsText()
     EditorFixture f;
     f.writeCatalog({ cardNumbered(1), cardNumbered(2) });
     const QString pdf = f.folder.file(QStringLiteral("manca/riepilogo.pdf"));
-    PrintDialogs::setHandler([&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+    const ScopedHandler<PrintDialogs> toPdf([&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         paint(&printer);
@@ -313,7 +312,6 @@ void TestSummaryReport::failedPrintShowsItsText()
     TfrmMancolista_Euro_01 window(&f.window, f.catalogPath);
     window.show();
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnStampa")), Qt::LeftButton);
-    PrintDialogs::setHandler(nullptr);
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(f.messages.shown().first().kind, MessageBox::ErrorReport);
     QVERIFY(f.messages.texts().first().startsWith(
@@ -329,14 +327,13 @@ void TestSummaryReport::printingTwiceGivesTheSamePages()
     for (int i = 1; i <= 70; ++i)
         cards.append(cardNumbered(i));
     f.writeCatalog(cards);
-    Clock::setHandler([] { return kPrintedAt; });
+    const ScopedHandler<Clock> clock([] { return kPrintedAt; });
     PrintRecorder printer;
     TfrmMancolista_Euro_01 window(&f.window, f.catalogPath);
     window.show();
     auto *stampa = window.findChild<QPushButton *>(QStringLiteral("btnStampa"));
     QTest::mouseClick(stampa, Qt::LeftButton);
     QTest::mouseClick(stampa, Qt::LeftButton);
-    Clock::setHandler(nullptr);
     QCOMPARE(printer.requests().size(), 2);
     const auto layout = [](const QList<RecordingPrinter::Page> &pages) {
         QStringList all;

@@ -26,15 +26,13 @@ struct ShellFixture
     TempProgramFolder folder;
     MessageRecorder messages;
     int endRequests = 0;
-    // What the program asked the desktop to open.
-    QStringList opened;
+    OpenRecorder desktop;
     std::unique_ptr<FlowWindows> flow;
 
     ShellFixture()
     {
         QApplication::setQuitOnLastWindowClosed(false);
         FlowWindows::setEndProgramHandler([this] { ++endRequests; });
-        TMisc::setHandler([this](const QString &command) { opened.append(command); });
         flow = std::make_unique<FlowWindows>();
     }
 
@@ -42,7 +40,6 @@ struct ShellFixture
     {
         flow.reset();
         FlowWindows::setEndProgramHandler(nullptr);
-        TMisc::setHandler(nullptr);
     }
 
     QList<QWidget *> windows() const

@@ -198,18 +198,18 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, target);
         fx->writeFile(QStringLiteral("Guida.pdf"), QByteArrayLiteral("%PDF-1.4\n"));
-        const QHash<QString, QString> expected {
-            { "guida", QLatin1Char('"') + fx->folder.file(QStringLiteral("Guida.pdf")) + QLatin1Char('"') },
+        const QHash<QString, QUrl> expected {
+            { "guida", QUrl::fromLocalFile(fx->folder.file(QStringLiteral("Guida.pdf"))) },
             { "info",
-              QStringLiteral("\"mailto:") + QString::fromUtf8(VelbanoConfig::MakerEmail)
-                  + QStringLiteral("?subject=Software Velbano&body=Salve, desidererei avere le seguenti "
-                                   "informazioni sul software in oggetto:\"") },
-            { "splash", QString::fromUtf8(VelbanoConfig::MakerSite) }
+              QUrl(QStringLiteral("mailto:") + QString::fromUtf8(VelbanoConfig::MakerEmail)
+                   + QStringLiteral("?subject=Software Velbano&body=Salve, desidererei avere le seguenti "
+                                    "informazioni sul software in oggetto:")) },
+            { "splash", QUrl(QString::fromUtf8(VelbanoConfig::MakerSite)) }
         };
         auto window = makeLinkWindow(kind);
         window->show();
         clickOn(control<QWidget>(window.get(), target.toLatin1().constData()));
-        QCOMPARE(fx->opened, QStringList { expected.value(kind) });
+        QCOMPARE(fx->desktop.opened, QList<QUrl> { expected.value(kind) });
         QCOMPARE(linkColour(window.get()), LinkPair::AtRest);
         QVERIFY(window->isVisible());
     }
@@ -226,11 +226,11 @@ private slots:
         QCOMPARE(linkColour(window.get()), QColor(0x00, 0x00, 0x8B));
         QTest::mousePress(pressed, Qt::LeftButton, Qt::NoModifier, pressed->rect().center());
         QCOMPARE(linkColour(window.get()), QColor(0xFF, 0xA5, 0x00));
-        QVERIFY(fx->opened.isEmpty());
+        QVERIFY(fx->desktop.opened.isEmpty());
         // Released away from the control: the link turns back, and nothing opens.
         QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
         QCOMPARE(linkColour(window.get()), QColor(0x00, 0x00, 0x8B));
-        QVERIFY(fx->opened.isEmpty());
+        QVERIFY(fx->desktop.opened.isEmpty());
     }
 
     void missingManualDoesNothing()
@@ -239,7 +239,7 @@ private slots:
         help.show();
         for (const char *target : { "lnkWeb", "imgPDF" })
             clickOn(control<QWidget>(&help, target));
-        QVERIFY(fx->opened.isEmpty());
+        QVERIFY(fx->desktop.opened.isEmpty());
         QVERIFY(help.isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(fx->messages.shown().isEmpty());

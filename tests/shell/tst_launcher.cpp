@@ -76,7 +76,7 @@ private slots:
     {
         reachLauncher();
         clickOn(control<QAbstractButton>(fx->flow->avvio(), "imgSito"));
-        QCOMPARE(fx->opened, QStringList{QString::fromUtf8(VelbanoConfig::MakerSite)});
+        QCOMPARE(fx->desktop.opened, QList<QUrl>{QUrl(QString::fromUtf8(VelbanoConfig::MakerSite))});
         QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
         QCOMPARE(fx->endRequests, 0);
     }

@@ -1,0 +1,2 @@
+# The seams: what each decides before its one call into the desktop.
+velbano_add_test(tst_seams desktop/tst_seams.cpp GUI)
