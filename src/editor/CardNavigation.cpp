@@ -84,13 +84,4 @@ Save saveTarget(qint64 count, QStringView position)
     return {Save::Overwrite, current};
 }
 
-int firstMissingRequired(const QStringList &requiredTexts)
-{
-    for (int i = 0; i < requiredTexts.size(); ++i) {
-        if (Text::trimmed(requiredTexts.at(i)).isEmpty())
-            return i;
-    }
-    return -1;
-}
-
 } // namespace CardNavigation

@@ -40,11 +40,6 @@ struct Save
 
 Save saveTarget(qint64 count, QStringView position);
 
-// The four fields a card cannot be saved without, in the order they are
-// checked: description, face value, issuing state, year. Returns the index of
-// the first one whose text is empty once trimmed, or -1 when all are there.
-int firstMissingRequired(const QStringList &requiredTexts);
-
 // A position label's text as a position (1 or more), or 0 when it is not one.
 qint64 parsePosition(QStringView position);
 

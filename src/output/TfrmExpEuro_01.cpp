@@ -3,6 +3,7 @@
 #include "ui_TfrmExpEuro_01.h"
 
 #include "desktop/Formats.h"
+#include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
 #include "desktop/OpenURL.h"
 #include "desktop/WindowFrame.h"
@@ -46,7 +47,7 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
     WindowFrame::makeDialog(this);
     Formats::applyProcessWide();
     setUpGrid();
-    setUpHints();
+    new HintLine(this, [this](QWidget *under) { updateHint(under); });
 
     connect(ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsportaClick);
     connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsciClick);
@@ -76,17 +77,6 @@ void TfrmExpEuro_01::setUpGrid()
                           | QAbstractItemView::AnyKeyPressed);
 }
 
-void TfrmExpEuro_01::setUpHints()
-{
-    // Every control reports the mouse moving over it; the control under the
-    // mouse decides what the hint line shows.
-    setMouseTracking(true);
-    for (QWidget *child : findChildren<QWidget *>()) {
-        child->setMouseTracking(true);
-        child->installEventFilter(this);
-    }
-}
-
 void TfrmExpEuro_01::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -97,21 +87,6 @@ void TfrmExpEuro_01::showEvent(QShowEvent *event)
 void TfrmExpEuro_01::FormShow()
 {
     m_grid->fill(m_catalogFile);
-}
-
-void TfrmExpEuro_01::mouseMoveEvent(QMouseEvent *event)
-{
-    updateHint(childAt(event->position().toPoint()));
-    QDialog::mouseMoveEvent(event);
-}
-
-bool TfrmExpEuro_01::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove) {
-        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        updateHint(childAt(mapFromGlobal(global)));
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmExpEuro_01::updateHint(QWidget *under)

@@ -8,6 +8,7 @@
 #include "output/SlideShowStep.h"
 #include "storage/CardPhoto.h"
 #include "storage/CatalogFile.h"
+#include "storage/CatalogTexts.h"
 #include "storage/PhotoStore.h"
 #include "storage/Text.h"
 
@@ -26,10 +27,8 @@ static void initSlideshowResources()
 
 namespace {
 
-const QString kAccessFailure
-    = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
-const QString kEmptyCatalog = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString kAccessFailure = CatalogTexts::accessFailure();
+const QString kEmptyCatalog = CatalogTexts::emptyCatalog();
 
 constexpr int kInterval = 6000;
 

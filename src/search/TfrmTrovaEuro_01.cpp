@@ -7,6 +7,7 @@
 #include "desktop/CallerTag.h"
 #include "search/CardScan.h"
 #include "search/ResultList.h"
+#include "storage/CatalogTexts.h"
 #include "storage/Text.h"
 
 QString TfrmTrovaEuro_01::s_lastFindText;
@@ -110,9 +111,7 @@ void TfrmTrovaEuro_01::btnCercaClick()
     list()->clear();
     ResultLines lines;
     if (!CardScan::search(catalogFile(), criteria, ui->lblConta->text().toInt(), lines)) {
-        MessageBox::plain(this, QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                                               "Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                                               "installazione del programma."));
+        MessageBox::plain(this, CatalogTexts::accessFailure());
         return;
     }
     list()->setLines(std::move(lines));
