@@ -1,4 +1,5 @@
 #include "app/FlowWindows.h"
+#include "app/Startup.h"
 #include "app/TfrmPassword.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     // The program ends only by an explicit request, never because its last
     // visible window went away.
     app.setQuitOnLastWindowClosed(false);
+    Startup::prepare();
     FlowWindows windows;
     windows.password()->show();
     windows.password()->activateWindow();

@@ -5,21 +5,12 @@
 #include "app/TfrmCambiaPassword.h"
 #include "app/TfrmGuida.h"
 #include "app/TfrmPassword.h"
-#include "desktop/Formats.h"
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "storage/TfrmApriCatalogo.h"
 #include "storage/TfrmCreaCatalogo.h"
 
 #include <QCoreApplication>
 #include <QWidget>
-
-// The pictures live in the static library; naming their initialisers keeps
-// the linker from dropping them.
-static void initPictures()
-{
-    Q_INIT_RESOURCE(shell);
-    Q_INIT_RESOURCE(storage);
-}
 
 namespace {
 std::function<void()> &endHandler()
@@ -31,9 +22,6 @@ std::function<void()> &endHandler()
 
 FlowWindows::FlowWindows()
 {
-    initPictures();
-    // In force from the start, before any of the windows that set them exists.
-    Formats::applyProcessWide();
     password();
 }
 

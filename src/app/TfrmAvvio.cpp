@@ -6,7 +6,6 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "desktop/Formats.h"
 #include "desktop/OpenURL.h"
 #include "desktop/WindowFrame.h"
 
@@ -38,7 +37,6 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmAvvio>())
 {
     ui->setupUi(this);
-    Formats::applyProcessWide();
     WindowFrame::makeMaximised(this);
     connect(ui->imgAnagrafica, &QAbstractButton::clicked, this, &TfrmAvvio::imgAnagraficaClick);
     connect(ui->btnAnagrafica, &QAbstractButton::clicked, this, &TfrmAvvio::imgAnagraficaClick);

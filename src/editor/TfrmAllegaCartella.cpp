@@ -4,7 +4,6 @@
 
 #include "desktop/CallerTag.h"
 #include "desktop/FileDialog.h"
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/OpenURL.h"
 #include "desktop/WindowFrame.h"
@@ -30,7 +29,6 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *catalogWindow)
 {
     ui->setupUi(this);
     WindowFrame::makeFixed(this, QSize(634, 534));
-    Formats::applyProcessWide();
     m_slots = { {
         { ui->txtFile01, ui->txtDesc01, ui->btnSfoglia01, ui->btnApri01, ui->imgCancella01 },
         { ui->txtFile02, ui->txtDesc02, ui->btnSfoglia02, ui->btnApri02, ui->imgCancella02 },

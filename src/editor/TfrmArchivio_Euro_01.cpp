@@ -4,7 +4,6 @@
 
 #include "desktop/BusyCursor.h"
 #include "desktop/CallerTag.h"
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/HintLine.h"
@@ -31,15 +30,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
-
-static void initEditorResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(editor);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace {
 
@@ -82,10 +72,8 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmArchivio_Euro_01>())
 {
-    initEditorResources();
     ui->setupUi(this);
     WindowFrame::makeMaximised(this);
-    Formats::applyProcessWide();
     setupFields();
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
     ui->imgBianco->setPhoto(CardPhoto(blankPicture()));

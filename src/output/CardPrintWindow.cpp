@@ -1,7 +1,6 @@
 #include "output/CardPrintWindow.h"
 
 #include "desktop/Clock.h"
-#include "desktop/Formats.h"
 #include "desktop/WindowFrame.h"
 #include "output/Report.h"
 
@@ -14,7 +13,6 @@ CardPrintWindow::CardPrintWindow(QWidget *catalogWindow, const CardSheet &sheet)
     , m_sheet(sheet)
 {
     ReportTemplate::initResources();
-    Formats::applyProcessWide();
 }
 
 void CardPrintWindow::setUpCardWindow(QLabel *imgLogo, QLabel *imgTemp, QAbstractButton *btnAnnulla,

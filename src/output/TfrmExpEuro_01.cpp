@@ -2,7 +2,6 @@
 
 #include "ui_TfrmExpEuro_01.h"
 
-#include "desktop/Formats.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
 #include "desktop/OpenURL.h"
@@ -15,12 +14,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
-
-// The pictures live in a static library: nothing else would pull them in.
-static void initExportResources()
-{
-    Q_INIT_RESOURCE(export);
-}
 
 namespace {
 
@@ -42,10 +35,8 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
     , m_grid(new CatalogGridModel(this))
     , m_catalogFile(Text::trimmed(catalogFile))
 {
-    initExportResources();
     ui->setupUi(this);
     WindowFrame::makeDialog(this);
-    Formats::applyProcessWide();
     setUpGrid();
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
 

@@ -2,7 +2,6 @@
 
 #include "ui_TfrmSlideshow_Euro_01.h"
 
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "output/SlideShowStep.h"
@@ -18,12 +17,6 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
-
-// The pictures live in a static library: nothing else would pull them in.
-static void initSlideshowResources()
-{
-    Q_INIT_RESOURCE(slideshow);
-}
 
 namespace {
 
@@ -52,12 +45,10 @@ TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(QWidget *catalogWindow, const QStri
     , m_catalogFile(Text::trimmed(catalogFile))
     , m_catalogName(Text::trimmed(catalogName))
 {
-    initSlideshowResources();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     WindowFrame::makeMaximised(this);
-    Formats::applyProcessWide();
     ui->imgBianco->setPixmap(QPixmap::fromImage(blankPicture(ui->imgBianco->size())));
 
     m_timer->setObjectName(QStringLiteral("Timer"));

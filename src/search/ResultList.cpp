@@ -31,12 +31,11 @@ public:
 
 } // namespace
 
-ResultList::ResultList(QListView *view, QLineEdit *findEdit, QString *lastFindText, QWidget *window)
+ResultList::ResultList(QListView *view, QLineEdit *findEdit, QWidget *window)
     : QObject(window)
     , m_view(view)
     , m_viewport(view->viewport())
     , m_findEdit(findEdit)
-    , m_lastFindText(lastFindText)
     , m_window(window)
     , m_model(new ResultListModel(this))
 {
@@ -99,11 +98,11 @@ void ResultList::find()
     }
     const QString typed = m_findEdit->text();
     const QString needle = Text::lowerAZ(typed);
-    const bool sameText = needle == *m_lastFindText;
+    const bool sameText = needle == m_lastFindText;
     const qsizetype found = findInList(m_model->lines(), typed, sameText ? selected : 0, !sameText);
     if (found >= 0)
         select(int(found));
-    *m_lastFindText = needle;
+    m_lastFindText = needle;
 }
 
 qint64 ResultList::selectedPosition() const

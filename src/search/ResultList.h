@@ -18,10 +18,11 @@ class ResultList : public QObject
     Q_OBJECT
 
 public:
-    // `lastFindText` is the window kind's own memory of the previous find.
-    ResultList(QListView *view, QLineEdit *findEdit, QString *lastFindText, QWidget *window);
+    ResultList(QListView *view, QLineEdit *findEdit, QWidget *window);
 
     void setLines(ResultLines lines);
+    // The next "Trova" starts from the top, whatever was found before.
+    void forgetLastFind() { m_lastFindText.clear(); }
     void clear();
     qsizetype count() const;
     // The lines in the order shown.
@@ -45,7 +46,8 @@ private:
     QListView *m_view;
     QWidget *m_viewport; // kept: the filter still sees its events while the view is destroyed
     QLineEdit *m_findEdit;
-    QString *m_lastFindText;
+    // The previous find's text, folded: the same text again finds the next line.
+    QString m_lastFindText;
     QWidget *m_window;
     ResultListModel *m_model;
 };

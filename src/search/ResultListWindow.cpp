@@ -1,7 +1,6 @@
 #include "search/ResultListWindow.h"
 
 #include "desktop/Clock.h"
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "output/Report.h"
@@ -14,22 +13,13 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-// The pictures live in a static library: nothing else would pull them in.
-static void initResources()
-{
-    Q_INIT_RESOURCE(search);
-}
-
 ResultListWindow::ResultListWindow(QWidget *catalogWindow, const QString &catalogFile)
     : QDialog(catalogWindow)
     , m_catalogFile(catalogFile)
 {
-    initResources();
-    Formats::applyProcessWide();
 }
 
-void ResultListWindow::setUpResultList(QListView *list, QLineEdit *txtTrova, QAbstractButton *btnTrova,
-                                       QString *lastFindText)
+void ResultListWindow::setUpResultList(QListView *list, QLineEdit *txtTrova, QAbstractButton *btnTrova)
 {
     WindowFrame::makeDialog(this);
     for (QLabel *label : findChildren<QLabel *>()) {
@@ -38,7 +28,7 @@ void ResultListWindow::setUpResultList(QListView *list, QLineEdit *txtTrova, QAb
     }
     m_txtTrova = txtTrova;
     m_btnTrova = btnTrova;
-    m_list = new ResultList(list, txtTrova, lastFindText, this);
+    m_list = new ResultList(list, txtTrova, this);
     txtTrova->installEventFilter(this);
     connect(m_list, &ResultList::doubleClicked, this, &ResultListWindow::lstRecordsDblClick);
     connect(btnTrova, &QAbstractButton::clicked, this, &ResultListWindow::btnTrovaClick);

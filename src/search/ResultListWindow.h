@@ -28,9 +28,8 @@ protected:
     ResultListWindow(QWidget *catalogWindow, const QString &catalogFile);
 
     // Once the form is set up: the window keeps its size, labels fit their
-    // text, and the list, "Trova" and its edit start working. `lastFindText`
-    // belongs to the window kind.
-    void setUpResultList(QListView *list, QLineEdit *txtTrova, QAbstractButton *btnTrova, QString *lastFindText);
+    // text, and the list, "Trova" and its edit start working.
+    void setUpResultList(QListView *list, QLineEdit *txtTrova, QAbstractButton *btnTrova);
 
     virtual void FormShow() = 0;
     virtual void FormClose();

@@ -25,7 +25,4 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfrmMancolista_Euro_01> ui;
-    // The previous find text of every want-list window, emptied on each
-    // showing; the search window keeps its own.
-    static QString s_lastFindText;
 };

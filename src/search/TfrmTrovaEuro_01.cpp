@@ -10,14 +10,13 @@
 #include "storage/CatalogTexts.h"
 #include "storage/Text.h"
 
-QString TfrmTrovaEuro_01::s_lastFindText;
 
 TfrmTrovaEuro_01::TfrmTrovaEuro_01(QWidget *catalogWindow, const QString &catalogFile)
     : ResultListWindow(catalogWindow, catalogFile)
     , ui(std::make_unique<Ui::TfrmTrovaEuro_01>())
 {
     ui->setupUi(this);
-    setUpResultList(ui->lstRecords, ui->txtTrova, ui->btnTrova, &s_lastFindText);
+    setUpResultList(ui->lstRecords, ui->txtTrova, ui->btnTrova);
 
     using F = TSchedaFrancobollo;
     m_criteria = {{
@@ -51,7 +50,7 @@ void TfrmTrovaEuro_01::setCallerTag(const QString &tag)
 
 void TfrmTrovaEuro_01::FormShow()
 {
-    s_lastFindText.clear();
+    list()->forgetLastFind();
     ui->txtTrova->clear();
     ui->txtDescrizione->setFocus();
 }

@@ -51,6 +51,4 @@ private:
 
     std::unique_ptr<Ui::TfrmTrovaEuro_01> ui;
     std::array<Criterion, 10> m_criteria;
-    // The previous find text of every search window, emptied on each showing.
-    static QString s_lastFindText;
 };

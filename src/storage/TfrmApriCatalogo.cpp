@@ -2,7 +2,6 @@
 
 #include "ui_TfrmApriCatalogo.h"
 
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
@@ -34,7 +33,6 @@ TfrmApriCatalogo::TfrmApriCatalogo(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmApriCatalogo>())
 {
     ui->setupUi(this);
-    Formats::applyProcessWide();
     WindowFrame::makeMaximised(this);
     connect(ui->btnApri, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnApriClick);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnAnnullaClick);

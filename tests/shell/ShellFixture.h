@@ -2,6 +2,7 @@
 
 #include "app/FlowWindows.h"
 #include "app/PasswordStore.h"
+#include "app/Startup.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmCambiaPassword.h"
 #include "app/TfrmPassword.h"
@@ -33,6 +34,8 @@ struct ShellFixture
     {
         QApplication::setQuitOnLastWindowClosed(false);
         FlowWindows::setEndProgramHandler([this] { ++endRequests; });
+        // As main() starts the program.
+        Startup::prepare();
         flow = std::make_unique<FlowWindows>();
     }
 
