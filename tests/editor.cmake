@@ -11,3 +11,5 @@ velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp GUI)
 velbano_add_test(tst_attachments editor/tst_attachments.cpp GUI
     UNPRIVILEGED copyThatFailsKeepsWhatWasThere)
 velbano_add_test(tst_webcam editor/tst_webcam.cpp GUI)
+# The files of a program folder, byte for byte the same on Linux and Windows.
+velbano_add_test(tst_samefiles editor/tst_samefiles.cpp GUI)

@@ -7,27 +7,22 @@
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "desktop/OpenURL.h"
+#include "desktop/SvgPicture.h"
 #include "desktop/WindowFrame.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QUrl>
 
 namespace {
 // The credit strip names the installation's own web address.
 QIcon siteStrip(const QSize &size)
 {
-    QFile file(QStringLiteral(":/shell/sito.svg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     const QString host = QUrl(QString::fromUtf8(VelbanoConfig::MakerSite)).host();
-    QSvgRenderer renderer(file.readAll().replace("@SITE@", host.toHtmlEscaped().toUtf8()));
     QPixmap strip(size);
     strip.fill(Qt::transparent);
     QPainter painter(&strip);
-    renderer.render(&painter);
+    SvgPicture::render(painter, QStringLiteral(":/shell/sito.svg"), {}, "@SITE@", host.toHtmlEscaped().toUtf8());
     return QIcon(strip);
 }
 } // namespace

@@ -1,9 +1,10 @@
 #include "editor/PhotoView.h"
 
+#include "desktop/SvgPicture.h"
+
 #include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QtConcurrent/QtConcurrentRun>
 
 PhotoView::PhotoView(QWidget *parent)
@@ -15,9 +16,8 @@ QImage PhotoView::stockPicture(const QString &resource, const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QSvgRenderer renderer(resource);
     QPainter painter(&image);
-    renderer.render(&painter);
+    SvgPicture::render(painter, resource);
     return image;
 }
 

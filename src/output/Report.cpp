@@ -1,6 +1,7 @@
 #include "output/Report.h"
 
 #include "desktop/PrintDialogs.h"
+#include "desktop/SvgPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -90,8 +90,7 @@ void paintPicture(QPainter &p, const ReportObject &o, const QImage &image, const
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(fitted(image.size(), area), image);
     } else if (!o.picture.isEmpty()) {
-        QSvgRenderer renderer(o.picture);
-        renderer.render(&p, fitted(renderer.defaultSize(), area));
+        SvgPicture::render(p, o.picture, fitted(SvgPicture::defaultSize(o.picture), area));
     }
     p.restore();
 }

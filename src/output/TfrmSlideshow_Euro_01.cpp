@@ -3,6 +3,7 @@
 #include "ui_TfrmSlideshow_Euro_01.h"
 
 #include "desktop/MessageBox.h"
+#include "desktop/SvgPicture.h"
 #include "desktop/WindowFrame.h"
 #include "output/SlideShowStep.h"
 #include "storage/CardPhoto.h"
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QTimer>
 
 namespace {
@@ -29,9 +29,8 @@ QImage blankPicture(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QSvgRenderer renderer(QStringLiteral(":/slideshow/bianco.svg"));
     QPainter painter(&image);
-    renderer.render(&painter);
+    SvgPicture::render(painter, QStringLiteral(":/slideshow/bianco.svg"));
     return image;
 }
 

@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QDateTime kPrintedAt(QDate(2025, 3, 14), QTime(9, 5, 7));
@@ -174,8 +176,15 @@ void TestCardPrint::printsTheCardOnScreen()
     for (const QString &expected : { QStringLiteral("Italia"), QStringLiteral("Regno - Floreale [prova]"),
                                      QStringLiteral("12,50"), QStringLiteral("Raro"), kPrintingLine })
         QVERIFY2(texts.contains(expected), qPrintable(expected));
-    QCOMPARE(request.pages.first().pictures.size(), 1);
-    QCOMPARE(request.pages.first().pictures.first().image.convertToFormat(QImage::Format_RGB32), photo);
+    // The photo once; a build without Qt Svg paints the page's drawings as
+    // pictures too.
+    const QList<RecordingPrinter::Picture> &pictures = request.pages.first().pictures;
+    QCOMPARE(std::count_if(pictures.begin(), pictures.end(),
+                           [&](const RecordingPrinter::Picture &p) {
+                               return p.image.convertToFormat(QImage::Format_RGB32) == photo;
+                           }),
+             1);
+    QCOMPARE(pictures.first().image.convertToFormat(QImage::Format_RGB32), photo);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!f.window.findChild<CardPrintWindow *>());
     QVERIFY(f.messages.shown().isEmpty());

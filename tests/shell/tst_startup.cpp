@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#if VELBANO_HAS_SVG
 #include <QSvgRenderer>
+#endif
 
 namespace {
 
@@ -99,12 +101,19 @@ private slots:
     void loginLogoIsTheDrawnLogo()
     {
         QFETCH(qreal, ratio);
+#if VELBANO_HAS_SVG
         QSvgRenderer svg(QStringLiteral(":/shell/logo.svg"));
         QImage drawn(svg.defaultSize() * ratio, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
         QPainter painter(&drawn);
         svg.render(&painter);
         painter.end();
+#else
+        // Without Qt Svg the resources hold the logo rendered while building.
+        QImage drawn = QImage(ratio == 1.0 ? QStringLiteral(":/shell/logo.svg") : QStringLiteral(":/shell/logo@2x.svg"))
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(1);
+#endif
         QImage built = Prerendered::pixmap(QStringLiteral("login_logo"), ratio).toImage();
         built.setDevicePixelRatio(1);
         QCOMPARE(built.convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
