@@ -90,13 +90,13 @@ private:
 void TestPassword::scrambleByHand()
 {
     // 'A' (41) ^ 01 = 40; key 0x140 -> 'B' (42) ^ 01 = 43; key 0x183 -> 'C' ^ 01 = 42.
-    QCOMPARE(Crypt::ScrambleToHex(u"ABC", kSimple), QStringLiteral("404342"));
+    QCOMPARE(Crypt::scrambleToHex(u"ABC", kSimple), QStringLiteral("404342"));
     // Two digits per character with a leading zero, upper case.
-    QCOMPARE(Crypt::ScrambleToHex(QStringLiteral("\u000B\u00FE"), Crypt::Constants { 0, 1, 0 }),
+    QCOMPARE(Crypt::scrambleToHex(QStringLiteral("\u000B\u00FE"), Crypt::Constants { 0, 1, 0 }),
              QStringLiteral("0BFE"));
-    QCOMPARE(Crypt::ScrambleToHex(u"", kSimple), QString());
+    QCOMPARE(Crypt::scrambleToHex(u"", kSimple), QString());
     // Only the low 8 bits of a character's code count.
-    QCOMPARE(Crypt::ScrambleToHex(QStringLiteral("\u0141"), kSimple), Crypt::ScrambleToHex(u"A", kSimple));
+    QCOMPARE(Crypt::scrambleToHex(QStringLiteral("\u0141"), kSimple), Crypt::scrambleToHex(u"A", kSimple));
 }
 
 void TestPassword::unscramble_data()
@@ -131,8 +131,8 @@ void TestPassword::roundTripEveryByte()
         all.append(QChar(char16_t(c)));
     QCOMPARE(all.size(), 256);
     const QString upTo255 = all.left(255);
-    QCOMPARE(Crypt::UnscrambleFromHex(Crypt::ScrambleToHex(upTo255)).value(), upTo255);
-    QCOMPARE(Crypt::UnscrambleFromHex(Crypt::ScrambleToHex(all.right(255))).value(), all.right(255));
+    QCOMPARE(Crypt::UnscrambleFromHex(Crypt::scrambleToHex(upTo255)).value(), upTo255);
+    QCOMPARE(Crypt::UnscrambleFromHex(Crypt::scrambleToHex(all.right(255))).value(), all.right(255));
 
     auto *rng = QRandomGenerator::global();
     for (int round = 0; round < 200; ++round) {
@@ -140,17 +140,17 @@ void TestPassword::roundTripEveryByte()
         const int length = rng->bounded(256);
         for (int i = 0; i < length; ++i)
             p.append(QChar(char16_t(rng->bounded(256))));
-        QCOMPARE(Crypt::UnscrambleFromHex(Crypt::ScrambleToHex(p)).value(), p);
+        QCOMPARE(Crypt::UnscrambleFromHex(Crypt::scrambleToHex(p)).value(), p);
     }
 }
 
 void TestPassword::keyDependsOnlyOnWhatCameBefore()
 {
-    const QString a = Crypt::ScrambleToHex(u"PASSWORDA");
-    const QString b = Crypt::ScrambleToHex(u"PASSWORDB");
+    const QString a = Crypt::scrambleToHex(u"PASSWORDA");
+    const QString b = Crypt::scrambleToHex(u"PASSWORDB");
     QCOMPARE(a.left(16), b.left(16));
     QVERIFY(a.right(2) != b.right(2));
-    QCOMPARE(Crypt::ScrambleToHex(u"PX").left(2), Crypt::ScrambleToHex(u"PY").left(2));
+    QCOMPARE(Crypt::scrambleToHex(u"PX").left(2), Crypt::scrambleToHex(u"PY").left(2));
 }
 
 void TestPassword::largeConstantsWrapAt16Bits_data()
@@ -172,7 +172,7 @@ void TestPassword::largeConstantsWrapAt16Bits()
     QFETCH(Crypt::Constants, k);
     QFETCH(QString, plain);
     const QString expected = referenceScramble(plain, k);
-    QCOMPARE(Crypt::ScrambleToHex(plain, k), expected);
+    QCOMPARE(Crypt::scrambleToHex(plain, k), expected);
     QCOMPARE(Crypt::UnscrambleFromHex(expected, k).value(), plain);
 }
 
@@ -223,7 +223,7 @@ void TestPassword::readStored_data()
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("stored");
-    const QByteArray hex = Crypt::ScrambleToHex(u"SEGRETO").toLatin1();
+    const QByteArray hex = Crypt::scrambleToHex(u"SEGRETO").toLatin1();
     QTest::newRow("missing file") << QByteArray() << true << "";
     QTest::newRow("missing section") << QByteArray("[Altro]\r\nValore=" + hex + "\r\n") << true << "";
     QTest::newRow("missing key") << QByteArray("[Accesso]\r\nAltro=" + hex + "\r\n") << true << "";
@@ -232,7 +232,7 @@ void TestPassword::readStored_data()
         << QByteArray("[ accesso ]\nvalore = " + hex.toLower() + " \n") << true << "SEGRETO";
     QTest::newRow("not hexadecimal") << QByteArray("[Accesso]\r\nValore=ZZ\r\n") << false << "";
     QTest::newRow("stored with blanks around")
-        << QByteArray("[Accesso]\r\nValore=" + Crypt::ScrambleToHex(u" AB ").toLatin1() + "\r\n") << true << "AB";
+        << QByteArray("[Accesso]\r\nValore=" + Crypt::scrambleToHex(u" AB ").toLatin1() + "\r\n") << true << "AB";
 }
 
 void TestPassword::readStored()
@@ -271,7 +271,7 @@ void TestPassword::writeKeepsTheRestOfTheFile()
     if (!before.isEmpty())
         QVERIFY(writeBytes(PasswordStore::filePath(), before));
     QVERIFY(PasswordStore::writeNew(u"  nuova Password "));
-    const QByteArray value = Crypt::ScrambleToHex(u"NUOVA PASSWORD").toLatin1();
+    const QByteArray value = Crypt::scrambleToHex(u"NUOVA PASSWORD").toLatin1();
     QCOMPARE(readBytes(PasswordStore::filePath()), after.replace("@", value));
     QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("NUOVA PASSWORD"));
 }
@@ -327,12 +327,12 @@ void TestPassword::editorSavedFileKeepsItsForm()
     QFETCH(QString, before);
     QFETCH(QString, storedBefore);
     QFETCH(QString, after);
-    const QString oldValue = Crypt::ScrambleToHex(u"SEGRETO");
+    const QString oldValue = Crypt::scrambleToHex(u"SEGRETO");
     QVERIFY(writeBytes(PasswordStore::filePath(), savedAs(form, before.replace(u'@', oldValue))));
     QCOMPARE(PasswordStore::readStored().value(), storedBefore);
 
     QVERIFY(PasswordStore::writeNew(u"  nuova Password "));
-    const QString newValue = Crypt::ScrambleToHex(u"NUOVA PASSWORD");
+    const QString newValue = Crypt::scrambleToHex(u"NUOVA PASSWORD");
     QCOMPARE(readBytes(PasswordStore::filePath()), savedAs(form, after.replace(u'@', newValue)));
     QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("NUOVA PASSWORD"));
 }
@@ -343,7 +343,7 @@ void TestPassword::utf16CutShortStaysAligned()
 {
     QVERIFY(writeBytes(PasswordStore::filePath(), savedAs(Utf16LeBom, QStringLiteral("[Accesso]\r\nNome=x")) + 'A'));
     QVERIFY(PasswordStore::writeNew(u"estate"));
-    const QString value = Crypt::ScrambleToHex(u"ESTATE");
+    const QString value = Crypt::scrambleToHex(u"ESTATE");
     QCOMPARE(readBytes(PasswordStore::filePath()),
              savedAs(Utf16LeBom, QStringLiteral("[Accesso]\r\nNome=x\r\nValore=") + value + QStringLiteral("\r\n")) + 'A');
     QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("ESTATE"));

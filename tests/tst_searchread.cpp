@@ -4,7 +4,7 @@
 
 #include "search/CardScan.h"
 #include "search/ResultLine.h"
-#include "search/ResultLines.h"
+#include "search/ResultLineStore.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
 
@@ -27,7 +27,7 @@ F card(const QString &descrizione, bool wanted = false)
 }
 
 // Every line's position and description, in the list's order.
-QStringList listed(const ResultLines &lines)
+QStringList listed(const ResultLineStore &lines)
 {
     QStringList out;
     for (qsizetype row = 0; row < lines.size(); ++row)
@@ -37,9 +37,9 @@ QStringList listed(const ResultLines &lines)
 
 // The lines of the cards `take` accepts, added one by one in file order and
 // sorted: what one read of the whole file gives.
-ResultLines oneByOne(const QList<F> &cards, const std::function<bool(const F &)> &take)
+ResultLineStore oneByOne(const QList<F> &cards, const std::function<bool(const F &)> &take)
 {
-    ResultLines lines;
+    ResultLineStore lines;
     for (qsizetype i = 0; i < cards.size(); ++i) {
         if (take(cards[i]))
             lines.append(cards[i].data(), i + 1);
@@ -102,10 +102,10 @@ void TestSearchRead::changedCatalogIsReadAfresh()
     QList<F> cards = { card("Roma 1900", true), card("Milano"), card("Roma 1950") };
     QVERIFY(writeCards(path, cards));
     const CardScan::Criteria roma = descrizione("roma");
-    ResultLines before;
+    ResultLineStore before;
     QVERIFY(CardScan::search(path, roma, roma.threshold(), before));
     QCOMPARE(listed(before), (QStringList { "1 Roma 1900", "3 Roma 1950" }));
-    ResultLines wantedBefore;
+    ResultLineStore wantedBefore;
     QVERIFY(CardScan::wantList(path, wantedBefore));
     QCOMPARE(listed(wantedBefore), QStringList { "1 Roma 1900" });
 
@@ -119,10 +119,10 @@ void TestSearchRead::changedCatalogIsReadAfresh()
         cards.clear();
     QVERIFY(writeCards(path, cards));
 
-    ResultLines after;
+    ResultLineStore after;
     QVERIFY(CardScan::search(path, roma, roma.threshold(), after));
     QCOMPARE(listed(after), found);
-    ResultLines wantedAfter;
+    ResultLineStore wantedAfter;
     QVERIFY(CardScan::wantList(path, wantedAfter));
     QCOMPARE(listed(wantedAfter), wanted);
 }
@@ -153,8 +153,8 @@ void TestSearchRead::twoHalvesGiveTheLinesOfOneRead()
     const QString path = dir.filePath("Prova.fil");
     QVERIFY(writeCards(path, cards));
 
-    ResultLines lines;
-    ResultLines expected;
+    ResultLineStore lines;
+    ResultLineStore expected;
     if (question == "all") {
         QVERIFY(CardScan::search(path, CardScan::Criteria(), 0, lines, kSplit));
         expected = oneByOne(cards, [](const F &) { return true; });
@@ -202,7 +202,7 @@ void TestSearchRead::catalogCutWhileReadFails()
         std::call_once(cut, [&] { QFile::resize(path, F::Size); });
         return true;
     };
-    ResultLines lines;
+    ResultLineStore lines;
     QVERIFY(!CardScan::scan(path, cutting, lines, kSplit));
     QVERIFY(lines.size() < total);
     for (qsizetype row = 0; row < lines.size(); ++row) {
@@ -232,8 +232,8 @@ void TestSearchRead::linesTakenOverFollowInOrder()
     QFETCH(int, third);
 
     const F same = card("Uguale");
-    ResultLines a;
-    ResultLines b;
+    ResultLineStore a;
+    ResultLineStore b;
     qint64 position = 0;
     for (int i = 0; i < first; ++i)
         a.append(same.data(), ++position);

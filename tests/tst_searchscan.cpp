@@ -3,7 +3,7 @@
 
 #include "search/CardScan.h"
 #include "search/ResultLine.h"
-#include "search/ResultLines.h"
+#include "search/ResultLineStore.h"
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
@@ -62,7 +62,7 @@ F describedCard(const QString &fields)
     return card;
 }
 
-QStringList texts(const ResultLines &lines)
+QStringList texts(const ResultLineStore &lines)
 {
     QStringList out;
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -171,7 +171,7 @@ void TestSearchScan::matching()
     QTemporaryDir dir;
     const QString path = dir.filePath("Prova.fil");
     QVERIFY(writeCards(path, {record}));
-    ResultLines lines;
+    ResultLineStore lines;
     QVERIFY(CardScan::search(path, c, c.threshold(), lines));
     QCOMPARE(lines.size(), matches >= threshold ? 1 : 0);
 }
@@ -220,7 +220,7 @@ void TestSearchScan::resultLine()
     QVERIFY(expected.size() >= ResultLine::FixedLength);
     QCOMPARE(expected.mid(ResultLine::FixedLength - 8, 8), QString("  Anno: "));
 
-    ResultLines lines;
+    ResultLineStore lines;
     lines.append(record.data(), 7);
     QCOMPARE(lines.text(0), expected);
     QCOMPARE(lines.position(0), qint64(7));
@@ -262,7 +262,7 @@ void TestSearchScan::sortOrder()
     QFETCH(QStringList, expected);
     QFETCH(bool, caseTies);
 
-    ResultLines lines;
+    ResultLineStore lines;
     for (int i = 0; i < cards.size(); ++i)
         lines.append(describedCard(cards[i]).data(), i + 1);
     lines.sort();
@@ -296,7 +296,7 @@ void TestSearchScan::sortOrderFollowsCodesOnRandomLines()
             d += alphabet[int(rng.bounded(alphabet.size()))];
         cardTexts.append(d + "|" + (rng.bounded(2) ? QString::number(rng.bounded(1850, 2020)) : QString()));
     }
-    ResultLines lines;
+    ResultLineStore lines;
     QStringList want;
     for (int i = 0; i < cardTexts.size(); ++i) {
         const F card = describedCard(cardTexts[i]);
@@ -341,7 +341,7 @@ void TestSearchScan::findInList()
     QFETCH(bool, testStart);
     QFETCH(int, found);
 
-    ResultLines lines;
+    ResultLineStore lines;
     const QStringList cards = {"Gamma ITALIA", "Perché? No", "Delta", "Alfa italia", "Caffè", "Beta"};
     for (int i = 0; i < cards.size(); ++i)
         lines.append(describedCard(cards[i]).data(), i + 1);
@@ -388,7 +388,7 @@ void TestSearchScan::wantListKeepsPositions()
     QTemporaryDir dir;
     const QString path = dir.filePath("Prova.fil");
     QVERIFY(writeCards(path, cards));
-    ResultLines lines;
+    ResultLineStore lines;
     QVERIFY(CardScan::wantList(path, lines));
     QList<qint64> positions;
     for (qsizetype row = 0; row < lines.size(); ++row)
@@ -425,10 +425,10 @@ void TestSearchScan::catalogFile()
         QVERIFY(QDir(dir.path()).mkdir("Prova.fil"));
 
     CardScan::Criteria none;
-    ResultLines found;
+    ResultLineStore found;
     QCOMPARE(CardScan::search(path, none, 0, found), ok);
     QCOMPARE(found.size(), qsizetype(listed));
-    ResultLines wanted;
+    ResultLineStore wanted;
     QCOMPARE(CardScan::wantList(path, wanted), ok);
     QCOMPARE(wanted.size(), qsizetype(0));
     if (kind == "missing") {
@@ -447,7 +447,7 @@ void TestSearchScan::positionsAcrossReads()
     QTemporaryDir dir;
     const QString path = dir.filePath("Prova.fil");
     QVERIFY(writeCards(path, cards));
-    ResultLines lines;
+    ResultLineStore lines;
     QVERIFY(CardScan::search(path, CardScan::Criteria(), 0, lines));
     QCOMPARE(lines.size(), qsizetype(total));
     for (int row = 0; row < total; ++row) {

@@ -4,7 +4,7 @@
 
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "search/ResultLine.h"
-#include "search/ResultListModel.h"
+#include "search/ResultLineModel.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/CardPhoto.h"
@@ -89,7 +89,7 @@ QList<qint64> listedPositions(QWidget *window)
     QList<qint64> out;
     const QAbstractItemModel *model = listOf(window)->model();
     for (int row = 0; row < model->rowCount(); ++row)
-        out.append(model->index(row, 0).data(ResultListModel::PositionRole).toLongLong());
+        out.append(model->index(row, 0).data(ResultLineModel::PositionRole).toLongLong());
     return out;
 }
 
@@ -152,7 +152,7 @@ std::unique_ptr<TfrmTrovaEuro_01> searchWindow(Catalog &catalog, const QString &
     auto window = std::make_unique<TfrmTrovaEuro_01>(&catalog.window, catalog.path);
     window->setCallerTag(tag);
     // As the catalog window connects the windows it opens.
-    QObject::connect(window.get(), &ResultListWindow::cardChosen, &catalog.window,
+    QObject::connect(window.get(), &CardListWindow::cardChosen, &catalog.window,
                      &TfrmArchivio_Euro_01::openListedCard);
     window->show();
     return window;
@@ -161,7 +161,7 @@ std::unique_ptr<TfrmTrovaEuro_01> searchWindow(Catalog &catalog, const QString &
 std::unique_ptr<TfrmMancolista_Euro_01> wantListWindow(Catalog &catalog)
 {
     auto window = std::make_unique<TfrmMancolista_Euro_01>(&catalog.window, catalog.path);
-    QObject::connect(window.get(), &ResultListWindow::cardChosen, &catalog.window,
+    QObject::connect(window.get(), &CardListWindow::cardChosen, &catalog.window,
                      &TfrmArchivio_Euro_01::openListedCard);
     window->show();
     return window;

@@ -6,7 +6,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "desktop/SvgPicture.h"
 #include "desktop/WindowFrame.h"
 

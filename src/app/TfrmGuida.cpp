@@ -3,7 +3,7 @@
 #include "ui_TfrmGuida.h"
 
 #include "app/LinkPair.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 #include "storage/ProgramFolder.h"
 

@@ -4,7 +4,7 @@
 
 #include "VelbanoConfig.h"
 #include "app/LinkPair.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 
 TfrmInfo::TfrmInfo(QWidget *opener)

@@ -1,6 +1,6 @@
 #include "editor/CardSave.h"
 
-#include "editor/CardNavigation.h"
+#include "editor/CardTargets.h"
 #include "storage/CatalogFile.h"
 #include "storage/Cp1252.h"
 #include "storage/Text.h"
@@ -39,11 +39,11 @@ qint64 write(const Request &request, bool *appended)
     CatalogFile file(request.catalogPath);
     if (!file.open(CatalogFile::Mode::Write, request.waiting))
         return 0;
-    const CardNavigation::Save target = CardNavigation::saveTarget(file.count(), request.position);
-    *appended = target.kind == CardNavigation::Save::Append;
-    if (target.kind == CardNavigation::Save::Append)
+    const CardTargets::Save target = CardTargets::saveTarget(file.count(), request.position);
+    *appended = target.kind == CardTargets::Save::Append;
+    if (target.kind == CardTargets::Save::Append)
         return file.append(request.card);
-    if (target.kind == CardNavigation::Save::Overwrite && file.overwrite(target.position, request.card))
+    if (target.kind == CardTargets::Save::Overwrite && file.overwrite(target.position, request.card))
         return target.position;
     return 0;
 }

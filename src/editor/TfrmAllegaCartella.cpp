@@ -5,7 +5,7 @@
 #include "desktop/CallerTag.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 #include "storage/AttachmentFolder.h"
 #include "storage/Text.h"

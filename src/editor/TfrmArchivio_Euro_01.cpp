@@ -33,7 +33,7 @@
 
 namespace {
 
-using CardNavigation::Button;
+using CardTargets::Button;
 
 const QString kSaved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
@@ -255,22 +255,22 @@ void TfrmArchivio_Euro_01::navigate(Button button)
         showAccessFailure();
         return;
     }
-    const CardNavigation::Step step = CardNavigation::target(button, file.count(), position());
+    const CardTargets::Step step = CardTargets::target(button, file.count(), position());
     TSchedaFrancobollo card;
     switch (step.kind) {
-    case CardNavigation::Step::Nothing:
+    case CardTargets::Step::Nothing:
         return;
-    case CardNavigation::Step::EmptyCatalog:
+    case CardTargets::Step::EmptyCatalog:
         file.close();
         if (step.clearPosition)
             ui->lblPosizione->clear();
         MessageBox::information(this, CatalogTexts::emptyCatalog());
         return;
-    case CardNavigation::Step::Failure:
+    case CardTargets::Step::Failure:
         file.close();
         showAccessFailure();
         return;
-    case CardNavigation::Step::Show:
+    case CardTargets::Step::Show:
         break;
     }
     const bool read = file.read(step.position, card);
@@ -371,9 +371,9 @@ void TfrmArchivio_Euro_01::cmdMancolistaClick()
     openListWindow(window);
 }
 
-void TfrmArchivio_Euro_01::openListWindow(ResultListWindow &window)
+void TfrmArchivio_Euro_01::openListWindow(CardListWindow &window)
 {
-    connect(&window, &ResultListWindow::cardChosen, this, &TfrmArchivio_Euro_01::openListedCard);
+    connect(&window, &CardListWindow::cardChosen, this, &TfrmArchivio_Euro_01::openListedCard);
     window.exec();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/CardNavigation.h"
+#include "editor/CardTargets.h"
 #include "editor/CardSave.h"
 #include "storage/TSchedaFrancobollo.h"
 
@@ -12,7 +12,7 @@ class CardForm;
 class CardPhoto;
 struct CardSheet;
 class QImage;
-class ResultListWindow;
+class CardListWindow;
 
 namespace Ui {
 class TfrmArchivio_Euro_01;
@@ -103,8 +103,8 @@ private:
     void btnWebcamClick();
 
     void setupFields();
-    void navigate(CardNavigation::Button button);
-    void openListWindow(ResultListWindow &window);
+    void navigate(CardTargets::Button button);
+    void openListWindow(CardListWindow &window);
     void loadPhoto();
     bool savePhoto(qint64 position);
     void showSaved(const CardSave::Outcome &outcome);

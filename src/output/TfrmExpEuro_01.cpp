@@ -4,7 +4,7 @@
 
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 #include "output/CatalogGridModel.h"
 #include "output/ExportSheet.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-class ResultLines;
+class ResultLineStore;
 
 // Scanning a catalog works on the record bytes: every character is one
 // Windows-1252 byte, so folding A-Z is a byte operation and no text is decoded
@@ -63,12 +63,12 @@ constexpr qint64 SplitCards = 16384;
 // catalog of `splitCards` cards or more is read in two halves at once, so
 // `accept` may run on two threads.
 using Accept = std::function<bool(const char *record)>;
-bool scan(const QString &path, const Accept &accept, ResultLines &lines, qint64 splitCards = SplitCards);
+bool scan(const QString &path, const Accept &accept, ResultLineStore &lines, qint64 splitCards = SplitCards);
 
 // The two lists the windows show, sorted: the cards that match at least
 // `threshold` criteria, and the wanted cards.
-bool search(const QString &path, const Criteria &criteria, int threshold, ResultLines &lines,
+bool search(const QString &path, const Criteria &criteria, int threshold, ResultLineStore &lines,
             qint64 splitCards = SplitCards);
-bool wantList(const QString &path, ResultLines &lines, qint64 splitCards = SplitCards);
+bool wantList(const QString &path, ResultLineStore &lines, qint64 splitCards = SplitCards);
 
 } // namespace CardScan

@@ -3,11 +3,11 @@
 #include "ui_TfrmMancolista_Euro_01.h"
 
 #include "search/CardScan.h"
-#include "search/ResultList.h"
+#include "search/ResultListView.h"
 
 
 TfrmMancolista_Euro_01::TfrmMancolista_Euro_01(QWidget *catalogWindow, const QString &catalogFile)
-    : ResultListWindow(catalogWindow, catalogFile)
+    : CardListWindow(catalogWindow, catalogFile)
     , ui(std::make_unique<Ui::TfrmMancolista_Euro_01>())
 {
     ui->setupUi(this);
@@ -24,7 +24,7 @@ void TfrmMancolista_Euro_01::FormShow()
     ui->txtTrova->clear();
     // A catalog that cannot be read shows the lines read until then, without
     // a message.
-    ResultLines lines;
+    ResultLineStore lines;
     CardScan::wantList(catalogFile(), lines);
     list()->setLines(std::move(lines));
     ui->txtTrova->setFocus();

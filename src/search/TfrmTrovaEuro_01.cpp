@@ -6,13 +6,13 @@
 #include "desktop/WindowFrame.h"
 #include "desktop/CallerTag.h"
 #include "search/CardScan.h"
-#include "search/ResultList.h"
+#include "search/ResultListView.h"
 #include "storage/CatalogTexts.h"
 #include "storage/Text.h"
 
 
 TfrmTrovaEuro_01::TfrmTrovaEuro_01(QWidget *catalogWindow, const QString &catalogFile)
-    : ResultListWindow(catalogWindow, catalogFile)
+    : CardListWindow(catalogWindow, catalogFile)
     , ui(std::make_unique<Ui::TfrmTrovaEuro_01>())
 {
     ui->setupUi(this);
@@ -57,7 +57,7 @@ void TfrmTrovaEuro_01::FormShow()
 
 void TfrmTrovaEuro_01::FormClose()
 {
-    ResultListWindow::FormClose();
+    CardListWindow::FormClose();
     ui->lblAttendere->hide();
 }
 
@@ -77,7 +77,7 @@ bool TfrmTrovaEuro_01::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return ResultListWindow::eventFilter(watched, event);
+    return CardListWindow::eventFilter(watched, event);
 }
 
 void TfrmTrovaEuro_01::criterionEnter(int index)
@@ -108,7 +108,7 @@ void TfrmTrovaEuro_01::btnCercaClick()
     ui->lblConta->setText(QString::number(criteria.threshold()));
 
     list()->clear();
-    ResultLines lines;
+    ResultLineStore lines;
     if (!CardScan::search(catalogFile(), criteria, ui->lblConta->text().toInt(), lines)) {
         MessageBox::plain(this, CatalogTexts::accessFailure());
         return;

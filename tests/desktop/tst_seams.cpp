@@ -2,7 +2,7 @@
 // the shell-open routine hands the desktop, and the box a message shows.
 
 #include "desktop/MessageBox.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 
 #include <QTest>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "editor/EditorSupport.h"
 
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/TfrmAllegaCartella.h"
 #include "storage/AttachmentFolder.h"
 #include "storage/ProgramFolder.h"

@@ -1,4 +1,4 @@
-#include "editor/CardNavigation.h"
+#include "editor/CardTargets.h"
 #include "editor/CardSave.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using CardNavigation::Button;
-using CardNavigation::Save;
-using CardNavigation::Step;
+using CardTargets::Button;
+using CardTargets::Save;
+using CardTargets::Step;
 
 class TestCardNavigation : public QObject
 {
@@ -91,7 +91,7 @@ void TestCardNavigation::target()
     QFETCH(qint64, expected);
     QFETCH(bool, clearPosition);
 
-    const Step step = CardNavigation::target(button, count, position);
+    const Step step = CardTargets::target(button, count, position);
     QCOMPARE(int(step.kind), kind);
     if (step.kind == Step::Show)
         QCOMPARE(step.position, expected);
@@ -123,7 +123,7 @@ void TestCardNavigation::saveTarget()
     QFETCH(int, kind);
     QFETCH(qint64, expected);
 
-    const Save save = CardNavigation::saveTarget(count, position);
+    const Save save = CardTargets::saveTarget(count, position);
     QCOMPARE(int(save.kind), kind);
     if (save.kind != Save::Failure)
         QCOMPARE(save.position, expected);

@@ -1,6 +1,6 @@
 #include "editor/EditorSupport.h"
 
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/PhotoView.h"
 #include "editor/TfrmAllegaCartella.h"
 #include "editor/TfrmZoom.h"

@@ -2,7 +2,7 @@
 // the two questions, the file written, typing into the grid, a file that
 // cannot be written, and the hint line.
 
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "output/ExportBytes.h"
 #include "output/ExportSheet.h"
 #include "output/TfrmExpEuro_01.h"

@@ -10,7 +10,7 @@
 #include "output/Report.h"
 #include "printing/PrintingSupport.h"
 #include "search/ResultLine.h"
-#include "search/ResultLines.h"
+#include "search/ResultLineStore.h"
 #include "search/SummaryReport.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
@@ -54,16 +54,16 @@ TSchedaFrancobollo cardNumbered(int n, const QString &description = QString())
     return card;
 }
 
-ResultLines linesOf(const QList<TSchedaFrancobollo> &cards)
+ResultLineStore linesOf(const QList<TSchedaFrancobollo> &cards)
 {
-    ResultLines lines;
+    ResultLineStore lines;
     for (int i = 0; i < cards.size(); ++i)
         lines.append(cards[i].data(), i + 1);
     lines.sort();
     return lines;
 }
 
-ResultLines numberedLines(int count)
+ResultLineStore numberedLines(int count)
 {
     QList<TSchedaFrancobollo> cards;
     for (int i = 1; i <= count; ++i)
@@ -77,7 +77,7 @@ struct Summary
     RecordingPrinter printer;
 };
 
-std::unique_ptr<Summary> printSummary(const ResultLines &lines,
+std::unique_ptr<Summary> printSummary(const ResultLineStore &lines,
                                       const QString &title = QStringLiteral("Catalogo francobolli"))
 {
     auto summary = std::make_unique<Summary>();
@@ -130,7 +130,7 @@ void TestSummaryReport::pagesOfAList_data()
 void TestSummaryReport::pagesOfAList()
 {
     QFETCH(int, count);
-    const ResultLines lines = numberedLines(count);
+    const ResultLineStore lines = numberedLines(count);
     const auto summary = printSummary(lines);
     const RecordingPrinter &printer = summary->printer;
 
@@ -178,7 +178,7 @@ void TestSummaryReport::pagesOfAList()
 
 void TestSummaryReport::emptyListPrintsOnePage()
 {
-    const auto summary = printSummary(ResultLines());
+    const auto summary = printSummary(ResultLineStore());
     const RecordingPrinter &printer = summary->printer;
     QCOMPARE(printer.pages().size(), 1);
     QCOMPARE(RecordingPrinter::texts(printer.pages().first()),
@@ -261,7 +261,7 @@ void TestSummaryReport::titlePerWindow()
 // engine's); a monospaced font keeps the columns in line.
 void TestSummaryReport::linesPrintLiterallyAndLineUp()
 {
-    const ResultLines lines
+    const ResultLineStore lines
         = linesOf({ cardNumbered(1, QStringLiteral("Quotazione [DATE] [50]")), cardNumbered(2, QStringLiteral("iiii")),
                     cardNumbered(3, QStringLiteral("WWWW")) });
     const auto summary = printSummary(lines);

@@ -6,7 +6,7 @@
 #include "app/TfrmAvvio.h"
 #include "app/TfrmCambiaPassword.h"
 #include "app/TfrmPassword.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "storage/TfrmApriCatalogo.h"
 #include "storage/TfrmCreaCatalogo.h"

@@ -10,7 +10,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "output/TfrmExpEuro_01.h"
 
 #include <QAbstractButton>

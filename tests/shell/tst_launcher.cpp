@@ -4,7 +4,7 @@
 #include "ShellFixture.h"
 
 #include "VelbanoConfig.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 
 #include <QAccessible>
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "desktop/Camera.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 
 #include <QApplication>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 
 #include <QDesktopServices>
 

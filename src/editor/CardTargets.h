@@ -7,7 +7,7 @@
 // The decisions of the catalog window's navigation and save buttons, from the
 // record count N of the catalog file and the text p of the position label
 // (empty for a card that is not in the file yet).
-namespace CardNavigation {
+namespace CardTargets {
 
 enum class Button { Primo, Indietro, Avanti, Ultimo };
 
@@ -43,4 +43,4 @@ Save saveTarget(qint64 count, QStringView position);
 // A position label's text as a position (1 or more), or 0 when it is not one.
 qint64 parsePosition(QStringView position);
 
-} // namespace CardNavigation
+} // namespace CardTargets

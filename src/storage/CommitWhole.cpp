@@ -1,4 +1,4 @@
-#include "storage/SafeCommit.h"
+#include "storage/CommitWhole.h"
 
 #include <QSaveFile>
 

@@ -1,8 +1,8 @@
-#include "editor/CardNavigation.h"
+#include "editor/CardTargets.h"
 
 #include "storage/Text.h"
 
-namespace CardNavigation {
+namespace CardTargets {
 
 qint64 parsePosition(QStringView position)
 {
@@ -84,4 +84,4 @@ Save saveTarget(qint64 count, QStringView position)
     return {Save::Overwrite, current};
 }
 
-} // namespace CardNavigation
+} // namespace CardTargets

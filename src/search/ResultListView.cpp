@@ -1,7 +1,7 @@
-#include "search/ResultList.h"
+#include "search/ResultListView.h"
 
 #include "desktop/MessageBox.h"
-#include "search/ResultListModel.h"
+#include "search/ResultLineModel.h"
 #include "storage/Text.h"
 
 #include <QEvent>
@@ -31,13 +31,13 @@ public:
 
 } // namespace
 
-ResultList::ResultList(QListView *view, QLineEdit *findEdit, QWidget *window)
+ResultListView::ResultListView(QListView *view, QLineEdit *findEdit, QWidget *window)
     : QObject(window)
     , m_view(view)
     , m_viewport(view->viewport())
     , m_findEdit(findEdit)
     , m_window(window)
-    , m_model(new ResultListModel(this))
+    , m_model(new ResultLineModel(this))
 {
     m_view->setModel(m_model);
     m_view->setItemDelegate(new WideItemDelegate(m_view));
@@ -53,23 +53,23 @@ ResultList::ResultList(QListView *view, QLineEdit *findEdit, QWidget *window)
     m_viewport->installEventFilter(this);
 }
 
-void ResultList::setLines(ResultLines lines)
+void ResultListView::setLines(ResultLineStore lines)
 {
     m_model->setLines(std::move(lines));
     m_view->clearSelection();
 }
 
-void ResultList::clear()
+void ResultListView::clear()
 {
     m_model->clear();
 }
 
-qsizetype ResultList::count() const
+qsizetype ResultListView::count() const
 {
     return m_model->lines().size();
 }
 
-const ResultLines &ResultList::lines() const
+const ResultLineStore &ResultListView::lines() const
 {
     return m_model->lines();
 }
@@ -80,7 +80,7 @@ static int selectedRow(const QListView *view)
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void ResultList::find()
+void ResultListView::find()
 {
     if (count() == 0) {
         MessageBox::plain(m_window, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
@@ -105,19 +105,19 @@ void ResultList::find()
     m_lastFindText = needle;
 }
 
-qint64 ResultList::selectedPosition() const
+qint64 ResultListView::selectedPosition() const
 {
     const int row = selectedRow(m_view);
     return row < 0 ? 0 : m_model->lines().position(row);
 }
 
-QString ResultList::selectedText() const
+QString ResultListView::selectedText() const
 {
     const int row = selectedRow(m_view);
     return row < 0 ? QString() : m_model->lines().text(row);
 }
 
-bool ResultList::eventFilter(QObject *watched, QEvent *event)
+bool ResultListView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_viewport && event->type() == QEvent::MouseButtonDblClick) {
         emit doubleClicked();

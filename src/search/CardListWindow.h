@@ -6,13 +6,13 @@
 class QAbstractButton;
 class QLineEdit;
 class QListView;
-class ResultList;
+class ResultListView;
 
 // What the search and want-list windows share: a fixed-size modal window
 // over the catalog window, its show and close handlers, and the find row
 // above the list of result lines. A double-clicked line is handed back to the
 // opener, which loads its card.
-class ResultListWindow : public QDialog
+class CardListWindow : public QDialog
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ signals:
     void cardChosen(qint64 position, const QString &line);
 
 protected:
-    ResultListWindow(QWidget *catalogWindow, const QString &catalogFile);
+    CardListWindow(QWidget *catalogWindow, const QString &catalogFile);
 
     // Once the form is set up: the window keeps its size, labels fit their
     // text, and the list, "Trova" and its edit start working.
@@ -40,7 +40,7 @@ protected:
 
     // The open catalog's file, as the catalog window's lblFile holds it.
     QString catalogFile() const { return m_catalogFile; }
-    ResultList *list() const { return m_list; }
+    ResultListView *list() const { return m_list; }
     // "Stampa": the summary of the lines shown, under `title`, through the
     // print dialog. The window stays open and unchanged.
     void printSummary(const QString &title);
@@ -52,7 +52,7 @@ private:
     void txtTrovaKeyDown();
 
     QString m_catalogFile;
-    ResultList *m_list = nullptr;
+    ResultListView *m_list = nullptr;
     QLineEdit *m_txtTrova = nullptr;
     QAbstractButton *m_btnTrova = nullptr;
 };

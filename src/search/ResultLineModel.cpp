@@ -1,28 +1,28 @@
-#include "search/ResultListModel.h"
+#include "search/ResultLineModel.h"
 
-ResultListModel::ResultListModel(QObject *parent)
+ResultLineModel::ResultLineModel(QObject *parent)
     : QAbstractListModel(parent)
 {
 }
 
-void ResultListModel::setLines(ResultLines lines)
+void ResultLineModel::setLines(ResultLineStore lines)
 {
     beginResetModel();
     m_lines = std::move(lines);
     endResetModel();
 }
 
-void ResultListModel::clear()
+void ResultLineModel::clear()
 {
-    setLines(ResultLines());
+    setLines(ResultLineStore());
 }
 
-int ResultListModel::rowCount(const QModelIndex &parent) const
+int ResultLineModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_lines.size());
 }
 
-QVariant ResultListModel::data(const QModelIndex &index, int role) const
+QVariant ResultLineModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())
         return {};

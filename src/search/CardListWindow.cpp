@@ -1,10 +1,10 @@
-#include "search/ResultListWindow.h"
+#include "search/CardListWindow.h"
 
 #include "desktop/Clock.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "output/Report.h"
-#include "search/ResultList.h"
+#include "search/ResultListView.h"
 #include "search/SummaryReport.h"
 
 #include <QAbstractButton>
@@ -13,13 +13,13 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-ResultListWindow::ResultListWindow(QWidget *catalogWindow, const QString &catalogFile)
+CardListWindow::CardListWindow(QWidget *catalogWindow, const QString &catalogFile)
     : QDialog(catalogWindow)
     , m_catalogFile(catalogFile)
 {
 }
 
-void ResultListWindow::setUpResultList(QListView *list, QLineEdit *txtTrova, QAbstractButton *btnTrova)
+void CardListWindow::setUpResultList(QListView *list, QLineEdit *txtTrova, QAbstractButton *btnTrova)
 {
     WindowFrame::makeDialog(this);
     for (QLabel *label : findChildren<QLabel *>()) {
@@ -28,31 +28,31 @@ void ResultListWindow::setUpResultList(QListView *list, QLineEdit *txtTrova, QAb
     }
     m_txtTrova = txtTrova;
     m_btnTrova = btnTrova;
-    m_list = new ResultList(list, txtTrova, this);
+    m_list = new ResultListView(list, txtTrova, this);
     txtTrova->installEventFilter(this);
-    connect(m_list, &ResultList::doubleClicked, this, &ResultListWindow::lstRecordsDblClick);
-    connect(btnTrova, &QAbstractButton::clicked, this, &ResultListWindow::btnTrovaClick);
+    connect(m_list, &ResultListView::doubleClicked, this, &CardListWindow::lstRecordsDblClick);
+    connect(btnTrova, &QAbstractButton::clicked, this, &CardListWindow::btnTrovaClick);
 }
 
-void ResultListWindow::showEvent(QShowEvent *event)
+void CardListWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void ResultListWindow::done(int result)
+void CardListWindow::done(int result)
 {
     FormClose();
     QDialog::done(result);
 }
 
-void ResultListWindow::FormClose()
+void CardListWindow::FormClose()
 {
     m_list->clear();
 }
 
-bool ResultListWindow::eventFilter(QObject *watched, QEvent *event)
+bool CardListWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_txtTrova && WindowFrame::isEnterKey(event)) {
         txtTrovaKeyDown();
@@ -61,17 +61,17 @@ bool ResultListWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ResultListWindow::btnTrovaClick()
+void CardListWindow::btnTrovaClick()
 {
     m_list->find();
 }
 
-void ResultListWindow::txtTrovaKeyDown()
+void CardListWindow::txtTrovaKeyDown()
 {
     m_btnTrova->setFocus();
 }
 
-void ResultListWindow::openSelectedCard(bool allowed)
+void CardListWindow::openSelectedCard(bool allowed)
 {
     const qint64 position = m_list->selectedPosition();
     if (allowed && position > 0)
@@ -79,7 +79,7 @@ void ResultListWindow::openSelectedCard(bool allowed)
     accept();
 }
 
-void ResultListWindow::printSummary(const QString &title)
+void CardListWindow::printSummary(const QString &title)
 {
     Report report(SummaryReport::templatePath());
     SummaryReport::fill(report, title, m_list->lines(), Clock::now());

@@ -1,4 +1,4 @@
-#include "search/ResultLines.h"
+#include "search/ResultLineStore.h"
 
 #include "search/RecordBytes.h"
 #include "storage/Cp1252.h"
@@ -8,7 +8,7 @@
 #include <array>
 #include <cstring>
 
-struct ResultLines::Entry
+struct ResultLineStore::Entry
 {
     qint64 position;
     quint8 length;
@@ -61,7 +61,7 @@ constexpr int kKeyBytes = 16;
 
 } // namespace
 
-struct ResultLines::SortKey
+struct ResultLineStore::SortKey
 {
     quint64 high;
     quint64 low;
@@ -73,22 +73,22 @@ struct ResultLines::SortKey
     bool endsInKey() const { return (low & 0xFF) == 0; }
 };
 
-ResultLines::ResultLines() = default;
-ResultLines::~ResultLines() = default;
-ResultLines::ResultLines(ResultLines &&) noexcept = default;
-ResultLines &ResultLines::operator=(ResultLines &&) noexcept = default;
+ResultLineStore::ResultLineStore() = default;
+ResultLineStore::~ResultLineStore() = default;
+ResultLineStore::ResultLineStore(ResultLineStore &&) noexcept = default;
+ResultLineStore &ResultLineStore::operator=(ResultLineStore &&) noexcept = default;
 
-ResultLines::Entry &ResultLines::slot(qsizetype index)
+ResultLineStore::Entry &ResultLineStore::slot(qsizetype index)
 {
     return m_blocks[size_t(index >> kBlockShift)][size_t(index & (kBlockSize - 1))];
 }
 
-const ResultLines::Entry &ResultLines::slot(qsizetype index) const
+const ResultLineStore::Entry &ResultLineStore::slot(qsizetype index) const
 {
     return m_blocks[size_t(index >> kBlockShift)][size_t(index & (kBlockSize - 1))];
 }
 
-qsizetype ResultLines::slotIndex(qsizetype line) const
+qsizetype ResultLineStore::slotIndex(qsizetype line) const
 {
     qsizetype index = line;
     for (const Segment &s : m_segments) {
@@ -99,12 +99,12 @@ qsizetype ResultLines::slotIndex(qsizetype line) const
     return index;
 }
 
-const ResultLines::Entry &ResultLines::entry(qsizetype row) const
+const ResultLineStore::Entry &ResultLineStore::entry(qsizetype row) const
 {
     return slot(m_order.empty() ? slotIndex(row) : qsizetype(m_order[size_t(row)]));
 }
 
-void ResultLines::append(const char *record, qint64 position)
+void ResultLineStore::append(const char *record, qint64 position)
 {
     if ((m_nextSlot & (kBlockSize - 1)) == 0)
         m_blocks.push_back(std::unique_ptr<Entry[]>(new Entry[size_t(kBlockSize)]));
@@ -116,7 +116,7 @@ void ResultLines::append(const char *record, qint64 position)
     m_order.clear();
 }
 
-void ResultLines::appendAll(ResultLines &&other)
+void ResultLineStore::appendAll(ResultLineStore &&other)
 {
     if (other.m_count == 0)
         return;
@@ -137,7 +137,7 @@ void ResultLines::appendAll(ResultLines &&other)
     other.clear();
 }
 
-void ResultLines::clear()
+void ResultLineStore::clear()
 {
     m_blocks.clear();
     m_segments.clear();
@@ -146,7 +146,7 @@ void ResultLines::clear()
     m_nextSlot = 0;
 }
 
-void ResultLines::sort()
+void ResultLineStore::sort()
 {
     // Keys name slots, which grow with the adding order: the last tie-break
     // keeps the adding order.
@@ -159,7 +159,7 @@ void ResultLines::sort()
         m_order[i] = keys[i].index;
 }
 
-void ResultLines::sortRange(SortKey *begin, SortKey *end, int from)
+void ResultLineStore::sortRange(SortKey *begin, SortKey *end, int from)
 {
     const auto &rank = ranks();
     for (SortKey *k = begin; k != end; ++k) {
@@ -195,24 +195,24 @@ void ResultLines::sortRange(SortKey *begin, SortKey *end, int from)
     }
 }
 
-QString ResultLines::text(qsizetype row) const
+QString ResultLineStore::text(qsizetype row) const
 {
     const Entry &e = entry(row);
     return Cp1252::decode(e.text, e.length);
 }
 
-qint64 ResultLines::position(qsizetype row) const
+qint64 ResultLineStore::position(qsizetype row) const
 {
     return entry(row).position;
 }
 
-bool ResultLines::contains(qsizetype row, const QByteArray &needle) const
+bool ResultLineStore::contains(qsizetype row, const QByteArray &needle) const
 {
     const Entry &e = entry(row);
     return RecordBytes::foldedContains(e.text, e.length, needle);
 }
 
-qsizetype findInList(const ResultLines &lines, QStringView typed, qsizetype start, bool testStart)
+qsizetype findInList(const ResultLineStore &lines, QStringView typed, qsizetype start, bool testStart)
 {
     const qsizetype n = lines.size();
     const QByteArray needle = RecordBytes::foldedNeedle(typed);

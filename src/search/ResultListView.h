@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/ResultLines.h"
+#include "search/ResultLineStore.h"
 
 #include <QObject>
 #include <QString>
@@ -8,25 +8,25 @@
 class QLineEdit;
 class QListView;
 class QWidget;
-class ResultListModel;
+class ResultLineModel;
 
 // The list of result lines shared by the search and want-list windows: the
 // lines in a list view (Courier New, each item 1600 pixels wide so long lines
 // scroll sideways), find in list, and the card under a double-click.
-class ResultList : public QObject
+class ResultListView : public QObject
 {
     Q_OBJECT
 
 public:
-    ResultList(QListView *view, QLineEdit *findEdit, QWidget *window);
+    ResultListView(QListView *view, QLineEdit *findEdit, QWidget *window);
 
-    void setLines(ResultLines lines);
+    void setLines(ResultLineStore lines);
     // The next "Trova" starts from the top, whatever was found before.
     void forgetLastFind() { m_lastFindText.clear(); }
     void clear();
     qsizetype count() const;
     // The lines in the order shown.
-    const ResultLines &lines() const;
+    const ResultLineStore &lines() const;
 
     // "Trova": from the selected line, the next line holding the text of the
     // find edit, wrapping to the top; a new text starts from the top.
@@ -49,5 +49,5 @@ private:
     // The previous find's text, folded: the same text again finds the next line.
     QString m_lastFindText;
     QWidget *m_window;
-    ResultListModel *m_model;
+    ResultLineModel *m_model;
 };

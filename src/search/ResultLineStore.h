@@ -12,19 +12,19 @@
 // card. Lines are kept as Windows-1252 bytes in fixed slots allocated in
 // blocks, so half a million lines cost about 90 MB and growing never copies
 // what is there. Texts are decoded only for the rows a view asks for.
-class ResultLines
+class ResultLineStore
 {
 public:
-    ResultLines();
-    ~ResultLines();
-    ResultLines(ResultLines &&) noexcept;
-    ResultLines &operator=(ResultLines &&) noexcept;
+    ResultLineStore();
+    ~ResultLineStore();
+    ResultLineStore(ResultLineStore &&) noexcept;
+    ResultLineStore &operator=(ResultLineStore &&) noexcept;
 
     // Adds the result line of a card.
     void append(const char *record, qint64 position);
     // Adds the lines of `other` after these, taking over its storage as it is
     // instead of copying the lines.
-    void appendAll(ResultLines &&other);
+    void appendAll(ResultLineStore &&other);
     void clear();
 
     qsizetype size() const { return m_count; }
@@ -71,4 +71,4 @@ private:
 // from; it is tested first only when `testStart` is set (a new text starts at
 // row 0 and tests it). The search goes on down the list and wraps to the top,
 // stopping once it is back at `start`.
-qsizetype findInList(const ResultLines &lines, QStringView typed, qsizetype start, bool testStart);
+qsizetype findInList(const ResultLineStore &lines, QStringView typed, qsizetype start, bool testStart);
