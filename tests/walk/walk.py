@@ -228,8 +228,31 @@ class Driver:
     def answer(self, title, keys=("Return",), timeout=30):
         """Waits for a message box and answers it from the keyboard."""
         wid = self.window(title, timeout)
-        self.key(*keys)
-        self.gone(wid, title)
+        # Return presses the default button whatever has the focus, so it is
+        # safe to send again; keys that move the focus are not.
+        if tuple(keys) == ("Return",):
+            self.until_gone(wid, title, lambda: self.key(*keys))
+        else:
+            self.until_gone(wid, title, lambda: self.key(*keys), attempts=1, patience=30)
+
+    def until_gone(self, wid, title, keys, attempts=3, patience=15):
+        """Sends `keys` to the window `wid` until it closes. On a busy
+        machine a window may be mapped and active before it takes keys; the
+        keys are sent again only while that same window is still open and has
+        been given the focus again, so they can never reach another window."""
+        for attempt in range(1, attempts + 1):
+            keys()
+            try:
+                self.gone(wid, title, patience)
+                return
+            except WalkFailure:
+                if attempt == attempts:
+                    raise
+            if wid not in self.find(title):
+                return
+            log(f'"{title}" still open: keys sent again')
+            self.xdo("windowactivate", "--sync", wid)
+            wait_for(lambda: self._active() == wid, 10, f'"{title}" to take the focus', self.program)
 
     def exited(self, timeout=30):
         wait_for(lambda: self.program.poll() is not None, timeout, "the program to end")
@@ -282,8 +305,11 @@ def type_card(d, card):
 
 
 def save_card(d, catalog, path, records):
+    # The catalog window has the focus before the click, so the click
+    # reaches it even on a busy machine.
+    d.window(" Velbano - Catalogo filatelico")
     d.click(catalog, 104 + 18, 26 + 19, CATALOG_PANEL)  # cmdSalva
-    d.answer(" Informazione")
+    d.answer(" Informazione", timeout=60)
     size = records * walkcheck.RECORD_SIZE
     wait_for(lambda: os.path.exists(path) and os.path.getsize(path) == size, 10,
              f"the catalog file to hold {records} records")
@@ -339,7 +365,7 @@ def print_card(d, catalog, pdf):
     wid = d.window(" Stampa scheda")
     d.click(wid, 200 + 72, 243 + 14)  # btnStampa
     print_to_file(d, pdf)
-    d.gone(wid, " Stampa scheda")
+    d.gone(wid, " Stampa scheda", 60)
     wait_for(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, 30, "the printed PDF")
     log(f"card printed to {pdf}")
 
@@ -347,10 +373,16 @@ def print_card(d, catalog, pdf):
 def print_to_file(d, pdf):
     """Qt's own print dialog. Its printer list ends with printing to a PDF
     file; the output file's name follows the printer's properties button."""
-    d.window("Print")
-    d.key("alt+n", "End", "Tab", "Tab", "ctrl+a")
-    d.type(pdf)
-    d.key("Return")
+    wid = d.window("Print", 60)
+
+    def keys():
+        # The same keys from whatever state the dialog is in: the last
+        # printer, its output file, printed.
+        d.key("alt+n", "End", "Tab", "Tab", "ctrl+a")
+        d.type(pdf)
+        d.key("Return")
+
+    d.until_gone(wid, "Print", keys)
 
 
 def export(d, catalog):
