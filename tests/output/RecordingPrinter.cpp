@@ -1,4 +1,4 @@
-#include "printing/RecordingPrinter.h"
+#include "output/RecordingPrinter.h"
 
 #include <QHash>
 #include <QPageLayout>

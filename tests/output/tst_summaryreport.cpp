@@ -8,7 +8,7 @@
 #include "desktop/PrintDialogs.h"
 #include "editor/EditorSupport.h"
 #include "output/Report.h"
-#include "printing/PrintingSupport.h"
+#include "output/PrintingSupport.h"
 #include "search/ResultLine.h"
 #include "search/ResultLineStore.h"
 #include "search/SummaryReport.h"

@@ -10,7 +10,7 @@
 #include "output/Report.h"
 #include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmStampaEuro_01.h"
-#include "printing/PrintingSupport.h"
+#include "output/PrintingSupport.h"
 
 #include <QAction>
 #include <QApplication>

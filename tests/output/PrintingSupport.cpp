@@ -1,4 +1,4 @@
-#include "printing/PrintingSupport.h"
+#include "output/PrintingSupport.h"
 
 #include "desktop/PrintDialogs.h"
 #include "output/Report.h"

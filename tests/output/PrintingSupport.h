@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/RecordingPrinter.h"
+#include "output/RecordingPrinter.h"
 #include "support/TestSupport.h"
 
 #include "desktop/PrintDialogs.h"

@@ -6,7 +6,7 @@
 #include "editor/EditorSupport.h"
 #include "output/CardReport.h"
 #include "output/Report.h"
-#include "printing/PrintingSupport.h"
+#include "output/PrintingSupport.h"
 #include "storage/Text.h"
 
 #include <QFontInfo>
