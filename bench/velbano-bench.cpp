@@ -12,6 +12,10 @@
 //              against read
 //   export     writing the export file of every card, against writing as
 //              many bytes with one buffered write
+//   suggest    gathering the values the catalog window suggests while
+//              typing (every repeating field, most used first), against read
+//   suggestmemory  peak memory added by gathering them and holding them,
+//              against the file's size
 // and, from a database of the same cards, SQLite's answers to the same three
 // questions (sqlite-search2, sqlite-searchall, sqlite-wantlist, in ms), each
 // followed by the program's time measured in the same rounds and its ratio
@@ -30,18 +34,41 @@
 //   zoom       preparing it for the zoom window on a 1920 x 1080 screen
 // Times are the best of a few runs with the file in the system's cache, so
 // they measure the program, not the disk.
+//
+// Then, for four pictures a collector meets (a 50-megapixel camera JPEG, a
+// 24-megapixel progressive JPEG, a 10,000 x 14,000 PNG scan of an album page
+// and a crafted 1.5 KB progressive JPEG claiming 20,000 x 20,000), one line
+// each: `photo=NAME peak P MB busy B ms`. Each runs in a process of its own
+// through every path the program takes a photo: the catalog window's photo
+// after navigation, the zoom window, a slide-show step, the card print (to
+// PDF) and storing it with the card. P is the peak memory those paths add
+// (within the picture reader's 512 MB budget), B the longest the window's
+// thread was busy while the photo was shown, zoomed and stepped to (a timer
+// on that thread measures it; at most 100 ms is the target).
 
+#include "ProcessMemory.h"
+#include "editor/FieldValues.h"
+#include "editor/PhotoView.h"
+#include "output/CardReport.h"
 #include "output/CatalogGridModel.h"
 #include "output/ExportSheet.h"
 #include "output/Report.h"
+#include "output/TfrmSlideshow_Euro_01.h"
 #include "search/CardScan.h"
 #include "search/ResultLineStore.h"
 #include "search/ResultLineModel.h"
 #include "search/SummaryReport.h"
 #include "storage/CardPhoto.h"
+#include "storage/PhotoStore.h"
+#include "storage/PictureReader.h"
+#include "storage/ProgramFolder.h"
 #include "storage/CatalogFile.h"
 #include "storage/TSchedaFrancobollo.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +86,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -211,20 +239,6 @@ qsizetype wantListToModel(const QString &path)
     return model.rowCount();
 }
 
-#ifdef Q_OS_LINUX
-// Resident memory in kB from /proc/self/status ("VmRSS" now, "VmHWM" peak).
-qint64 statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-#endif
 
 // Runs in a process of its own, so that nothing freed by earlier runs is
 // reused: the peak memory added while the full list is built and held, in MB.
@@ -237,6 +251,23 @@ double fullListPeakMb(const QString &path)
         CardScan::search(path, criteria(QString(), QString()), 0, lines);
         ResultLineModel model;
         model.setLines(std::move(lines));
+    }
+    return double(statusKb("VmHWM:") - before) / 1024.0;
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+// Like fullListPeakMb: the peak memory added while the suggested values are
+// gathered and held, in MB.
+double suggestPeakMb(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    const qint64 before = statusKb("VmRSS:");
+    {
+        const std::optional<FieldValues::Values> values = FieldValues::gather(path);
+        Q_UNUSED(values);
     }
     return double(statusKb("VmHWM:") - before) / 1024.0;
 #else
@@ -386,19 +417,19 @@ void print(qint64 cards, const char *name, double value, const char *unit, doubl
 
 // A photograph-like picture: soft shapes of colour under fine grain, so that
 // the JPEG is as large as a camera's (5 to 10 MB), not a flat gradient's.
-bool writePhoto(const QString &path)
+bool writePhoto(const QString &path, const QSize &size = QSize(6000, 4000), bool progressive = false)
 {
-    QImage image(6000, 4000, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QRandomGenerator rng(20261216);
     QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, 4000);
+    QLinearGradient sky(0, 0, 0, size.height());
     sky.setColorAt(0, QColor(90, 140, 200));
     sky.setColorAt(1, QColor(230, 210, 170));
     painter.fillRect(image.rect(), sky);
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 400; ++i) {
         painter.setBrush(QColor(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)), 90));
-        painter.drawEllipse(QPointF(rng.bounded(6000), rng.bounded(4000)), 50 + rng.bounded(600),
+        painter.drawEllipse(QPointF(rng.bounded(size.width()), rng.bounded(size.height())), 50 + rng.bounded(600),
                             50 + rng.bounded(400));
     }
     painter.end();
@@ -413,7 +444,191 @@ bool writePhoto(const QString &path)
     }
     QImageWriter writer(path, "jpeg");
     writer.setQuality(92);
+    writer.setProgressiveScanWrite(progressive);
     return writer.write(image);
+}
+
+// Resident memory in kB ("VmRSS" now, "VmHWM" peak); -1 where the system
+// does not tell.
+qint64 residentKb(const char *key)
+{
+#ifdef Q_OS_LINUX
+    return statusKb(key);
+#else
+    Q_UNUSED(key);
+    return -1;
+#endif
+}
+
+// One of the four pictures, made in `path`; false when it cannot be written.
+bool writePicture(const QString &name, const QString &path)
+{
+    if (name == QLatin1String("cam50mp"))
+        return writePhoto(path, QSize(8160, 6120), false);
+    if (name == QLatin1String("prog24mp"))
+        return writePhoto(path, QSize(6000, 4000), true);
+    if (name == QLatin1String("scan140mp")) {
+        // A cream page with rows of coloured stamps, as a 1200-dpi scanner
+        // gives an A4 album page.
+        QImage page(10000, 14000, QImage::Format_RGB888);
+        page.fill(QColor(238, 232, 214));
+        QPainter painter(&page);
+        QRandomGenerator rng(20261216);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                const QRect stamp(700 + column * 1800, 900 + row * 2150, 1300, 1700);
+                painter.fillRect(stamp, QColor(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256))));
+                painter.fillRect(stamp.adjusted(120, 120, -120, -600), QColor(250, 248, 240));
+            }
+        }
+        painter.end();
+        return page.save(path, "PNG");
+    }
+    // The crafted one: a small progressive JPEG whose frame claims 20,000 x 20,000.
+    QByteArray bytes;
+    {
+        QImage small(64, 48, QImage::Format_RGB32);
+        small.fill(QColor(120, 60, 30));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        if (!writer.write(small))
+            return false;
+    }
+    const qsizetype frame = bytes.indexOf("\xFF\xC2");
+    if (frame < 0)
+        return false;
+    for (int at : { 5, 7 }) {
+        bytes[frame + at] = char(20000 >> 8);
+        bytes[frame + at + 1] = char(20000 & 0xFF);
+    }
+    return writeOnce(path, bytes);
+}
+
+// The longest the window's thread went without serving a timer that asks
+// every millisecond: how long it was busy at a stretch.
+class BusyMeter : public QObject
+{
+public:
+    BusyMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, double(m_since.nsecsElapsed()) / 1e6);
+            m_since.restart();
+        });
+        m_since.start();
+        m_timer.start();
+    }
+    double longest() const { return std::max(m_longest, double(m_since.nsecsElapsed()) / 1e6); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    double m_longest = 0;
+};
+
+// Lets the event loop run until `done` holds (or a minute has passed).
+void waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// In a process of its own: the picture at `path` as the card at position 1
+// of the catalog "Bench" in the program folder `folder`, through every path.
+// Prints "peak-MB busy-ms print-ms store-ms shown-width shown-height".
+int pictureChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString path = app.arguments().at(2);
+    const QString folder = app.arguments().at(3);
+    ProgramFolder::setForTesting(folder);
+    PhotoStore::ensureFolder();
+    const QString catalog = folder + QStringLiteral("/Bench.fil");
+    if (!writeCatalog(catalog, 1) || !QFile::copy(path, PhotoStore::filePath(u"Bench", u"1")))
+        return 1;
+    // Everything the windows need is loaded before the measuring starts.
+    PhotoView view;
+    view.resize(308, 308);
+    view.show();
+    PhotoView zoom;
+    zoom.resize(1860, 990);
+    zoom.show();
+    TfrmSlideshow_Euro_01 show(nullptr, catalog, QStringLiteral("Bench"));
+    show.show();
+    waitFor([] { return false; }); // nothing: lets the windows settle for a moment
+    const qint64 before = residentKb("VmRSS:");
+
+    double busy = 0;
+    CardPhoto photo;
+    QSize shown;
+    {
+        BusyMeter meter;
+        bool navigated = false;
+        QTimer::singleShot(20, [&] {
+            navigated = true;
+            // Navigation: the card's photo read on the window's thread.
+            photo = CardPhoto::fromFile(PhotoStore::filePath(u"Bench", u"1"), PhotoStore::folder()).value_or(CardPhoto());
+            view.setPhoto(photo);
+        });
+        waitFor([&] { return navigated; });
+        waitFor([&] { return !view.isDecoding(); });
+        shown = view.shownImage().size();
+        zoom.setPhoto(view.photo());
+        waitFor([&] { return !zoom.isDecoding(); });
+        show.findChild<QAbstractButton *>(QStringLiteral("cmdAvanti"))->click();
+        waitFor([&] { return !show.isLoadingPhoto(); });
+        busy = meter.longest();
+    }
+
+    // The print and the store run inside the user's command, as they always do.
+    const double printMs = elapsedMs([&] {
+        Report report(CardReport::templatePath());
+        CardReport::fill(report, CardSheet(), photo, QDateTime::currentDateTime());
+        QPrinter printer(QPrinter::HighResolution);
+        report.setUpPrinter(printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder + QStringLiteral("/scheda.pdf"));
+        report.paint(&printer);
+    });
+    const double storeMs = elapsedMs([&] { photo.saveJpeg(PhotoStore::filePath(u"Bench", u"2")); });
+    const double peak = double(residentKb("VmHWM:") - before) / 1024.0;
+    std::printf("%.1f %.1f %.1f %.1f %d %d\n", peak, busy, printMs, storeMs, shown.width(), shown.height());
+    return 0;
+}
+
+bool benchPictures(const QString &folder)
+{
+    std::printf("# pictures through show, zoom, slide show, print and store; budget %lld MB\n",
+                static_cast<long long>(PictureReader::kBudgetBytes >> 20));
+    for (const char *name : { "cam50mp", "prog24mp", "scan140mp", "bomb20000" }) {
+        const QString path = folder + QStringLiteral("/") + QLatin1String(name);
+        if (!writePicture(QLatin1String(name), path))
+            return false;
+        const QString programFolder = folder + QStringLiteral("/") + QLatin1String(name) + QStringLiteral(".d");
+        QDir().mkpath(programFolder);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--picture"), path, programFolder });
+        child.waitForFinished(-1);
+        const QStringList f = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
+        if (f.size() != 6)
+            return false;
+        const QSize stored = QImageReader(path).size();
+        std::printf("# %s: %lld bytes, %d x %d, shown at %s x %s (0 x 0: refused, blank picture); print %s ms, "
+                    "store %s ms\n",
+                    name, static_cast<long long>(QFileInfo(path).size()), stored.width(), stored.height(),
+                    qPrintable(f[4]), qPrintable(f[5]), qPrintable(f[2]), qPrintable(f[3]));
+        std::printf("photo=%s peak %s MB busy %s ms\n", name, qPrintable(f[0]), qPrintable(f[1]));
+        std::fflush(stdout);
+        QFile::remove(path);
+        QDir(programFolder).removeRecursively();
+    }
+    return true;
 }
 
 bool benchPhoto(const QString &folder)
@@ -580,10 +795,16 @@ int main(int argc, char **argv)
     // Fonts and PDF writing need the GUI library, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && qstrcmp(argv[1], "--picture") == 0)
+        return pictureChild(argc, argv);
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--memory")) {
         std::printf("%.1f\n", fullListPeakMb(args[1]));
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == QLatin1String("--suggest-memory")) {
+        std::printf("%.1f\n", suggestPeakMb(args[1]));
         return 0;
     }
     if (args.size() == 2 && args[0] == QLatin1String("--summary-memory")) {
@@ -604,6 +825,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "velbano-bench: cannot write the photo\n");
         return 1;
     }
+    if (!benchPictures(folder.path())) {
+        std::fprintf(stderr, "velbano-bench: a picture could not be made or measured\n");
+        return 1;
+    }
     std::printf("# times against read; memory against the catalog file's size\n");
     for (qint64 cards : sizes) {
         const QString path = folder.filePath(QStringLiteral("Bench_%1.fil").arg(cards));
@@ -619,12 +844,13 @@ int main(int argc, char **argv)
         qsizetype wanted = 0;
         // Rounds of all four, best of each: a busy moment of the machine
         // then spoils one round of each, not one measurement.
-        double read = 1e300, search2 = 1e300, searchall = 1e300, wantlist = 1e300;
+        double read = 1e300, search2 = 1e300, searchall = 1e300, wantlist = 1e300, suggest = 1e300;
         for (int round = 0; round < 5; ++round) {
             read = std::min(read, elapsedMs([&] { readOnce(path); }));
             search2 = std::min(search2, elapsedMs([&] { hits = searchToModel(path, two); }));
             searchall = std::min(searchall, elapsedMs([&] { all = searchToModel(path, none); }));
             wantlist = std::min(wantlist, elapsedMs([&] { wanted = wantListToModel(path); }));
+            suggest = std::min(suggest, elapsedMs([&] { FieldValues::gather(path); }));
         }
         const double memory = measureChild(QStringLiteral("--memory"), path);
         const double fileMb = double(cards) * F::Size / (1024.0 * 1024.0);
@@ -636,6 +862,8 @@ int main(int argc, char **argv)
         print(cards, "searchall", searchall, "ms", read);
         print(cards, "wantlist", wantlist, "ms", read);
         print(cards, "memory", memory, "MB", fileMb);
+        print(cards, "suggest", suggest, "ms", read);
+        print(cards, "suggestmemory", measureChild(QStringLiteral("--suggest-memory"), path), "MB", fileMb);
         const ExportTimes exported = measureExport(path, folder.filePath(QStringLiteral("Archivio_Francobolli.xls")));
         std::printf("# export file of %lld cards: %.1f MB\n", static_cast<long long>(cards),
                     double(exported.bytes) / (1024.0 * 1024.0));

@@ -1,7 +1,8 @@
 // Any catalog file, length bytes damaged or not, and any text typed into the
 // grid: the export file reads back as the grid it came from. Every cell holds
 // its field trimmed (or the typed text, trimmed, in Windows-1252) with "&",
-// "<" and ">" as entities, the rows are the grid's rows, the head is the same
+// "<" and ">" as entities and control characters as blanks, no CR, LF or NUL
+// anywhere, the rows are the grid's rows, the head is the same
 // whatever the cards, and a device that refuses midway keeps a beginning of
 // that very file.
 #include "FuzzSupport.h"
@@ -70,6 +71,18 @@ QByteArray trimmedBytes(const char *bytes, int length)
     return QByteArray(bytes, length);
 }
 
+// Inside a cell every control byte is written as a blank: C0, DEL and the
+// five bytes Windows-1252 leaves undefined (the C1 controls they stand for).
+QByteArray blanked(QByteArray bytes)
+{
+    for (char &c : bytes) {
+        const uchar u = uchar(c);
+        if (u < 0x20 || u == 0x7F || u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
+            c = ' ';
+    }
+    return bytes;
+}
+
 // What each exported cell must read back as, row by row: the card's fields.
 std::vector<QByteArray> cardCells(const uint8_t *data, size_t cards, int rows)
 {
@@ -80,7 +93,8 @@ std::vector<QByteArray> cardCells(const uint8_t *data, size_t cards, int rows)
         for (int f = 0; f < kCells; ++f) {
             int length = 0;
             const char *bytes = card.fieldBytes(F::Field(f), &length);
-            cells[r * kCells + size_t(f)] = trimmedBytes(bytes, length);
+            const QByteArray cell = blanked(QByteArray(bytes, length));
+            cells[r * kCells + size_t(f)] = trimmedBytes(cell.constData(), int(cell.size()));
         }
     }
     return cells;
@@ -98,8 +112,10 @@ void typeCells(CatalogGridModel &grid, QByteArrayView tail, std::vector<QByteArr
         tail = tail.sliced(3 + length);
         const bool typed = grid.setData(grid.index(row, column), text);
         FUZZ_CHECK(typed == CatalogGridModel::column(column).editable);
-        if (typed)
-            cells[size_t(row) * kCells + size_t(column - 1)] = Cp1252::encode(Text::trimmed(text));
+        if (typed) {
+            const QByteArray cell = blanked(Cp1252::encode(Text::blankControls(text)));
+            cells[size_t(row) * kCells + size_t(column - 1)] = trimmedBytes(cell.constData(), int(cell.size()));
+        }
     }
 }
 
@@ -207,6 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     typeCells(grid, tail, cells);
 
     const QByteArray file = exported(grid);
+    // One line, whatever the cards and the typing hold.
+    FUZZ_CHECK(!file.contains('\r') && !file.contains('\n') && !file.contains('\0'));
     checkFile(file, cells);
     // Somewhere in the file, or past its end, from the input's own bytes.
     const qint64 limit = qint64((size * 2654435761u + (size ? data[size - 1] : 0)) % size_t(file.size() + 64));

@@ -1,6 +1,7 @@
 #include "app/FlowWindows.h"
 #include "app/Startup.h"
 #include "app/TfrmPassword.h"
+#include "desktop/QtTranslation.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     // The program ends only by an explicit request, never because its last
     // visible window went away.
     app.setQuitOnLastWindowClosed(false);
+    QtTranslation::install();
     Startup::prepare();
     FlowWindows windows;
     windows.password()->show();

@@ -11,5 +11,10 @@ velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp GUI)
 velbano_add_test(tst_attachments editor/tst_attachments.cpp GUI
     UNPRIVILEGED copyThatFailsKeepsWhatWasThere)
 velbano_add_test(tst_webcam editor/tst_webcam.cpp GUI)
+velbano_add_test(tst_picturereader editor/tst_picturereader.cpp GUI)
 # The files of a program folder, byte for byte the same on Linux and Windows.
 velbano_add_test(tst_samefiles editor/tst_samefiles.cpp GUI)
+velbano_add_test(tst_unsavedcard editor/tst_unsavedcard.cpp GUI)
+velbano_add_test(tst_cardkeys editor/tst_cardkeys.cpp GUI)
+velbano_add_test(tst_fieldvalues editor/tst_fieldvalues.cpp)
+velbano_add_test(tst_suggestions editor/tst_suggestions.cpp GUI)

@@ -44,7 +44,8 @@ bool LinkPair::eventFilter(QObject *watched, QEvent *event)
         setColour(AtRest);
         auto *widget = static_cast<QWidget *>(watched);
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (widget->rect().contains(mouse->position().toPoint()))
+        // Only the left button opens the link; any button shows it pressed.
+        if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
             m_action();
         return true;
     }

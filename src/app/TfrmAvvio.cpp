@@ -6,8 +6,9 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "desktop/TMisc.h"
+#include "desktop/ButtonKeys.h"
 #include "desktop/SvgPicture.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     connect(ui->imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_F1), ui->imgGuida}});
 }
 
 TfrmAvvio::~TfrmAvvio() = default;

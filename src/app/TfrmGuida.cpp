@@ -3,6 +3,7 @@
 #include "ui_TfrmGuida.h"
 
 #include "app/LinkPair.h"
+#include "desktop/ButtonKeys.h"
 #include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 #include "storage/ProgramFolder.h"
@@ -26,6 +27,7 @@ TfrmGuida::TfrmGuida(QWidget *opener)
     WindowFrame::keepCentred(ui->panGuida);
     LinkPair::attach(ui->lnkWeb, ui->imgPDF, [this] { lnkWebClick(); });
     connect(ui->btnChiudi, &QAbstractButton::clicked, this, &TfrmGuida::btnChiudiClick);
+    ButtonKeys::escapeCloses(this, ui->btnChiudi);
 }
 
 TfrmGuida::~TfrmGuida() = default;

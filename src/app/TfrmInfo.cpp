@@ -4,6 +4,7 @@
 
 #include "VelbanoConfig.h"
 #include "app/LinkPair.h"
+#include "desktop/ButtonKeys.h"
 #include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 
@@ -24,6 +25,7 @@ TfrmInfo::TfrmInfo(QWidget *opener)
         "<p>Per informazioni, suggerimenti o segnalazioni scrivere all'indirizzo riportato in basso.</p>"));
     LinkPair::attach(ui->lnkWeb, ui->imgEmail, [this] { lnkWebClick(); });
     connect(ui->btnChiudi, &QAbstractButton::clicked, this, &TfrmInfo::btnChiudiClick);
+    ButtonKeys::escapeCloses(this, ui->btnChiudi);
 }
 
 TfrmInfo::~TfrmInfo() = default;

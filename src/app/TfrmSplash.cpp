@@ -4,6 +4,7 @@
 
 #include "VelbanoConfig.h"
 #include "app/LinkPair.h"
+#include "desktop/ButtonKeys.h"
 #include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 
@@ -18,6 +19,7 @@ TfrmSplash::TfrmSplash(QWidget *opener)
     ui->lnkWeb->adjustSize();
     LinkPair::attach(ui->lnkWeb, ui->imgWeb, [this] { lnkWebClick(); });
     connect(ui->btnChiudi, &QAbstractButton::clicked, this, &TfrmSplash::btnChiudiClick);
+    ButtonKeys::escapeCloses(this, ui->btnChiudi);
 }
 
 TfrmSplash::~TfrmSplash() = default;

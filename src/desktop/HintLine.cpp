@@ -10,10 +10,14 @@ HintLine::HintLine(QWidget *window, Show show)
 {
     window->setMouseTracking(true);
     window->installEventFilter(this);
-    for (QWidget *child : window->findChildren<QWidget *>()) {
-        child->setMouseTracking(true);
-        child->installEventFilter(this);
-    }
+    for (QWidget *child : window->findChildren<QWidget *>())
+        watch(child);
+}
+
+void HintLine::watch(QWidget *control)
+{
+    control->setMouseTracking(true);
+    control->installEventFilter(this);
 }
 
 bool HintLine::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,8 @@ class HintLine : public QObject
 public:
     using Show = std::function<void(QWidget *under)>;
     HintLine(QWidget *window, Show show);
+    // A control made after the window (a cell's pick list) reports too.
+    void watch(QWidget *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

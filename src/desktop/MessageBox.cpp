@@ -18,7 +18,9 @@ QString captionOf(MessageBox::Kind kind)
     case MessageBox::ErrorReport:
         return QStringLiteral(" Errore");
     case MessageBox::Information: return QStringLiteral(" Informazione");
-    case MessageBox::Confirmation: return QStringLiteral(" Conferma");
+    case MessageBox::Confirmation:
+    case MessageBox::Question:
+        return QStringLiteral(" Conferma");
     case MessageBox::Plain: break;
     }
     return QStringLiteral(" Velbano");
@@ -32,7 +34,9 @@ MessageBox::Icon iconOf(MessageBox::Kind kind)
     case MessageBox::ErrorReport:
         return MessageBox::Icon::Critical;
     case MessageBox::Information: return MessageBox::Icon::Information;
-    case MessageBox::Confirmation: return MessageBox::Icon::Question;
+    case MessageBox::Confirmation:
+    case MessageBox::Question:
+        return MessageBox::Icon::Question;
     case MessageBox::Plain: break;
     }
     return MessageBox::Icon::None;
@@ -95,6 +99,10 @@ MessageBox::Request MessageBox::describe(Kind kind, const QString &text)
         r.buttons = {{QStringLiteral("Sì"), Yes}, {QStringLiteral("No"), No}};
         r.enter = No;
         r.escape = No;
+    } else if (kind == Question) {
+        r.buttons = {{QStringLiteral("Sì"), Yes}, {QStringLiteral("No"), No}, {QStringLiteral("Annulla"), Cancel}};
+        r.enter = Yes;
+        r.escape = Cancel;
     } else if (kind == Plain || kind == ErrorReport) {
         r.buttons = {{QStringLiteral("OK"), Ok}};
     } else {
@@ -121,3 +129,4 @@ void MessageBox::errorReport(QWidget *parent, const QString &text)
     show(parent, ErrorReport, text);
 }
 bool MessageBox::confirm(QWidget *parent, const QString &text) { return show(parent, Confirmation, text) == Yes; }
+MessageBox::Answer MessageBox::ask(QWidget *parent, const QString &text) { return show(parent, Question, text); }

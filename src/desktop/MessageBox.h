@@ -13,11 +13,12 @@ class QWidget;
 // Typed boxes: warning, error and information carry OK and Cancel (the answer
 // is ignored); confirmation carries Yes and No. A plain box has no icon and
 // OK only. An error report is the toolkit's own report of a failure: an error
-// icon, the failure's text and OK only.
+// icon, the failure's text and OK only. A question carries Sì, No and Annulla:
+// do it, go on without it, or stay where you are.
 class MessageBox
 {
 public:
-    enum Kind { Warning, Error, Information, Confirmation, Plain, ErrorReport };
+    enum Kind { Warning, Error, Information, Confirmation, Plain, ErrorReport, Question };
     enum Answer { Ok, Cancel, Yes, No };
     enum class Icon { None, Warning, Critical, Information, Question };
 
@@ -47,6 +48,8 @@ public:
     static void errorReport(QWidget *parent, const QString &text);
     // True when the user answers Yes.
     static bool confirm(QWidget *parent, const QString &text);
+    // Yes, No or Cancel.
+    static Answer ask(QWidget *parent, const QString &text);
 
     static Request describe(Kind kind, const QString &text);
 

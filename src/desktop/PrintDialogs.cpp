@@ -1,6 +1,8 @@
 #include "desktop/PrintDialogs.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -26,7 +28,8 @@ bool holdsZoomBox(QAction *action)
 }
 
 // The commands the preview keeps, with their Italian names. Qt names only
-// some of its actions, so the others are known by their (untranslated) text.
+// some of its actions, so the others are known by their text, in English or
+// as Qt's translation gives it.
 struct Kept
 {
     const char *objectName;
@@ -44,7 +47,8 @@ const Kept kKept[] = {
 const Kept *kept(const QAction *action)
 {
     for (const Kept &k : kKept) {
-        if (action->objectName() == QLatin1String(k.objectName) || action->text() == QLatin1String(k.qtText))
+        if (action->objectName() == QLatin1String(k.objectName) || action->text() == QLatin1String(k.qtText)
+            || action->text() == QCoreApplication::translate("QPrintPreviewDialog", k.qtText))
             return &k;
     }
     return nullptr;
@@ -76,6 +80,20 @@ void trimToolBar(QPrintPreviewDialog &dialog)
     QAction *close = toolBar->addAction(QStringLiteral("Chiudi"));
     close->setObjectName(QStringLiteral("closeAction"));
     QObject::connect(close, &QAction::triggered, &dialog, &QDialog::reject);
+}
+
+// At 100 % neither fit button is pressed (Qt shows "fit page" pressed until
+// the zoom is changed from its own toolbar).
+void showNotFitted(QPrintPreviewDialog &dialog)
+{
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        if (action->objectName() != QLatin1String("fitPageAction") || !action->actionGroup())
+            continue;
+        QActionGroup *fit = action->actionGroup();
+        fit->setExclusive(false);
+        for (QAction *each : fit->actions())
+            each->setChecked(false);
+    }
 }
 
 // The desktop's dialogs keep their own look, whatever the style sheet of the
@@ -113,6 +131,7 @@ void PrintDialogs::preview(QWidget *parent, QPrinter &printer, const Paint &pain
     if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(1.0);
+        showNotFitted(dialog);
     }
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();

@@ -1,5 +1,6 @@
 #include "editor/CardForm.h"
 
+#include "editor/OneLineValidator.h"
 #include "storage/Text.h"
 
 #include <QCheckBox>
@@ -34,6 +35,7 @@ void CardForm::setUp()
             // Free text stays as typed: no item completes what the user types.
             combo->setCompleter(nullptr);
         }
+        OneLineValidator::install(m_fields[i]);
     }
 }
 

@@ -25,8 +25,8 @@ public:
 
     CardForm(QWidget *window, const Fields &fields, QCheckBox *mancolista, const Attachments &attachments);
 
-    // Each edit holds no more characters than its field holds bytes; pick
-    // lists start with no item chosen and complete nothing.
+    // Each edit holds no more characters than its field holds bytes and one
+    // line only; pick lists start with no item chosen and complete nothing.
     void setUp();
 
     void load(const TSchedaFrancobollo &card);

@@ -1,6 +1,7 @@
 #include "editor/PhotoView.h"
 
 #include "desktop/SvgPicture.h"
+#include "storage/PictureReader.h"
 
 #include <QFutureWatcher>
 #include <QMouseEvent>
@@ -25,7 +26,7 @@ void PhotoView::setPhoto(const CardPhoto &photo)
 {
     m_photo = photo;
     m_requested = QSize();
-    ++m_generation; // a decode still running is for an older picture
+    ++*m_generation; // a decode still waiting or running is for an older picture
     m_decoding = false;
     scheduleDecode();
 }
@@ -71,11 +72,13 @@ void PhotoView::decode()
         return;
     }
     m_decoding = true;
-    const quint64 generation = m_generation;
+    // A decode for another size of the same picture is as stale as one for
+    // another picture.
+    const quint64 generation = ++*m_generation;
     auto *watcher = new QFutureWatcher<QImage>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
-        if (generation != m_generation)
+        if (generation != *m_generation)
             return;
         m_decoding = false;
         m_shown = watcher->result();
@@ -83,7 +86,15 @@ void PhotoView::decode()
         if (m_shown.isNull())
             emit undecodable();
     });
-    watcher->setFuture(QtConcurrent::run([photo = m_photo, bound] { return photo.scaledToFit(bound); }));
+    // The program's own thread: Qt's painting waits on Qt's global pool. A
+    // decode whose card the user has left by the time its turn comes is
+    // skipped.
+    watcher->setFuture(QtConcurrent::run(&PictureReader::pool(),
+                                         [photo = m_photo, bound, generation, latest = m_generation] {
+                                             if (generation != *latest)
+                                                 return QImage();
+                                             return photo.scaledToFit(bound);
+                                         }));
 }
 
 void PhotoView::resizeEvent(QResizeEvent *event)

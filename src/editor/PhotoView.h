@@ -5,10 +5,15 @@
 #include <QImage>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
+
 // Shows a card picture scaled to fit, proportions kept, centred; a small
 // picture is enlarged. A picture read from a file is decoded at the size the
 // view shows it, on a worker thread, so a large photo never holds up the
 // window; until it is ready the view goes on showing what it showed.
+// Decoding runs on PictureReader's own thread; a decode the view no longer
+// wants is skipped or its result dropped.
 class PhotoView : public QWidget
 {
     Q_OBJECT
@@ -49,7 +54,8 @@ private:
     CardPhoto m_photo;
     QImage m_shown;
     QSize m_requested;
-    quint64 m_generation = 0;
+    // Shared with the decodes under way, which give up once it has moved on.
+    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
     bool m_scheduled = false;
     bool m_decoding = false;
 };

@@ -2,6 +2,7 @@
 
 #include "ui_TfrmAllegaCartella.h"
 
+#include "desktop/ButtonKeys.h"
 #include "desktop/CallerTag.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
@@ -42,6 +43,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *catalogWindow)
     }
     connect(ui->btnApplica, &QAbstractButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
+    ButtonKeys::escapeCloses(this, ui->btnAnnulla);
 }
 
 TfrmAllegaCartella::~TfrmAllegaCartella() = default;

@@ -3,17 +3,20 @@
 #include "ui_TfrmArchivio_Euro_01.h"
 
 #include "desktop/BusyCursor.h"
+#include "desktop/ButtonKeys.h"
 #include "desktop/CallerTag.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/HintLine.h"
 #include "editor/CardForm.h"
 #include "editor/CardSave.h"
+#include "editor/FieldSuggestions.h"
 #include "editor/PhotoFiles.h"
 #include "editor/PhotoView.h"
 #include "editor/TfrmAllegaCartella.h"
 #include "editor/TfrmWebCam.h"
 #include "editor/TfrmZoom.h"
+#include "editor/UnsavedCard.h"
 #include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmExpEuro_01.h"
 #include "output/TfrmSlideshow_Euro_01.h"
@@ -76,6 +79,8 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     WindowFrame::makeMaximised(this);
     setupFields();
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
+    watchForEdits();
+    m_suggestions = new FieldSuggestions(this, m_form->fields());
     ui->imgBianco->setPhoto(CardPhoto(blankPicture()));
     showBlankPhoto();
     // A file whose header read well but whose pixels do not decode.
@@ -101,9 +106,28 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdStampa, &TfrmArchivio_Euro_01::cmdStampaClick);
     click(ui->cmdAnteprima, &TfrmArchivio_Euro_01::cmdAnteprimaClick);
     connectPhotoButtons();
+    setupKeys();
 }
 
 TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
+
+// The keys press the toolbar's buttons, so each does what its button does,
+// Ctrl+Q included (the question on unsaved edits, then the launcher).
+void TfrmArchivio_Euro_01::setupKeys()
+{
+    ButtonKeys::attach(this, {{QKeySequence(Qt::CTRL | Qt::Key_S), ui->cmdSalva},
+                              {QKeySequence(Qt::CTRL | Qt::Key_N), ui->cmdNuovo},
+                              {QKeySequence(Qt::CTRL | Qt::Key_D), ui->cmdDuplica},
+                              {QKeySequence(Qt::Key_PageUp), ui->cmdIndietro},
+                              {QKeySequence(Qt::Key_PageDown), ui->cmdAvanti},
+                              {QKeySequence(Qt::CTRL | Qt::Key_Home), ui->cmdPrimo},
+                              {QKeySequence(Qt::CTRL | Qt::Key_End), ui->cmdUltimo},
+                              {QKeySequence(Qt::CTRL | Qt::Key_F), ui->cmdTrova},
+                              {QKeySequence(Qt::CTRL | Qt::Key_P), ui->cmdStampa},
+                              {QKeySequence(Qt::CTRL | Qt::Key_Q), ui->cmdEsci},
+                              {QKeySequence(Qt::Key_F1), ui->cmdGuida}});
+    ButtonKeys::hintsAsTooltips(this);
+}
 
 void TfrmArchivio_Euro_01::setupFields()
 {
@@ -123,6 +147,19 @@ void TfrmArchivio_Euro_01::setupFields()
         field->installEventFilter(this);
 }
 
+void TfrmArchivio_Euro_01::watchForEdits()
+{
+    m_unsaved = new UnsavedCard(
+        this, [this](TSchedaFrancobollo &card) { readCard(card); },
+        [this] {
+            cmdSalvaClick();
+            return !m_unsaved->isEdited();
+        });
+    for (QWidget *field : m_form->fields())
+        m_unsaved->watch(field);
+    m_unsaved->watch(ui->chkMancolista);
+}
+
 void TfrmArchivio_Euro_01::setCatalog(const QString &filePath, const QString &name)
 {
     ui->lblFile->setText(filePath);
@@ -138,6 +175,7 @@ void TfrmArchivio_Euro_01::loadRecord(const TSchedaFrancobollo &card, qint64 pos
     m_form->load(card);
     ui->lblPosizione->setText(QString::number(position));
     loadPhoto();
+    m_unsaved->markClean(true);
 }
 
 void TfrmArchivio_Euro_01::readCard(TSchedaFrancobollo &card) const
@@ -151,6 +189,7 @@ void TfrmArchivio_Euro_01::clearCard()
     showBlankPhoto();
     ui->lblPosizione->clear();
     ui->txtDescrizione->setFocus();
+    m_unsaved->markClean(false);
 }
 
 const CardPhoto &TfrmArchivio_Euro_01::photo() const
@@ -181,7 +220,7 @@ void TfrmArchivio_Euro_01::loadPhoto()
 {
     if (PhotoStore::ensureFolder()) {
         const QString path = PhotoStore::filePath(catalogName(), position());
-        if (const std::optional<CardPhoto> picture = CardPhoto::fromFile(path)) {
+        if (const std::optional<CardPhoto> picture = CardPhoto::fromFile(path, PhotoStore::folder())) {
             ui->imgFoto->setPhoto(*picture);
             return;
         }
@@ -203,14 +242,17 @@ void TfrmArchivio_Euro_01::showAccessFailure()
 void TfrmArchivio_Euro_01::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         clearCard();
+        m_suggestions->refresh(catalogFile());
+    }
 }
 
 void TfrmArchivio_Euro_01::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    emit closed();
+    if (m_unsaved->mayLeave())
+        emit closed();
 }
 
 void TfrmArchivio_Euro_01::updateHint(QWidget *under)
@@ -273,6 +315,17 @@ void TfrmArchivio_Euro_01::navigate(Button button)
     case CardTargets::Step::Show:
         break;
     }
+    // The question, and a save, come with the catalog closed; the target
+    // stays, since records never move.
+    if (m_unsaved->isEdited()) {
+        file.close();
+        if (!m_unsaved->mayLeave())
+            return;
+        if (!file.open(CatalogFile::Mode::Read)) {
+            showAccessFailure();
+            return;
+        }
+    }
     const bool read = file.read(step.position, card);
     file.close();
     if (!read) {
@@ -331,6 +384,8 @@ void TfrmArchivio_Euro_01::showSaved(const CardSave::Outcome &outcome)
         break;
     }
     ui->lblPosizione->setText(QString::number(outcome.position));
+    m_unsaved->markClean(true);
+    m_suggestions->refresh(catalogFile());
     MessageBox::information(this, outcome.kind == Outcome::Inserted ? kInserted : kSaved);
     // The record stays saved; the picture stays on screen so that pressing
     // save again can store it.
@@ -340,7 +395,8 @@ void TfrmArchivio_Euro_01::showSaved(const CardSave::Outcome &outcome)
 
 void TfrmArchivio_Euro_01::cmdNuovoClick()
 {
-    clearCard();
+    if (m_unsaved->mayLeave())
+        clearCard();
 }
 
 void TfrmArchivio_Euro_01::cmdDuplicaClick()
@@ -352,6 +408,9 @@ void TfrmArchivio_Euro_01::cmdDuplicaClick()
     m_form->clearAttachments();
     ui->lblPosizione->clear();
     showBlankPhoto();
+    // The copy lives only on screen until it is saved.
+    m_unsaved->markClean(false);
+    m_unsaved->touch();
     ui->txtDescrizione->setFocus(Qt::OtherFocusReason);
     MessageBox::information(this, kDuplicated);
 }
@@ -379,6 +438,8 @@ void TfrmArchivio_Euro_01::openListWindow(CardListWindow &window)
 
 bool TfrmArchivio_Euro_01::openListedCard(qint64 position, const QString &line)
 {
+    if (!m_unsaved->mayLeave())
+        return false;
     TSchedaFrancobollo card;
     {
         CatalogFile file(catalogFile());
@@ -439,7 +500,7 @@ CardSheet TfrmArchivio_Euro_01::cardSheet() const
     sheet.catalogName = ui->lblNome->text();
     for (int i = 0; i < int(m_form->fields().size()); ++i)
         sheet.fields.append({m_form->fields()[i]->objectName(), m_form->text(i)});
-    sheet.photo = ui->imgFoto->photo().image();
+    sheet.photo = ui->imgFoto->photo();
     return sheet;
 }
 
@@ -488,8 +549,10 @@ void TfrmArchivio_Euro_01::cmdFileClick()
     TfrmAllegaCartella window(this);
     window.setCallerTag(CallerTag::catalogWindow());
     window.setAttachments(m_form->attachments());
-    connect(&window, &TfrmAllegaCartella::applied, this,
-            [this](const QStringList &applied) { m_form->setAttachments(applied); });
+    connect(&window, &TfrmAllegaCartella::applied, this, [this](const QStringList &applied) {
+        m_form->setAttachments(applied);
+        m_unsaved->touch();
+    });
     window.exec();
 }
 

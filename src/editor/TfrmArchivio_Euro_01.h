@@ -10,9 +10,11 @@
 
 class CardForm;
 class CardPhoto;
+class CardListWindow;
+class FieldSuggestions;
 struct CardSheet;
 class QImage;
-class CardListWindow;
+class UnsavedCard;
 
 namespace Ui {
 class TfrmArchivio_Euro_01;
@@ -103,6 +105,8 @@ private:
     void btnWebcamClick();
 
     void setupFields();
+    void watchForEdits();
+    void setupKeys();
     void navigate(CardTargets::Button button);
     void openListWindow(CardListWindow &window);
     void loadPhoto();
@@ -113,4 +117,8 @@ private:
 
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
     std::unique_ptr<CardForm> m_form;
+    // Asks before the user's unsaved edits would be dropped.
+    UnsavedCard *m_unsaved = nullptr;
+    // The catalog's values offered while typing.
+    FieldSuggestions *m_suggestions = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ui_TfrmWebCam.h"
 
+#include "desktop/ButtonKeys.h"
 #include "desktop/CallerTag.h"
 #include "desktop/Camera.h"
 #include "desktop/WindowFrame.h"
@@ -36,6 +37,7 @@ TfrmWebCam::TfrmWebCam(QWidget *catalogWindow)
     connect(ui->btnSalvaFotogramma, &QAbstractButton::clicked, this, &TfrmWebCam::btnSalvaFotogrammaClick);
     connect(ui->btnImportaFoto, &QAbstractButton::clicked, this, &TfrmWebCam::btnImportaFotoClick);
     connect(ui->btnClose, &QAbstractButton::clicked, this, &TfrmWebCam::btnCloseClick);
+    ButtonKeys::escapeCloses(this, ui->btnClose);
 }
 
 TfrmWebCam::~TfrmWebCam()

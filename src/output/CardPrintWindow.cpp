@@ -1,5 +1,6 @@
 #include "output/CardPrintWindow.h"
 
+#include "desktop/ButtonKeys.h"
 #include "desktop/Clock.h"
 #include "desktop/WindowFrame.h"
 #include "output/Report.h"
@@ -23,6 +24,7 @@ void CardPrintWindow::setUpCardWindow(QLabel *imgLogo, QLabel *imgTemp, QAbstrac
     m_imgTemp = imgTemp;
     connect(btnAnnulla, &QAbstractButton::clicked, this, &CardPrintWindow::btnAnnullaClick);
     connect(btnStampa, &QAbstractButton::clicked, this, &CardPrintWindow::btnStampaClick);
+    ButtonKeys::escapeCloses(this, btnAnnulla);
 }
 
 void CardPrintWindow::showEvent(QShowEvent *event)
@@ -36,8 +38,14 @@ void CardPrintWindow::showEvent(QShowEvent *event)
 // the stand-by logo takes its place.
 void CardPrintWindow::FormShow()
 {
-    m_photo = m_sheet.photo.isNull() ? m_imgTemp->pixmap().toImage() : m_sheet.photo.copy();
-    m_imgLogo->setPixmap(QPixmap::fromImage(m_photo));
+    const QImage shown = m_sheet.photo.scaledToFit(m_imgLogo->size());
+    if (shown.isNull()) {
+        m_photo = CardPhoto(m_imgTemp->pixmap().toImage());
+        m_imgLogo->setPixmap(m_imgTemp->pixmap());
+        return;
+    }
+    m_photo = m_sheet.photo;
+    m_imgLogo->setPixmap(QPixmap::fromImage(shown));
 }
 
 void CardPrintWindow::btnAnnullaClick()

@@ -36,5 +36,5 @@ private:
     QLabel *m_imgLogo = nullptr;
     QLabel *m_imgTemp = nullptr;
     // The copy of the card photo made when the window was shown.
-    QImage m_photo;
+    CardPhoto m_photo;
 };

@@ -17,9 +17,11 @@ QString printingLine(const QDateTime &at)
         + Formats::longTime(at.time());
 }
 
-void fill(Report &report, const CardSheet &sheet, const QImage &photo, const QDateTime &at)
+void fill(Report &report, const CardSheet &sheet, const CardPhoto &photo, const QDateTime &at)
 {
-    report.setPicture(QStringLiteral("imgLogo"), photo);
+    const QString picture = QStringLiteral("imgLogo");
+    if (const ReportObject *object = report.design().object(picture))
+        report.setPicture(picture, photo.scaledToFit((object->rect.size() * kPhotoDpi / 25.4).toSize()));
     report.setText(QStringLiteral("txtNomeCatalogo"), Text::trimmed(sheet.catalogName));
     for (const auto &[name, text] : sheet.fields)
         report.setText(name, Text::trimmed(text));

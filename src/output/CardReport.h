@@ -1,7 +1,8 @@
 #pragma once
 
+#include "storage/CardPhoto.h"
+
 #include <QDateTime>
-#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -15,7 +16,7 @@ struct CardSheet
 {
     QString catalogName; // lblNome
     QList<QPair<QString, QString>> fields; // each field control's name and text
-    QImage photo; // the picture of imgFoto
+    CardPhoto photo; // the picture of imgFoto
 };
 
 // The card page, "Scheda Francobollo": one A4 portrait page.
@@ -26,8 +27,13 @@ QString templatePath();
 // "Stampa eseguita in data 14/03/2025 alle ore 09:05:07".
 QString printingLine(const QDateTime &at);
 
-// Fills the template with the sheet's texts, trimmed, and `photo`, then
-// prepares the page. Empty fields empty their objects, design texts included.
-void fill(Report &report, const CardSheet &sheet, const QImage &photo, const QDateTime &at);
+// Photos print at 300 dots an inch: as sharp as paper shows, and a
+// 50-megapixel photo is decoded at about 2 megapixels instead of whole.
+constexpr qreal kPhotoDpi = 300;
+
+// Fills the template with the sheet's texts, trimmed, and `photo` decoded at
+// kPhotoDpi for its place on the page, then prepares the page. Empty fields
+// empty their objects, design texts included.
+void fill(Report &report, const CardSheet &sheet, const CardPhoto &photo, const QDateTime &at);
 
 } // namespace CardReport

@@ -193,7 +193,8 @@ bool CatalogGridModel::setData(const QModelIndex &index, const QVariant &value, 
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    m_edits.insert(editKey(index.row(), index.column()), value.toString());
+    // A cell is one line: pasted line breaks become blanks.
+    m_edits.insert(editKey(index.row(), index.column()), Text::blankControls(value.toString()));
     emit dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     return true;
 }

@@ -1,6 +1,7 @@
 #include "output/ExportSheet.h"
 
 #include "output/CatalogGridModel.h"
+#include "storage/Cp1252.h"
 #include "storage/ProgramFolder.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QIODevice>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -98,13 +100,20 @@ public:
 
     void append(QByteArrayView bytes) { append(bytes.data(), size_t(bytes.size())); }
 
-    // The cell text with "&", "<" and ">" as entities.
+    // The cell text with "&", "<" and ">" as entities and every control
+    // character as a blank: the file is one line whatever the cards hold.
     void appendEscaped(QByteArrayView text)
     {
         const char *run = text.data();
         const char *end = run + text.size();
+        // A control character at either end would become a leading or
+        // trailing blank: trimmed away like one.
+        while (run < end && (uchar(*run) <= 0x20 || isControl(*run)))
+            ++run;
+        while (end > run && (uchar(end[-1]) <= 0x20 || isControl(end[-1])))
+            --end;
         for (const char *p = run; p < end; ++p) {
-            if (const char *entity = entityOf(*p)) {
+            if (const char *entity = replacementOf(*p)) {
                 append(run, size_t(p - run));
                 append(QByteArrayView(entity));
                 run = p + 1;
@@ -126,8 +135,27 @@ public:
 private:
     static constexpr size_t kBlock = 64 * 1024;
 
-    static const char *entityOf(char c)
+    // C0 controls, DEL, and the five bytes Windows-1252 leaves undefined,
+    // which stand for C1 controls.
+    static bool isControl(char c)
     {
+        switch (uchar(c)) {
+        case 0x7F:
+        case 0x81:
+        case 0x8D:
+        case 0x8F:
+        case 0x90:
+        case 0x9D:
+            return true;
+        default:
+            return uchar(c) < 0x20;
+        }
+    }
+
+    static const char *replacementOf(char c)
+    {
+        if (isControl(c))
+            return " ";
         switch (c) {
         case '&':
             return "&amp;";
@@ -212,16 +240,30 @@ QString filePath()
     return ProgramFolder::path() + fileName();
 }
 
-bool write(QIODevice &device, const CatalogGridModel &grid)
+bool write(QIODevice &device, const CatalogGridModel &grid, const Progress &progress)
 {
     Output out(device);
     writeHead(out);
     QByteArray scratch;
     const int rows = grid.rowCount();
-    for (int row = 0; row < rows && out.ok(); ++row)
+    for (int row = 0; row < rows && out.ok(); ++row) {
+        if (progress && !progress(row, rows))
+            return false;
         writeRow(out, grid, row, scratch);
+    }
     out.append(kEnd);
     return out.flush();
+}
+
+QString columnHeader(int index)
+{
+    const char *text = kHeaderCells.at(size_t(index)).text;
+    return Cp1252::decode(text, qsizetype(std::strlen(text)));
+}
+
+int columnWidth(int index)
+{
+    return std::atoi(kHeaderCells.at(size_t(index)).width);
 }
 
 } // namespace ExportSheet

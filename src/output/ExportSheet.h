@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CatalogGridModel;
 class QIODevice;
 
@@ -19,8 +21,16 @@ namespace ExportSheet {
 QString fileName(); // "Archivio_Francobolli.xls"
 QString filePath(); // in the program folder
 
-// Writes the whole file. Stops at the first write the device refuses and
-// returns false; what the device took until then stays there.
-bool write(QIODevice &device, const CatalogGridModel &grid);
+// Rows written so far and rows in all; false stops the writing.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+// Writes the whole file. Stops at the first write the device refuses, or
+// when `progress` says so, and returns false; what the device took until
+// then stays there.
+bool write(QIODevice &device, const CatalogGridModel &grid, const Progress &progress = {});
+
+// The file's own column heads and widths, Descrizione (0) to Mancolista (25).
+QString columnHeader(int index);
+int columnWidth(int index);
 
 } // namespace ExportSheet

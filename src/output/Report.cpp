@@ -1,8 +1,11 @@
 #include "output/Report.h"
 
+#include "desktop/MessageBox.h"
 #include "desktop/PrintDialogs.h"
+#include "desktop/ProgressWindow.h"
 #include "desktop/SvgPicture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -136,7 +139,7 @@ void Report::setUpPrinter(QPrinter &printer) const
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
-bool Report::paint(QPrinter *printer) const
+bool Report::paint(QPrinter *printer, const Progress &progress) const
 {
     // Positions count from the sheet's corner.
     printer->setFullPage(true);
@@ -144,6 +147,11 @@ bool Report::paint(QPrinter *printer) const
     if (!painter.begin(printer))
         return false;
     for (qsizetype page = 0; page < pageCount(); ++page) {
+        if (progress && !progress(page, pageCount())) {
+            // A cancelled print prints nothing further.
+            printer->abort();
+            return true;
+        }
         if (page > 0)
             printer->newPage();
         paintPage(painter, page);
@@ -192,8 +200,10 @@ bool Report::print(QWidget *parent, QString *failure) const
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
     failure->clear();
-    return PrintDialogs::print(parent, printer, [this, failure](QPrinter *p) {
-        if (!paint(p))
+    return PrintDialogs::print(parent, printer, [this, parent, failure](QPrinter *p) {
+        // Many pages take a while: the progress window lets the user stop.
+        ProgressWindow progress(parent, QStringLiteral("Stampa in corso..."));
+        if (!paint(p, [&progress](qint64 done, qint64 total) { return progress.step(done, total); }))
             *failure = printFailure(*p);
     });
 }
@@ -202,5 +212,12 @@ void Report::showPreview(QWidget *parent) const
 {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
-    PrintDialogs::preview(parent, printer, [this](QPrinter *p) { paint(p); });
+    // The preview's own print button fails as the print window does: the
+    // failure's text in the toolkit's error report, over the preview.
+    PrintDialogs::preview(parent, printer, [this, parent](QPrinter *p) {
+        if (!paint(p)) {
+            QWidget *over = QApplication::activeModalWidget();
+            MessageBox::errorReport(over ? over : parent, printFailure(*p));
+        }
+    });
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -42,10 +43,13 @@ public:
     // A printer for this report: A4 in the template's orientation, the whole
     // sheet addressable, one copy.
     void setUpPrinter(QPrinter &printer) const;
+    // Pages painted so far and pages in all; false stops the print.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
     // Every prepared page, one a sheet.
     // False when the printer cannot be written to (a PDF file that cannot be
-    // created, a printer that refuses the job).
-    bool paint(QPrinter *printer) const;
+    // created, a printer that refuses the job). When `progress` says to
+    // stop, the print job is aborted and nothing further is printed.
+    bool paint(QPrinter *printer, const Progress &progress = {}) const;
     // One prepared page, in the device pixels of the painter's device.
     void paintPage(QPainter &painter, qsizetype page) const;
 

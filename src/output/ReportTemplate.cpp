@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // The templates and the pictures of the printing windows live in a static
 // library: nothing else would pull them in.
@@ -37,22 +38,62 @@ Qt::Alignment alignment(const QJsonObject &json)
     return a;
 }
 
-ReportObject object(const QJsonObject &json, const QString &defaultFont)
+// Every number of a layout lies in a range a page can hold; anything else
+// (a string, a number out of range) makes the template unreadable rather
+// than a number converted on a guess. Lengths are millimetres.
+constexpr double kMaxLength = 2000; // more than any paper
+constexpr double kMinLineHeight = 0.5; // so a page holds a countable number of lines
+constexpr double kMaxFontSize = 500; // points
+
+// The number of `key` in [lo, hi], or `fallback` when the key is absent.
+std::optional<double> number(const QJsonObject &json, QLatin1String key, double lo, double hi,
+                             std::optional<double> fallback = std::nullopt)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isUndefined())
+        return fallback;
+    const double d = value.toDouble(std::nan(""));
+    if (!value.isDouble() || !std::isfinite(d) || d < lo || d > hi)
+        return std::nullopt;
+    return d;
+}
+
+// An array of exactly `count` lengths, each in [lo, kMaxLength].
+std::optional<QList<double>> lengths(const QJsonValue &value, qsizetype count, double lo)
+{
+    const QJsonArray array = value.toArray();
+    if (!value.isArray() || array.size() != count)
+        return std::nullopt;
+    QList<double> result;
+    for (const QJsonValue &item : array) {
+        const double d = item.toDouble(std::nan(""));
+        if (!item.isDouble() || !std::isfinite(d) || d < lo || d > kMaxLength)
+            return std::nullopt;
+        result.append(d);
+    }
+    return result;
+}
+
+std::optional<ReportObject> object(const QJsonObject &json, const QString &defaultFont)
 {
     static const QStringList kinds = { QStringLiteral("text"), QStringLiteral("box"), QStringLiteral("picture") };
     ReportObject o;
     o.name = json.value(QLatin1String("name")).toString();
     o.kind = ReportObject::Kind(std::max<qsizetype>(0, kinds.indexOf(json.value(QLatin1String("kind")).toString())));
-    const QJsonArray r = json.value(QLatin1String("rect")).toArray();
-    o.rect = QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble());
+    const std::optional<QList<double>> r = lengths(json.value(QLatin1String("rect")), 4, 0);
+    const std::optional<double> size = number(json, QLatin1String("size"), 1, kMaxFontSize, 8);
+    const std::optional<double> lineHeight = number(json, QLatin1String("lineHeight"), 0, kMaxLength, 0);
+    if (!r || !size || !lineHeight || (*lineHeight > 0 && *lineHeight < kMinLineHeight))
+        return std::nullopt;
+    o.rect = QRectF(r->at(0), r->at(1), r->at(2), r->at(3));
     o.fontFamily = json.value(QLatin1String("font")).toString(defaultFont);
-    o.fontSize = json.value(QLatin1String("size")).toDouble(8);
+    o.fontSize = *size;
     o.bold = json.value(QLatin1String("bold")).toBool();
     if (json.contains(QLatin1String("color")))
         o.color = colour(json.value(QLatin1String("color")));
     o.fill = colour(json.value(QLatin1String("fill")));
     o.alignment = alignment(json);
-    o.lineHeight = json.value(QLatin1String("lineHeight")).toDouble();
+    o.lineHeight = *lineHeight;
     o.expressions = json.value(QLatin1String("expressions")).toBool();
     if (o.kind == ReportObject::Text)
         o.setText(json.value(QLatin1String("text")).toString());
@@ -60,11 +101,15 @@ ReportObject object(const QJsonObject &json, const QString &defaultFont)
     return o;
 }
 
-QList<ReportObject> objectList(const QJsonValue &list, const QString &defaultFont)
+std::optional<QList<ReportObject>> objectList(const QJsonValue &list, const QString &defaultFont)
 {
     QList<ReportObject> result;
-    for (const QJsonValue &item : list.toArray())
-        result.append(object(item.toObject(), defaultFont));
+    for (const QJsonValue &item : list.toArray()) {
+        std::optional<ReportObject> o = object(item.toObject(), defaultFont);
+        if (!o)
+            return std::nullopt;
+        result.append(std::move(*o));
+    }
     return result;
 }
 
@@ -85,16 +130,24 @@ ReportTemplate ReportTemplate::load(const QString &path)
         return t;
     const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
     const QString font = json.value(QLatin1String("font")).toString();
-    t.name = json.value(QLatin1String("report")).toString();
-    const QJsonArray paper = json.value(QLatin1String("paper")).toArray();
-    t.paper = QSizeF(paper.at(0).toDouble(), paper.at(1).toDouble());
-    t.margin = json.value(QLatin1String("margin")).toDouble();
-    t.objects = objectList(json.value(QLatin1String("objects")), font);
+    const std::optional<QList<double>> paper = lengths(json.value(QLatin1String("paper")), 2, 1);
+    const std::optional<double> margin = number(json, QLatin1String("margin"), 0, kMaxLength);
+    std::optional<QList<ReportObject>> objects = objectList(json.value(QLatin1String("objects")), font);
+    if (!paper || !margin || 2 * *margin >= std::min(paper->at(0), paper->at(1)) || !objects)
+        return ReportTemplate();
+    t.paper = QSizeF(paper->at(0), paper->at(1));
+    t.margin = *margin;
+    t.objects = std::move(*objects);
     for (const QJsonValue &item : json.value(QLatin1String("bands")).toArray()) {
         const QJsonObject b = item.toObject();
-        t.bands.append({ b.value(QLatin1String("name")).toString(), b.value(QLatin1String("height")).toDouble(),
-                         objectList(b.value(QLatin1String("objects")), font) });
+        const std::optional<double> height = number(b, QLatin1String("height"), 0, kMaxLength);
+        std::optional<QList<ReportObject>> bandObjects = objectList(b.value(QLatin1String("objects")), font);
+        if (!height || !bandObjects)
+            return ReportTemplate();
+        t.bands.append({ b.value(QLatin1String("name")).toString(), *height, std::move(*bandObjects) });
     }
+    // Named last: a template without a name is one that could not be read.
+    t.name = json.value(QLatin1String("report")).toString();
     return t;
 }
 

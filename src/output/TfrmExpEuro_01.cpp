@@ -2,18 +2,22 @@
 
 #include "ui_TfrmExpEuro_01.h"
 
+#include "desktop/ButtonKeys.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
+#include "desktop/ProgressWindow.h"
 #include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 #include "output/CatalogGridModel.h"
 #include "output/ExportSheet.h"
+#include "output/ImportWindow.h"
+#include "output/StorableCells.h"
 #include "storage/Text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QMouseEvent>
+#include <QShowEvent>
 
 namespace {
 
@@ -41,8 +45,11 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
 
     connect(ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsportaClick);
+    connect(ui->cmdImporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdImportaClick);
     connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsciClick);
     connect(ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmExpEuro_01::helpRequested);
+    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_Escape), ui->cmdEsci}, {QKeySequence(Qt::Key_F1), ui->cmdGuida}});
+    ButtonKeys::hintsAsTooltips(this);
 }
 
 TfrmExpEuro_01::~TfrmExpEuro_01() = default;
@@ -51,6 +58,7 @@ void TfrmExpEuro_01::setUpGrid()
 {
     QTableView *grid = ui->grdRecords;
     grid->setModel(m_grid);
+    grid->setItemDelegate(new StorableCells(grid));
     // Fixed row heights let the view place any of 100,000 rows without
     // measuring the others.
     QHeaderView *rows = grid->verticalHeader();
@@ -82,10 +90,10 @@ void TfrmExpEuro_01::FormShow()
 
 void TfrmExpEuro_01::updateHint(QWidget *under)
 {
-    // The three buttons show their hint; the window, its panel, the grid
+    // The buttons show their hint; the window, its panel, the grid
     // and the two bands empty the line; the pictures and the line itself
     // leave it as it is.
-    if (under == ui->cmdEsporta || under == ui->cmdGuida || under == ui->cmdEsci) {
+    if (under == ui->cmdEsporta || under == ui->cmdImporta || under == ui->cmdGuida || under == ui->cmdEsci) {
         ui->panInfo->setText(under->statusTip());
         return;
     }
@@ -97,35 +105,59 @@ void TfrmExpEuro_01::updateHint(QWidget *under)
 
 void TfrmExpEuro_01::cmdEsportaClick()
 {
-    commitTyping();
+    // A cell refused for its characters keeps the export from starting.
+    if (!commitTyping())
+        return;
     if (!MessageBox::confirm(this, kAskExport))
         return;
-    if (!writeExportFile()) {
-        MessageBox::plain(this, kExportFailure);
+    bool cancelled = false;
+    if (!writeExportFile(&cancelled)) {
+        if (!cancelled)
+            MessageBox::plain(this, kExportFailure);
         return;
     }
     if (MessageBox::confirm(this, kAskOpen))
         TMisc::Open(u'"' + QDir::toNativeSeparators(ExportSheet::filePath()) + u'"');
 }
 
-void TfrmExpEuro_01::commitTyping()
+bool TfrmExpEuro_01::commitTyping()
 {
     // The picture buttons take no focus, so a cell may still be open for
     // typing: what it shows is what gets written.
     QTableView *grid = ui->grdRecords;
     const QModelIndex cell = grid->currentIndex();
-    if (QWidget *editor = grid->indexWidget(cell))
-        grid->itemDelegate()->setModelData(editor, m_grid, cell);
+    QWidget *editor = grid->indexWidget(cell);
+    if (!editor)
+        return true;
+    auto *cells = static_cast<StorableCells *>(grid->itemDelegate());
+    cells->setModelData(editor, m_grid, cell);
+    return cells->lastAccepted();
 }
 
-bool TfrmExpEuro_01::writeExportFile() const
+bool TfrmExpEuro_01::writeExportFile(bool *cancelled)
 {
     QFile file(ExportSheet::filePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool written = ExportSheet::write(file, *m_grid) && file.flush();
+    ProgressWindow progress(this, QStringLiteral("Esportazione delle schede in corso..."));
+    const bool written = ExportSheet::write(file, *m_grid, [&progress](qint64 done, qint64 total) {
+        return progress.step(done, total);
+    }) && file.flush();
     file.close();
+    // A cancelled export leaves no half-written file behind.
+    *cancelled = progress.cancelled();
+    if (*cancelled)
+        file.remove();
     return written;
+}
+
+// The import window; cards it adds show in the grid when it closes.
+void TfrmExpEuro_01::cmdImportaClick()
+{
+    ImportWindow window(this, m_catalogFile);
+    window.exec();
+    if (window.cardsAdded() > 0)
+        m_grid->fill(m_catalogFile);
 }
 
 void TfrmExpEuro_01::cmdEsciClick()

@@ -34,13 +34,15 @@ protected:
 private:
     void FormShow();
     void cmdEsportaClick();
+    void cmdImportaClick();
     void cmdEsciClick();
 
     void setUpGrid();
     // What the hint line says for the control under the mouse.
     void updateHint(QWidget *under);
-    void commitTyping();
-    bool writeExportFile() const;
+    bool commitTyping();
+    // False on a failure or when the user cancelled (`cancelled` tells which).
+    bool writeExportFile(bool *cancelled);
 
     std::unique_ptr<Ui::TfrmExpEuro_01> ui;
     CatalogGridModel *m_grid;

@@ -12,11 +12,13 @@
 #include "storage/PhotoStore.h"
 #include "storage/Text.h"
 
+#include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -32,6 +34,21 @@ QImage blankPicture(const QSize &size)
     QPainter painter(&image);
     SvgPicture::render(painter, QStringLiteral(":/slideshow/bianco.svg"));
     return image;
+}
+
+// The photo at `path` fitted into `area`, a small one enlarged; null when
+// it cannot be shown. A camera's photo is decoded straight at about the
+// area's size, never whole.
+QImage fittedPhoto(const QString &path, const QSize &area)
+{
+    const std::optional<CardPhoto> file = CardPhoto::fromFile(path, PhotoStore::folder());
+    if (!file)
+        return QImage();
+    const QImage photo = file->scaledToFit(area);
+    if (photo.isNull())
+        return photo;
+    const QSize fitted = photo.size().scaled(area, Qt::KeepAspectRatio);
+    return fitted == photo.size() ? photo : photo.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -140,29 +157,43 @@ void TfrmSlideshow_Euro_01::showMessage(void (*box)(QWidget *, const QString &),
     box(this, text);
 }
 
+// The photo is read and decoded on the picture reader's thread, so a large
+// or slow file never holds up the window; the photo on screen stays until
+// the new one is ready. A step that comes before the photo of the step
+// before it is ready makes that photo stale: it is dropped.
 void TfrmSlideshow_Euro_01::subApriFoto()
 {
-    if (PhotoStore::ensureFolder()) {
-        // A camera's photo is decoded straight at screen size, not whole.
-        const std::optional<CardPhoto> file
-            = CardPhoto::fromFile(PhotoStore::filePath(m_catalogName, ui->lblPosizione->text()));
-        const QImage photo = file ? file->scaledToFit(ui->imgFoto->size()) : QImage();
-        if (!photo.isNull()) {
-            showPicture(photo);
-            return;
-        }
+    const quint64 step = ++*m_photoStep;
+    if (!PhotoStore::ensureFolder()) {
+        showBlankPicture();
+        return;
     }
-    showBlankPicture();
-}
-
-void TfrmSlideshow_Euro_01::showPicture(const QImage &image)
-{
-    const QSize fitted = image.size().scaled(ui->imgFoto->size(), Qt::KeepAspectRatio);
-    ui->imgFoto->setPixmap(QPixmap::fromImage(image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    const QString path = PhotoStore::filePath(m_catalogName, ui->lblPosizione->text());
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, step] {
+        watcher->deleteLater();
+        if (step != *m_photoStep)
+            return;
+        m_loading = false;
+        const QImage photo = watcher->result();
+        if (photo.isNull())
+            showBlankPicture();
+        else
+            ui->imgFoto->setPixmap(QPixmap::fromImage(photo));
+    });
+    m_loading = true;
+    watcher->setFuture(QtConcurrent::run(&PictureReader::pool(),
+                                         [path, area = ui->imgFoto->size(), step, latest = m_photoStep] {
+                                             if (step != *latest)
+                                                 return QImage();
+                                             return fittedPhoto(path, area);
+                                         }));
 }
 
 void TfrmSlideshow_Euro_01::showBlankPicture()
 {
+    ++*m_photoStep;
+    m_loading = false;
     // Drawn afresh at the size it is shown, so it stays sharp on any screen.
     const QSize fitted = ui->imgBianco->size().scaled(ui->imgFoto->size(), Qt::KeepAspectRatio);
     ui->imgFoto->setPixmap(QPixmap::fromImage(blankPicture(fitted)));

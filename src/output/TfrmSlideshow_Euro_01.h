@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class QImage;
@@ -27,6 +28,9 @@ public:
 
     void done(int result) override;
 
+    // True while the photo of the last step is being read and decoded.
+    bool isLoadingPhoto() const { return m_loading; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,7 +43,6 @@ private:
     void imgFotoClick();
     void panContainerClick();
 
-    void showPicture(const QImage &image);
     void showBlankPicture();
     // Shows a box; ticks that fall due meanwhile are dropped.
     void showMessage(void (*box)(QWidget *, const QString &), const QString &text);
@@ -50,4 +53,7 @@ private:
     QString m_catalogName;
     qint64 m_position = 0; // equals lblPosizione after each step
     bool m_boxOpen = false;
+    // Counts photo loads; a load still under way gives up once it moves on.
+    std::shared_ptr<std::atomic<quint64>> m_photoStep = std::make_shared<std::atomic<quint64>>(0);
+    bool m_loading = false;
 };

@@ -3,9 +3,7 @@
 #include "storage/CommitWhole.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 
@@ -35,23 +33,19 @@ CardPhoto::CardPhoto(const QImage &image)
 {
 }
 
-std::optional<CardPhoto> CardPhoto::fromFile(const QString &path)
+std::optional<CardPhoto> CardPhoto::fromFile(const QString &path, const QString &folder)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = PictureReader::readFile(path, folder);
+    if (!bytes)
+        return std::nullopt;
+    // Only the header is read here; the pixels wait until they are shown.
+    const std::optional<PictureReader::Header> header = PictureReader::header(*bytes);
+    if (!header)
         return std::nullopt;
     CardPhoto photo;
-    photo.m_bytes = file.readAll();
-    file.close();
-
-    // Only the header is read here; the pixels wait until they are shown.
-    QBuffer buffer(&photo.m_bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    photo.m_format = reader.format();
-    photo.m_size = reader.size();
-    if (photo.m_format.isEmpty() || photo.m_size.isEmpty())
-        return std::nullopt;
+    photo.m_bytes = std::move(*bytes);
+    photo.m_header = *header;
+    photo.m_size = header->shown;
     return photo;
 }
 
@@ -75,21 +69,12 @@ QImage CardPhoto::scaledToFit(const QSize &bound) const
             return m_image;
         return m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    QByteArray bytes = m_bytes; // shared, not copied: a reader needs its own buffer
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, m_format);
-    if (target != m_size)
-        reader.setScaledSize(target); // a JPEG is then decoded at 1/2, 1/4 or 1/8
-    QImage out;
-    if (!reader.read(&out))
-        return QImage();
-    return out;
+    return PictureReader::decode(m_bytes, m_header, bound);
 }
 
 QByteArray CardPhoto::jpegBytes() const
 {
-    return isJpegFormat(m_format) ? m_bytes : QByteArray();
+    return isJpegFormat(m_header.format) ? m_bytes : QByteArray();
 }
 
 bool CardPhoto::writeFile(const QString &path, const QByteArray &bytes) const

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include "storage/PictureReader.h"
+
 #include <optional>
 
 // A card's picture. A picture read from a file keeps that file's bytes and
@@ -12,7 +14,8 @@
 // shown in a 308-pixel square is decoded at about that size. When the bytes
 // are a JPEG, storing the picture writes them as they are instead of encoding
 // it once more (JPEG loses a little on every encoding). Any other picture is
-// encoded as JPEG when it is stored.
+// encoded as JPEG when it is stored. Files are read through PictureReader:
+// pictures are decoded within its budget and turned as the camera was held.
 class CardPhoto
 {
 public:
@@ -20,9 +23,10 @@ public:
     // A picture of the program's own making or a changed one: no file bytes.
     explicit CardPhoto(const QImage &image);
 
-    // Reads a picture file of any format the program decodes. Nothing when
-    // the file cannot be read or its header names no picture.
-    static std::optional<CardPhoto> fromFile(const QString &path);
+    // Reads a picture file of a format the program decodes. Nothing when the
+    // file cannot be read, its header names no picture or the picture would
+    // pass the memory budget. With `folder`, a link must stay inside it.
+    static std::optional<CardPhoto> fromFile(const QString &path, const QString &folder = QString());
 
     // The whole picture at its own pixel size (decoded from the file's bytes
     // on each call when it came from a file).
@@ -52,6 +56,6 @@ private:
 
     QImage m_image;
     QByteArray m_bytes;
-    QByteArray m_format;
+    PictureReader::Header m_header;
     QSize m_size;
 };

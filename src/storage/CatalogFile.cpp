@@ -204,3 +204,27 @@ qint64 CatalogFile::append(const TSchedaFrancobollo &card)
     const qint64 index = count();
     return writeAt(index, card) ? index + 1 : 0;
 }
+
+qint64 CatalogFile::size() const
+{
+    return m_file.isOpen() ? m_file.size() : 0;
+}
+
+bool CatalogFile::appendCards(const char *cards, qint64 number)
+{
+    if (!canWrite() || number < 0)
+        return false;
+    const qint64 bytes = number * TSchedaFrancobollo::Size;
+    return m_file.seek(count() * TSchedaFrancobollo::Size) && m_file.write(cards, bytes) == bytes && m_file.flush();
+}
+
+bool CatalogFile::restore(qint64 size, const QByteArray &tail)
+{
+    // The tail goes back first: it lies within the old length, so it needs
+    // no room the disk may lack.
+    if (!canWrite() || tail.size() > size)
+        return false;
+    const bool tailBack = tail.isEmpty()
+        || (m_file.seek(size - tail.size()) && m_file.write(tail) == tail.size() && m_file.flush());
+    return m_file.resize(size) && tailBack;
+}

@@ -48,6 +48,13 @@ public:
     // Writes at count() * 3284 and returns the new position, or 0 on failure.
     qint64 append(const TSchedaFrancobollo &card);
 
+    // For appends of many cards at once (CardAppend): the length in bytes,
+    // an incomplete tail included; whole cards written at count() * 3284;
+    // and the way back to `size` bytes whose last ones are `tail`.
+    qint64 size() const;
+    bool appendCards(const char *cards, qint64 number);
+    bool restore(qint64 size, const QByteArray &tail);
+
     // Reads `cards` whole cards starting at `position` into `buffer`
     // (cards * 3284 bytes), for scans that walk the whole file.
     bool readCards(qint64 position, qint64 cards, char *buffer);

@@ -2,6 +2,15 @@
 
 namespace Text {
 
+QString blankControls(QString text)
+{
+    for (QChar &c : text) {
+        if (isControl(c))
+            c = u' ';
+    }
+    return text;
+}
+
 QString trimmed(QStringView text)
 {
     qsizetype begin = 0;

@@ -11,6 +11,13 @@ namespace Text {
 inline bool isTrimmable(QChar c) { return c.unicode() <= 0x20; }
 
 QString trimmed(QStringView text);
+// Every C0 control character (line feed, carriage return, tab, NUL...)
+// turned into a blank: a line break pasted into a one-line field stays on one
+// line. U+0081, U+008D, U+008F, U+0090 and U+009D stay: the five bytes
+// Windows-1252 leaves undefined decode to them and must come back as the
+// same bytes.
+inline bool isControl(QChar c) { return c.unicode() < 0x20; }
+QString blankControls(QString text);
 QString upperAZ(QStringView text);
 QString lowerAZ(QStringView text);
 

@@ -2,6 +2,7 @@
 
 #include "ui_TfrmApriCatalogo.h"
 
+#include "desktop/ButtonKeys.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
@@ -38,6 +39,21 @@ TfrmApriCatalogo::TfrmApriCatalogo(QWidget *parent)
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnAnnullaClick);
     connect(ui->btnElimina, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnEliminaClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmApriCatalogo::helpRequested);
+    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_F1), ui->imgGuida}});
+    setUpChoosing();
+}
+
+// The list marks no entry until the user picks one: the first entry would
+// otherwise look chosen, taking the focus, while "Apri archivio" answers that
+// nothing is. A double click on an entry opens it.
+void TfrmApriCatalogo::setUpChoosing()
+{
+    QItemSelectionModel *selection = ui->lstFiles->selectionModel();
+    connect(selection, &QItemSelectionModel::currentChanged, this, [selection](const QModelIndex &current) {
+        if (current.isValid() && !selection->hasSelection())
+            selection->clearCurrentIndex();
+    });
+    connect(ui->lstFiles, &QListWidget::itemDoubleClicked, this, &TfrmApriCatalogo::btnApriClick);
 }
 
 TfrmApriCatalogo::~TfrmApriCatalogo() = default;

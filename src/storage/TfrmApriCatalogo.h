@@ -37,6 +37,7 @@ private:
     void FormShow();
     void FormClose();
     void fillList();
+    void setUpChoosing();
     QListWidgetItem *selectedEntry() const;
     const QListWidgetItem *chosenEntry(const QString &noSelection);
     void btnApriClick();

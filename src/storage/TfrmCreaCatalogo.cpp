@@ -2,6 +2,7 @@
 
 #include "ui_TfrmCreaCatalogo.h"
 
+#include "desktop/ButtonKeys.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
@@ -44,6 +45,7 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *parent)
     connect(ui->btnApplica, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnAnnullaClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::helpRequested);
+    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_F1), ui->imgGuida}});
 }
 
 TfrmCreaCatalogo::~TfrmCreaCatalogo() = default;

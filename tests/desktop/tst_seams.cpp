@@ -68,6 +68,7 @@ void TestSeams::boxOfKind_data()
     QTest::newRow("error")        << B::Error        << " Errore"       << B::Icon::Critical    << okCancel            << B::Ok << B::Cancel;
     QTest::newRow("information")  << B::Information  << " Informazione" << B::Icon::Information << okCancel            << B::Ok << B::Cancel;
     QTest::newRow("confirmation") << B::Confirmation << " Conferma"     << B::Icon::Question    << QStringList{"Sì", "No"} << B::No << B::No;
+    QTest::newRow("question")     << B::Question     << " Conferma"     << B::Icon::Question    << QStringList{"Sì", "No", "Annulla"} << B::Yes << B::Cancel;
     QTest::newRow("plain")        << B::Plain        << " Velbano"      << B::Icon::None        << QStringList{"OK"}   << B::Ok << B::Ok;
     QTest::newRow("error report") << B::ErrorReport  << " Errore"       << B::Icon::Critical    << QStringList{"OK"}   << B::Ok << B::Ok;
     // clang-format on

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -104,6 +106,8 @@ private slots:
     void fields();
     void typingStopsAtCapacity_data();
     void typingStopsAtCapacity();
+    void pastedLineBreaksBecomeBlanks_data();
+    void pastedLineBreaksBecomeBlanks();
     void pickLists_data();
     void pickLists();
     void pickListForgetsItemOnEntering();
@@ -511,6 +515,29 @@ void TestCatalogWindow::focusSinkEmptiesDescription()
     f.setText("txtDescrizione", QStringLiteral("Siracusana"));
     f.find<QAbstractButton>("btnFocus")->click();
     QCOMPARE(f.text("txtDescrizione"), QString());
+}
+
+void TestCatalogWindow::pastedLineBreaksBecomeBlanks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("edit") << "txtNote";
+    QTest::newRow("combo edit") << "txtCarta";
+}
+
+// A note of two lines pasted into a one-line field: the line break becomes
+// a blank as it goes in, so no card carries one into the file or the export.
+void TestCatalogWindow::pastedLineBreaksBecomeBlanks()
+{
+    QFETCH(QString, field);
+    EditorFixture f;
+    QWidget *control = f.widget(field.toLatin1().constData());
+    QLineEdit *edit = qobject_cast<QLineEdit *>(control);
+    if (!edit)
+        edit = qobject_cast<QComboBox *>(control)->lineEdit();
+    edit->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("riga uno\r\nriga due\tfine\n"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.text(field.toLatin1().constData()), QStringLiteral("riga uno  riga due fine "));
 }
 
 QTEST_MAIN(TestCatalogWindow)

@@ -8,20 +8,23 @@
 #include "editor/EditorSupport.h"
 #include "output/CardReport.h"
 #include "output/Report.h"
+#include "output/PrintingSupport.h"
 #include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmStampaEuro_01.h"
-#include "output/PrintingSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 #include <QTest>
@@ -32,6 +35,17 @@ namespace {
 
 const QDateTime kPrintedAt(QDate(2025, 3, 14), QTime(9, 5, 7));
 const QString kPrintingLine = QStringLiteral("Stampa eseguita in data 14/03/2025 alle ore 09:05:07");
+
+// Every print dialog "prints" to the PDF file `pdf` until the guard goes.
+ScopedHandler<PrintDialogs> printingTo(const QString &pdf)
+{
+    return ScopedHandler<PrintDialogs>([pdf](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(&printer);
+        return true;
+    });
+}
 
 // Runs `act` on the modal window of type T as soon as it shows.
 template <class T> void whenModal(const std::function<void(T *)> &act, int attempts = 200)
@@ -86,6 +100,7 @@ private slots:
     void annullaClosesWithoutPrinting_data();
     void annullaClosesWithoutPrinting();
     void previewOffersOnlyItsCommands();
+    void cameraPhotoOfFiftyMegapixelsPrints();
 };
 
 void TestCardPrint::windowsLookAsDesigned_data()
@@ -239,12 +254,7 @@ void TestCardPrint::failedPrintShowsItsTextAndStays()
 {
     EditorFixture f;
     const QString pdf = f.folder.file(QStringLiteral("manca/scheda.pdf"));
-    const ScopedHandler<PrintDialogs> toPdf([&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(&printer);
-        return true;
-    });
+    const auto restore = printingTo(pdf);
     bool stillOpen = false;
     whenModal<QDialog>([&](QDialog *window) {
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnStampa")), Qt::LeftButton);
@@ -293,7 +303,7 @@ void TestCardPrint::previewOffersOnlyItsCommands()
     Report report(CardReport::templatePath());
     CardSheet sheet;
     sheet.catalogName = QStringLiteral("Italia");
-    CardReport::fill(report, sheet, testPicture(40, 40, 0), kPrintedAt);
+    CardReport::fill(report, sheet, CardPhoto(testPicture(40, 40, 0)), kPrintedAt);
     bool seen = false;
     whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *dialog) {
         seen = true;
@@ -325,6 +335,47 @@ void TestCardPrint::previewOffersOnlyItsCommands()
     });
     report.showPreview(&opener);
     QVERIFY(seen);
+}
+
+// A 50-megapixel camera JPEG (8160 x 6120) is far more than Qt decodes in
+// one piece: the page carries it, decoded at the print's resolution, not the
+// stand-by logo. pdfimages lists the pictures the PDF holds.
+void TestCardPrint::cameraPhotoOfFiftyMegapixelsPrints()
+{
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (pdfimages.isEmpty())
+        QSKIP("pdfimages (poppler-utils) is not installed");
+    EditorFixture f;
+    {
+        QImage camera(8160, 6120, QImage::Format_RGB888);
+        camera.fill(qRgb(30, 110, 60));
+        QImageWriter writer(f.folder.file(QStringLiteral("camera.jpg")), "jpeg");
+        QVERIFY(writer.write(camera));
+    }
+    QVERIFY(f.window.setPhotoFromFile(f.folder.file(QStringLiteral("camera.jpg"))));
+
+    const QString pdf = f.folder.file(QStringLiteral("scheda.pdf"));
+    const auto restore = printingTo(pdf);
+    answerModal("btnStampa");
+    f.click("cmdStampa");
+    QVERIFY(f.messages.shown().isEmpty());
+
+    QProcess list;
+    list.start(pdfimages, { QStringLiteral("-list"), pdf });
+    QVERIFY(list.waitForFinished(30000));
+    // page num type width height color comp bpc ...: the one picture of the
+    // page is the photo, 4:3 and about 300 dots an inch over the 76 mm of
+    // its place (898 pixels high), in the photo's own colours.
+    const QStringList lines = QString::fromLatin1(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList images;
+    for (const QString &line : lines.mid(2))
+        images << line.simplified();
+    QCOMPARE(images.size(), 1);
+    const QStringList columns = images.first().split(u' ');
+    const int width = columns.value(3).toInt();
+    const int height = columns.value(4).toInt();
+    QVERIFY2(qAbs(height - 898) <= 2 && qAbs(width * 3 - height * 4) <= 6, qPrintable(images.first()));
+    QCOMPARE(columns.value(5), QStringLiteral("rgb"));
 }
 
 QTEST_MAIN(TestCardPrint)

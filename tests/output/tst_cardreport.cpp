@@ -16,6 +16,11 @@
 
 namespace {
 
+// The euro sign: vector shapes where Qt Svg draws it, a picture of its own
+// where the build rendered it ahead.
+constexpr int kDrawnAsPictures = VELBANO_HAS_SVG ? 0 : 1;
+
+
 const QDateTime kPrintedAt(QDate(2025, 3, 14), QTime(9, 5, 7));
 const QString kPrintingLine = QStringLiteral("Stampa eseguita in data 14/03/2025 alle ore 09:05:07");
 
@@ -72,7 +77,7 @@ CardSheet sheetWith(const QString &catalogName, const std::function<QString(cons
     sheet.catalogName = catalogName;
     for (const QString &name : kFields)
         sheet.fields.append({ name, value(name) });
-    sheet.photo = photo;
+    sheet.photo = CardPhoto(photo);
     return sheet;
 }
 
@@ -93,7 +98,7 @@ std::unique_ptr<Printed> printCard(const CardSheet &sheet, const QImage &photo, 
 {
     auto printed = std::make_unique<Printed>();
     printed->report = std::make_unique<Report>(CardReport::templatePath());
-    CardReport::fill(*printed->report, sheet, photo, at);
+    CardReport::fill(*printed->report, sheet, CardPhoto(photo), at);
     record(*printed->report, printed->printer);
     return printed;
 }
@@ -239,7 +244,7 @@ void TestCardReport::boxesAndPicture()
 
     // The photo fills the height of its area, proportions kept, centred,
     // on white; the euro sign is drawn in its square.
-    QCOMPARE(printed->page().pictures.size(), 1);
+    QCOMPARE(printed->page().pictures.size(), 1 + kDrawnAsPictures);
     const RecordingPrinter::Picture &picture = printed->page().pictures.first();
     const QRectF target = printer.mm(picture.target);
     QVERIFY(qAbs(target.height() - 76) < 0.05);
@@ -247,8 +252,11 @@ void TestCardReport::boxesAndPicture()
     QVERIFY(qAbs(target.center().x() - (10 + 1 + 94)) < 0.05);
     QVERIFY(qAbs(target.top() - (10 + 14)) < 0.05);
     QCOMPARE(picture.image.convertToFormat(QImage::Format_RGB32), photo);
-    QVERIFY(!printed->page().shapes.isEmpty());
-    for (const QRectF &shape : printed->page().shapes)
+    QList<QRectF> euro = printed->page().shapes;
+    if (kDrawnAsPictures)
+        euro = {printed->page().pictures.last().target};
+    QVERIFY(!euro.isEmpty());
+    for (const QRectF &shape : euro)
         QVERIFY(QRectF(102, 103.8, 5, 5).adjusted(-0.05, -0.05, 0.05, 0.05).contains(printer.mm(shape)));
 }
 
@@ -269,7 +277,7 @@ void TestCardReport::emptyCard()
     QCOMPARE(texts.size(), 26);
     QVERIFY(texts.contains(QStringLiteral("Italia")));
     QVERIFY(texts.contains(kPrintingLine));
-    QCOMPARE(printed->page().pictures.size(), 1);
+    QCOMPARE(printed->page().pictures.size(), 1 + kDrawnAsPictures);
     QCOMPARE(printed->page().pictures.first().image.convertToFormat(QImage::Format_RGB32), blank);
 }
 
@@ -358,10 +366,10 @@ void TestCardReport::printingTwiceGivesTheSamePage()
             all << QStringLiteral("%1@%2,%3").arg(t.text).arg(t.baseline.x()).arg(t.baseline.y());
         return all;
     };
-    CardReport::fill(report, sheet, photo, kPrintedAt);
+    CardReport::fill(report, sheet, CardPhoto(photo), kPrintedAt);
     RecordingPrinter first;
     record(report, first);
-    CardReport::fill(report, sheet, photo, kPrintedAt);
+    CardReport::fill(report, sheet, CardPhoto(photo), kPrintedAt);
     RecordingPrinter second;
     record(report, second);
     QCOMPARE(second.pages().size(), 1);
@@ -379,7 +387,7 @@ void TestCardReport::fontsResolveAndEmbed()
 
     QTemporaryDir folder;
     Report report(CardReport::templatePath());
-    CardReport::fill(report, sheetWith(QStringLiteral("Italia"), valueOf), testPicture(50, 50, 0), kPrintedAt);
+    CardReport::fill(report, sheetWith(QStringLiteral("Italia"), valueOf), CardPhoto(testPicture(50, 50, 0)), kPrintedAt);
     const QByteArray pdf = printToPdf(report, folder.filePath(QStringLiteral("scheda.pdf")));
     QVERIFY(pdf.startsWith("%PDF"));
     QCOMPARE(pdfPageCount(pdf), 1);

@@ -69,6 +69,9 @@ private slots:
     void cellTextsAreEscaped_data();
     void cellTextsAreEscaped();
     void typedCellIsExportedAsTyped();
+    void controlCharactersBecomeBlanks_data();
+    void controlCharactersBecomeBlanks();
+    void pastedLineBreaksBecomeBlanks();
     void onlyEditableColumnsTakeTyping();
     void failingDeviceKeepsWhatItTook_data();
     void failingDeviceKeepsWhatItTook();
@@ -226,6 +229,49 @@ void TestExportSheet::typedCellIsExportedAsTyped()
              ExportBytes::head() + ExportBytes::row(ExportBytes::cellsOf(cards[0])) + ExportBytes::row(second)
                  + ExportBytes::end());
     QCOMPARE(readBytes(m_path), before);
+}
+
+void TestExportSheet::controlCharactersBecomeBlanks_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::newRow("CR LF inside") << QByteArray("riga uno\r\nriga due") << QByteArray("riga uno  riga due");
+    QTest::newRow("NUL inside") << QByteArray("a\0b", 3) << QByteArray("a b");
+    QTest::newRow("tab, DEL and an undefined byte")
+        << QByteArray("a\tb\x7F" "c\x81" "d") << QByteArray("a b c d");
+    QTest::newRow("controls at the ends are trimmed") << QByteArray("\x7F\x90 nota \x9D\n", 10)
+                                                      << QByteArray("nota");
+    QTest::newRow("markup beside a line feed") << QByteArray("<b>\n&") << QByteArray("&lt;b&gt; &amp;");
+}
+
+// Whatever a card holds, the file stays one line: control characters inside
+// a cell are written as blanks.
+void TestExportSheet::controlCharactersBecomeBlanks()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, cell);
+    F c = card("uno", false);
+    setRawField(c, F::Note, stored);
+    QVERIFY(writeCards(m_path, { c }));
+    CatalogGridModel grid;
+    grid.fill(m_path);
+    const QByteArray file = exported(grid);
+    QByteArrayList cells = ExportBytes::cellsOf(card("uno", false));
+    cells[24] = cell;
+    QCOMPARE(file, ExportBytes::head() + ExportBytes::row(cells) + ExportBytes::end());
+    QVERIFY(!file.contains('\r') && !file.contains('\n') && !file.contains('\0'));
+}
+
+void TestExportSheet::pastedLineBreaksBecomeBlanks()
+{
+    QVERIFY(writeCards(m_path, { card("uno", false) }));
+    CatalogGridModel grid;
+    grid.fill(m_path);
+    QVERIFY(grid.setData(grid.index(0, 25), QStringLiteral("prima riga\r\nseconda riga\n")));
+    QCOMPARE(grid.index(0, 25).data().toString(), QStringLiteral("prima riga  seconda riga "));
+    QByteArrayList cells = ExportBytes::cellsOf(card("uno", false));
+    cells[24] = "prima riga  seconda riga";
+    QCOMPARE(exported(grid), ExportBytes::head() + ExportBytes::row(cells) + ExportBytes::end());
 }
 
 void TestExportSheet::onlyEditableColumnsTakeTyping()

@@ -360,6 +360,8 @@ void TestExportWindow::pictureButtons_data()
     QTest::addColumn<QString>("hint");
     QTest::newRow("export") << "cmdEsporta" << QRect(566, 15, 49, 50)
                             << "Esporta l'archivio in formato Microsoft Excel.";
+    QTest::newRow("import") << "cmdImporta" << QRect(619, 15, 45, 50)
+                            << "Importa schede da un foglio di calcolo, o salvale in CSV, ODS o XLSX.";
     QTest::newRow("help") << "cmdGuida" << QRect(670, 13, 50, 55)
                           << "Visualizza la pagina della guida sensibile al contesto.";
     QTest::newRow("exit") << "cmdEsci" << QRect(766, 15, 40, 50) << "Esci da questo ambiente di lavoro.";

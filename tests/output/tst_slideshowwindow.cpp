@@ -68,7 +68,12 @@ struct ShowFixture
     {
         return window->findChild<T *>(QString::fromLatin1(name));
     }
-    void tick() const { find<QAbstractButton>("cmdAvanti")->click(); }
+    // One step, and its photo once read (on the picture reader's thread).
+    void tick() const
+    {
+        find<QAbstractButton>("cmdAvanti")->click();
+        QTRY_VERIFY(!window->isLoadingPhoto());
+    }
     QString position() const { return find<QLabel>("lblPosizione")->text(); }
     QImage picture() const { return find<QLabel>("imgFoto")->pixmap().toImage(); }
 

@@ -2,6 +2,7 @@
 
 #include "storage/ProgramFolder.h"
 
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -10,6 +11,8 @@ MessageRecorder::MessageRecorder()
         m_shown.append({request.kind, request.text});
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
+        if (request.kind == MessageBox::Question)
+            return MessageBox::Cancel;
         return request.kind == MessageBox::Confirmation ? MessageBox::Yes : MessageBox::Ok;
     })
 {
@@ -40,6 +43,7 @@ CameraOverride::CameraOverride()
 {
     FrameSource::setFactory([this] {
         auto made = std::make_unique<PushedFrames>();
+        made->counted = &lastCounts;
         camera = made.get();
         return made;
     });
@@ -75,4 +79,26 @@ void typeText(QWidget *widget, const QString &text)
             QTest::sendKeyEvent(QTest::KeyAction::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
+}
+
+void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target || target->window() != window)
+        target = window;
+    QTest::keyClick(target, key, modifiers);
+}
+
+EscapedWindow escapeNextModal(const std::function<void()> &open)
+{
+    auto result = std::make_shared<EscapedWindow>();
+    whenModal<QDialog>([result](QDialog *dialog) {
+        result->className = QString::fromLatin1(dialog->metaObject()->className());
+        pressKey(dialog, Qt::Key_Escape);
+        result->closedByEscape = !dialog->isVisible();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    open();
+    return *result;
 }

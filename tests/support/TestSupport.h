@@ -7,13 +7,16 @@
 
 #include <QApplication>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QWidget;
 
@@ -30,7 +33,7 @@ public:
 };
 
 // Records every message box shown while it lives and answers it: Yes to
-// confirmations unless told otherwise, OK to the rest.
+// confirmations and Cancel to questions unless told otherwise, OK to the rest.
 class MessageRecorder
 {
 public:
@@ -114,9 +117,16 @@ template <class T, class F> void whenModal(F check)
 class PushedFrames : public FrameSource
 {
 public:
+    ~PushedFrames() override
+    {
+        if (counted)
+            *counted = {starts, stops};
+    }
     void push(const QImage &frame) { deliver(frame); }
     int starts = 0;
     int stops = 0;
+    // Where the counts go when the camera's window destroys it.
+    std::pair<int, int> *counted = nullptr;
 
 protected:
     void start() override { ++starts; }
@@ -124,13 +134,15 @@ protected:
 };
 
 // While it lives, every window that asks for a camera gets a PushedFrames;
-// `camera` is the one made last (owned by its window).
+// `camera` is the one made last (owned by its window; null once the window
+// has destroyed it), `lastCounts` its starts and stops when it was destroyed.
 class CameraOverride
 {
 public:
     CameraOverride();
     ~CameraOverride();
-    PushedFrames *camera = nullptr;
+    QPointer<PushedFrames> camera;
+    std::pair<int, int> lastCounts{0, 0};
 };
 
 // A temporary program folder for the life of the test; the program folder
@@ -146,6 +158,20 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Presses a key on whatever control of `window` has the focus, as the
+// keyboard does (the window itself when none has).
+void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// What became of the next modal window: its class, and whether Esc alone
+// closed it (it is rejected otherwise, so the test goes on).
+struct EscapedWindow
+{
+    QString className;
+    bool closedByEscape = false;
+};
+// Runs `open`, which brings up a modal window, and presses Esc in it.
+EscapedWindow escapeNextModal(const std::function<void()> &open);
 
 // Types text into the focused widget one character at a time, non-ASCII
 // characters included (QTest::keyClicks refuses them).

@@ -371,9 +371,10 @@ def print_card(d, catalog, pdf):
 
 
 def print_to_file(d, pdf):
-    """Qt's own print dialog. Its printer list ends with printing to a PDF
-    file; the output file's name follows the printer's properties button."""
-    wid = d.window("Print", 60)
+    """Qt's own print dialog, in Italian ("Stampa"). Its printer list ends
+    with printing to a PDF file; the output file's name follows the printer's
+    properties button. Alt+N is its "&Nome" field."""
+    wid = d.window("Stampa", 60)
 
     def keys():
         # The same keys from whatever state the dialog is in: the last
@@ -382,7 +383,7 @@ def print_to_file(d, pdf):
         d.type(pdf)
         d.key("Return")
 
-    d.until_gone(wid, "Print", keys)
+    d.until_gone(wid, "Stampa", keys)
 
 
 def export(d, catalog):

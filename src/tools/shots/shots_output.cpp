@@ -4,12 +4,17 @@
 #include "Shots.h"
 
 #include "output/CardReport.h"
+#include "output/ImportWindow.h"
 #include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmExpEuro_01.h"
 #include "output/TfrmSlideshow_Euro_01.h"
 #include "output/TfrmStampaEuro_01.h"
+#include "output/sheets/CardRows.h"
+#include "output/sheets/Sheets.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -31,7 +36,7 @@ CardSheet sampleSheet()
         sheet.fields.append(
             { QStringLiteral("txt") + QString::fromUtf8(TSchedaFrancobollo::info(field).name), card.text(field) });
     }
-    sheet.photo = Samples::picture(2);
+    sheet.photo = CardPhoto(Samples::picture(2));
     return sheet;
 }
 
@@ -48,6 +53,17 @@ const bool previewPage = Shots::add("anteprima_pagina", [] {
 });
 
 const bool exportGrid = Shots::add("esporta", [] { return new TfrmExpEuro_01(opener(), Shots::catalogPath()); });
+
+// The import window reading the sample catalog as "Salva come…" writes it
+// to CSV.
+const bool importSheet = Shots::add("importa", [] {
+    const QString sheet = QFileInfo(Shots::catalogPath()).dir().filePath(QStringLiteral("schede.csv"));
+    QString error;
+    CardRows::write(Shots::catalogPath(), *Sheets::writer(Sheets::Format::Csv), sheet, &error);
+    auto *window = new ImportWindow(opener(), Shots::catalogPath());
+    window->openFile(sheet);
+    return window;
+});
 
 // The show after `ticks` ticks: card 1 shows its photo, card 3 has none
 // and shows the blank picture.

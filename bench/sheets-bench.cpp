@@ -1,0 +1,227 @@
+// Spreadsheet files in and out against the same cards without any format.
+//
+// For catalogs of 10,000 and 100,000 generated cards it prints, one line each:
+//   read         reading every card and taking its 26 texts (the baseline of
+//                the exports)
+//   export-csv   "Salva come…" to CSV, ODS and XLSX, against read
+//   export-ods
+//   export-xlsx
+//   append       appending the same cards, already made, to an empty catalog
+//                (the baseline of the imports)
+//   import-csv   reading the file "Salva come…" wrote, checking every row and
+//   import-ods   appending the cards to an empty catalog, against append
+//   import-xlsx
+//   memory-...   the peak memory an import or export adds, measured in a
+//                process of its own, against the 300 MB budget
+// Other sizes can be given on the command line.
+
+#include "ProcessMemory.h"
+#include "output/CardImport.h"
+#include "output/ColumnMapping.h"
+#include "output/sheets/CardRows.h"
+#include "output/sheets/Sheets.h"
+#include "storage/CardAppend.h"
+#include "storage/CatalogFile.h"
+#include "storage/TSchedaFrancobollo.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using F = TSchedaFrancobollo;
+
+constexpr double kBudgetMb = 300.0;
+
+// Cards with texts of every length a collector writes, some accents and a
+// year, a tenth of them on the want list.
+F makeCard(QRandomGenerator &rng, qint64 i)
+{
+    static const QStringList words { "Regno",      "d'Italia", "Repubblica", "Vaticano", "Gronchi", "rosa",
+                                     "Siracusana", "più",      "città",      "serie",    "posta",   "aerea" };
+    F card;
+    for (int f = 0; f < F::TextFieldCount; ++f) {
+        QString text;
+        const int n = int(rng.bounded(1, f == F::Note ? 30 : 6));
+        for (int w = 0; w < n; ++w)
+            text += words[int(rng.bounded(words.size()))] + u' ';
+        card.setText(F::Field(f), text);
+    }
+    card.setText(F::Anno, QString::number(1850 + i % 170));
+    card.setMancolista(i % 10 == 0);
+    return card;
+}
+
+bool writeCatalog(const QString &path, qint64 cards)
+{
+    QFile::remove(path);
+    QRandomGenerator rng(22);
+    CatalogFile file(path);
+    return file.open(CatalogFile::Mode::Write)
+        && CardAppend::appendAll(file, cards, [&rng](qint64 i, F &card) { card = makeCard(rng, i); }) == 1;
+}
+
+double elapsedMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+qint64 readTexts(const QString &path)
+{
+    CatalogFile file(path);
+    if (!file.open(CatalogFile::Mode::Read))
+        return -1;
+    qint64 sum = 0;
+    F card;
+    for (qint64 p = 1; p <= file.count(); ++p) {
+        if (!file.read(p, card))
+            return -1;
+        sum += CardRows::row(card).size();
+    }
+    return sum;
+}
+
+bool appendPlain(const std::vector<F> &cards, const QString &target)
+{
+    QFile::remove(target);
+    CatalogFile file(target);
+    return file.open(CatalogFile::Mode::Write)
+        && CardAppend::appendAll(file, qint64(cards.size()), [&cards](qint64 i, F &card) { card = cards[size_t(i)]; })
+        == 1;
+}
+
+bool exportTo(const QString &catalog, Sheets::Format format, const QString &sheet)
+{
+    QString error;
+    return CardRows::write(catalog, *Sheets::writer(format), sheet, &error);
+}
+
+qint64 importFrom(const QString &sheet, const QString &target)
+{
+    QFile::remove(target);
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(sheet);
+    QStringList cells;
+    if (!reader->open(sheet))
+        return -1;
+    qint64 row = CardImport::readHeader(*reader, cells);
+    CardImport import(ColumnMapping::guess(cells), false);
+    while (reader->readRow(cells))
+        import.addRow(++row, cells);
+    CatalogFile file(target);
+    if (!import.problems().isEmpty() || !file.open(CatalogFile::Mode::Write) || import.append(file) != 1)
+        return -1;
+    return import.cardCount();
+}
+
+// In a process of its own: the peak memory the work adds, in MB.
+double peakMb(const std::function<void()> &work)
+{
+#ifdef Q_OS_LINUX
+    const qint64 before = statusKb("VmRSS:");
+    work();
+    return double(statusKb("VmHWM:") - before) / 1024.0;
+#else
+    work();
+    return -1;
+#endif
+}
+
+double measureChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1))
+        return -1;
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+void print(qint64 cards, const QString &name, double value, const char *unit, double base)
+{
+    std::printf("cards=%lld %s %.1f %s %.2fx\n", static_cast<long long>(cards), qPrintable(name), value, unit,
+                value / base);
+}
+
+const QList<Sheets::Format> kFormats { Sheets::Format::Csv, Sheets::Format::Ods, Sheets::Format::Xlsx };
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    // --memory-import SHEET TARGET, --memory-export CATALOG FORMAT SHEET
+    if (args.size() == 3 && args[0] == u"--memory-import") {
+        std::printf("%.1f\n", peakMb([&] { importFrom(args[1], args[2]); }));
+        return 0;
+    }
+    if (args.size() == 4 && args[0] == u"--memory-export") {
+        std::printf("%.1f\n", peakMb([&] { exportTo(args[1], Sheets::Format(args[2].toInt()), args[3]); }));
+        return 0;
+    }
+    QList<qint64> sizes;
+    for (const QString &arg : args)
+        sizes.append(arg.toLongLong());
+    if (sizes.isEmpty())
+        sizes = { 10000, 100000 };
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    std::printf("# exports against reading the cards' texts; imports against appending the same cards;\n"
+                "# memory against the %.0f MB budget\n",
+                kBudgetMb);
+    for (qint64 cards : sizes) {
+        const QString catalog = folder.filePath(QStringLiteral("Bench.fil"));
+        const QString target = folder.filePath(QStringLiteral("Copia.fil"));
+        if (!writeCatalog(catalog, cards)) {
+            std::fprintf(stderr, "sheets-bench: cannot write the catalog\n");
+            return 1;
+        }
+        std::vector<F> made(static_cast<size_t>(cards));
+        {
+            CatalogFile file(catalog);
+            file.open(CatalogFile::Mode::Read);
+            file.readCards(1, cards, made.front().data());
+        }
+        double read = 1e300, append = 1e300;
+        for (int round = 0; round < 3; ++round) {
+            read = std::min(read, elapsedMs([&] { readTexts(catalog); }));
+            append = std::min(append, elapsedMs([&] { appendPlain(made, target); }));
+        }
+        print(cards, QStringLiteral("read"), read, "ms", read);
+        for (Sheets::Format format : kFormats) {
+            const QString sheet = folder.filePath(QStringLiteral("schede.") + Sheets::suffix(format));
+            const double ms = elapsedMs([&] { exportTo(catalog, format, sheet); });
+            print(cards, QStringLiteral("export-") + Sheets::suffix(format), ms, "ms", read);
+        }
+        print(cards, QStringLiteral("append"), append, "ms", append);
+        for (Sheets::Format format : kFormats) {
+            const QString sheet = folder.filePath(QStringLiteral("schede.") + Sheets::suffix(format));
+            qint64 imported = 0;
+            const double ms = elapsedMs([&] { imported = importFrom(sheet, target); });
+            if (imported != cards || QFile(target).size() != QFile(catalog).size())
+                std::fprintf(stderr, "sheets-bench: %s imported %lld cards\n", qPrintable(Sheets::suffix(format)),
+                             static_cast<long long>(imported));
+            print(cards, QStringLiteral("import-") + Sheets::suffix(format), ms, "ms", append);
+        }
+        for (Sheets::Format format : kFormats) {
+            const QString sheet = folder.filePath(QStringLiteral("schede.") + Sheets::suffix(format));
+            const double exportMb = measureChild({ QStringLiteral("--memory-export"), catalog,
+                                                   QString::number(int(format)), sheet + QStringLiteral(".m") });
+            print(cards, QStringLiteral("memory-export-") + Sheets::suffix(format), exportMb, "MB", kBudgetMb);
+            const double importMb = measureChild({ QStringLiteral("--memory-import"), sheet, target });
+            print(cards, QStringLiteral("memory-import-") + Sheets::suffix(format), importMb, "MB", kBudgetMb);
+        }
+    }
+    return 0;
+}

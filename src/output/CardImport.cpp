@@ -1,0 +1,133 @@
+#include "output/CardImport.h"
+
+#include "output/sheets/Sheet.h"
+#include "storage/CardAppend.h"
+#include "storage/CatalogFile.h"
+#include "storage/Cp1252.h"
+#include "storage/TSchedaFrancobollo.h"
+#include "storage/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+using F = TSchedaFrancobollo;
+
+} // namespace
+
+CardImport::CardImport(const ColumnMapping &mapping, bool cutLongTexts)
+    : m_mapping(mapping)
+    , m_cut(cutLongTexts)
+{
+}
+
+std::optional<bool> CardImport::yesNo(QStringView text)
+{
+    QString k = Text::lowerAZ(Text::trimmed(text));
+    k.replace(u'ì', u'i').replace(u'Ì', u'i');
+    static const QStringList yes { "si", "s", "yes", "y", "x", "1", "vero", "true" };
+    static const QStringList no { "no", "n", "0", "falso", "false", "" };
+    if (yes.contains(k))
+        return true;
+    if (no.contains(k))
+        return false;
+    return std::nullopt;
+}
+
+qint64 CardImport::readHeader(SheetReader &reader, QStringList &header)
+{
+    for (qint64 row = 1; reader.readRow(header); ++row) {
+        if (std::any_of(header.begin(), header.end(),
+                        [](const QString &cell) { return !Text::trimmed(cell).isEmpty(); }))
+            return row;
+    }
+    header.clear();
+    return 0;
+}
+
+void CardImport::addRow(qint64 sheetRow, const QStringList &cells)
+{
+    std::array<QByteArray, ColumnMapping::FieldCount> fields;
+    bool any = false;
+    for (int column = 0; column < cells.size(); ++column) {
+        const int field = m_mapping.field(column);
+        if (field == ColumnMapping::None)
+            continue;
+        const QString value = Text::trimmed(cells[column]);
+        if (value.isEmpty())
+            continue;
+        any = true;
+        if (field == F::Mancolista) {
+            const std::optional<bool> wanted = yesNo(value);
+            if (!wanted)
+                m_problems.append({ sheetRow, column, Problem::NotYesNo, value, 0 });
+            fields[size_t(field)] = wanted.value_or(false) ? QByteArray("S\xEC") : QByteArray("No");
+            continue;
+        }
+        if (!Cp1252::canEncode(value))
+            m_problems.append({ sheetRow, column, Problem::NotWindows1252, value, 0 });
+        QByteArray bytes = Cp1252::encode(value);
+        const int capacity = F::info(F::Field(field)).capacity;
+        if (bytes.size() > capacity) {
+            if (!m_cut)
+                m_problems.append({ sheetRow, column, Problem::TooLong, value, capacity });
+            bytes.truncate(capacity);
+        }
+        fields[size_t(field)] = bytes;
+    }
+    if (!any)
+        return;
+    if (fields[F::Mancolista].isEmpty())
+        fields[F::Mancolista] = "No";
+    for (const QByteArray &bytes : fields) {
+        m_text.insert(m_text.end(), bytes.begin(), bytes.end());
+        m_lengths.push_back(static_cast<unsigned char>(bytes.size()));
+    }
+    m_rowStart.push_back(qint64(m_text.size()));
+}
+
+void CardImport::card(qint64 index, TSchedaFrancobollo &card) const
+{
+    const char *text = m_text.data() + m_rowStart[size_t(index)];
+    const unsigned char *lengths = m_lengths.data() + index * ColumnMapping::FieldCount;
+    for (int field = 0; field < ColumnMapping::FieldCount; ++field) {
+        const F::FieldInfo &info = F::info(F::Field(field));
+        char *dst = card.data() + info.offset;
+        dst[0] = char(lengths[field]);
+        std::memcpy(dst + 1, text, lengths[field]);
+        text += lengths[field];
+    }
+}
+
+qint64 CardImport::append(CatalogFile &catalog) const
+{
+    return CardAppend::appendAll(catalog, cardCount(),
+                                 [this](qint64 i, TSchedaFrancobollo &buffer) { card(i, buffer); });
+}
+
+QString CardImport::describe(const Problem &problem, const QString &columnHeader)
+{
+    const QString where
+        = QStringLiteral("Riga %1, colonna %2").arg(problem.row).arg(SheetCells::columnName(problem.column));
+    const QString column = columnHeader.isEmpty() ? where : where + QStringLiteral(" (%1)").arg(columnHeader);
+    switch (problem.kind) {
+    case Problem::TooLong:
+        return column
+            + QStringLiteral(": testo di %1 caratteri, il campo ne contiene al massimo %2.")
+                  .arg(Cp1252::encode(problem.value).size())
+                  .arg(problem.limit);
+    case Problem::NotWindows1252: {
+        QString odd;
+        for (QChar c : problem.value) {
+            if (!Cp1252::canEncode(QStringView(&c, 1)) && !odd.contains(c))
+                odd.append(c);
+        }
+        return column + QStringLiteral(": caratteri che l'archivio non può contenere (%1).").arg(odd);
+    }
+    case Problem::NotYesNo:
+        return column + QStringLiteral(": \"%1\" non è un valore della mancolista (Sì o No).").arg(problem.value);
+    }
+    return column;
+}

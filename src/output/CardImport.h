@@ -1,0 +1,64 @@
+#pragma once
+
+#include "output/ColumnMapping.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class CatalogFile;
+class SheetReader;
+class TSchedaFrancobollo;
+
+// Rows of a sheet turned into cards: each row is checked as it comes and
+// kept as the Windows-1252 bytes of its 26 fields, so 100,000 cards take
+// little more than their texts. Nothing reaches a catalog until append().
+class CardImport
+{
+public:
+    struct Problem
+    {
+        enum Kind { TooLong, NotWindows1252, NotYesNo };
+        qint64 row; // in the sheet, the header being row 1
+        int column; // 0-based
+        Kind kind;
+        QString value; // the cell, trimmed
+        int limit; // the field's capacity, for TooLong
+    };
+
+    // `cutLongTexts`: a text longer than its field keeps its first bytes
+    // instead of being a problem.
+    CardImport(const ColumnMapping &mapping, bool cutLongTexts);
+
+    // One data row of the sheet; a row whose mapped cells are all empty is
+    // no card and is left out.
+    void addRow(qint64 sheetRow, const QStringList &cells);
+
+    const QList<Problem> &problems() const { return m_problems; }
+    qint64 cardCount() const { return qint64(m_rowStart.size()) - 1; }
+    void card(qint64 index, TSchedaFrancobollo &card) const;
+
+    // Appends every card to the catalog opened for writing, all or nothing;
+    // returns the first new position, or 0 when nothing was added.
+    qint64 append(CatalogFile &catalog) const;
+
+    // Reads up to the first row with some text, the sheet's header; its row
+    // number in the sheet, or 0 when the sheet has none.
+    static qint64 readHeader(SheetReader &reader, QStringList &header);
+
+    // "Sì", "si", "x", "1", "vero"... give true; "No", "0", empty... false.
+    static std::optional<bool> yesNo(QStringView text);
+    // The problem as the import window lists it.
+    static QString describe(const Problem &problem, const QString &columnHeader);
+
+private:
+    ColumnMapping m_mapping;
+    bool m_cut;
+    QList<Problem> m_problems;
+    std::vector<char> m_text;
+    std::vector<qint64> m_rowStart { 0 };
+    std::vector<unsigned char> m_lengths; // 26 a card
+};

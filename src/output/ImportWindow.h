@@ -1,0 +1,65 @@
+#pragma once
+
+#include "output/ColumnMapping.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class HintLine;
+class QComboBox;
+class SheetReader;
+
+namespace Ui {
+class ImportWindow;
+}
+
+// Cards in from a spreadsheet file and out to one. The user picks a file
+// (CSV, the program's export file, ODS or XLSX) and a sheet; the window maps
+// the columns to the card's fields by their headers, lets the user change
+// the mapping, and shows the first rows as they will become cards. Importing
+// checks every row first and lists the problems by row and column; only a
+// file without problems is appended to the catalog, all cards in one step.
+// "Salva come…" writes every card of the catalog to a CSV, ODS or XLSX file.
+class ImportWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `catalogFile`: the open catalog, as the catalog window's lblFile holds it.
+    ImportWindow(QWidget *opener, const QString &catalogFile);
+    ~ImportWindow() override;
+
+    // Cards appended to the catalog while the window was open.
+    qint64 cardsAdded() const { return m_added; }
+
+    // Reads `path` as the file to import (what choosing it does).
+    bool openFile(const QString &path);
+
+private:
+    void cmdApriClick();
+    void cmdImportaClick();
+    void cmdSalvaComeClick();
+    void cmdEsciClick();
+    void cboFoglioChange(int index);
+
+    bool loadSheet(SheetReader &reader, int index);
+    void showMapping();
+    void mappingChanged();
+    void showPreview();
+    void showProblems(const QStringList &lines, qint64 count);
+    void updateHint(QWidget *under);
+
+    std::unique_ptr<Ui::ImportWindow> ui;
+    HintLine *m_hints = nullptr;
+    QString m_catalogFile;
+    QString m_path;
+    QStringList m_header;
+    QList<QStringList> m_previewRows;
+    ColumnMapping m_mapping;
+    QList<QComboBox *> m_fieldBoxes;
+    qint64 m_added = 0;
+};

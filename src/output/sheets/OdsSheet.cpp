@@ -1,0 +1,375 @@
+#include "output/sheets/OdsSheet.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+#include <zip.h>
+
+namespace {
+
+const QString kContent = QStringLiteral("content.xml");
+constexpr qint64 kMaxRows = 1048576;
+constexpr qint64 kMaxColumns = 16384;
+
+const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString kFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+
+constexpr char kMimetype[] = "application/vnd.oasis.opendocument.spreadsheet";
+constexpr char kManifest[]
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+      "manifest:version=\"1.2\">"
+      "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+      "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+      "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+      "</manifest:manifest>";
+
+qint64 repeatOf(const QXmlStreamAttributes &a, const QString &name, qint64 limit)
+{
+    bool ok = false;
+    const qint64 n = a.value(kTable, name).toLongLong(&ok);
+    return ok && n > 0 ? std::min(n, limit) : 1;
+}
+
+// XML 1.0 cannot carry the other control characters: they become blanks.
+QChar xmlSafe(QChar c)
+{
+    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' ? QChar(u' ') : c;
+}
+
+} // namespace
+
+bool OdsSheetReader::open(const QString &path)
+{
+    if (!m_zip.open(path))
+        return fail(m_zip.errorString());
+    if (!m_zip.stream(kContent, m_xml))
+        return fail(m_zip.errorString());
+    // The table names, from one pass over the content.
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::EndDocument)
+            break;
+        if (token == QXmlStreamReader::Invalid)
+            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable)
+            m_names.append(m_xml.attributes().value(kTable, QStringLiteral("name")).toString());
+    }
+    if (m_names.isEmpty())
+        return fail(QStringLiteral("nessun foglio"));
+    return selectSheet(0);
+}
+
+bool OdsSheetReader::selectSheet(int index)
+{
+    if (index < 0 || index >= m_names.size())
+        return false;
+    m_emptyAhead = m_sameAhead = 0;
+    m_ahead.clear();
+    m_done = false;
+    m_error.clear();
+    if (!m_zip.stream(kContent, m_xml))
+        return fail(m_zip.errorString());
+    int table = -1;
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::Invalid)
+            return fail(m_xml.errorString());
+        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable
+            && ++table == index)
+            return true;
+    }
+}
+
+bool OdsSheetReader::readRow(QStringList &cells)
+{
+    cells.clear();
+    for (;;) {
+        if (m_sameAhead > 0) {
+            // The empty rows before a row with cells come first.
+            if (m_emptyAhead > 0) {
+                --m_emptyAhead;
+                return true;
+            }
+            --m_sameAhead;
+            cells = m_ahead;
+            return true;
+        }
+        if (m_done)
+            return false;
+        qint64 repeat = 1;
+        QStringList row;
+        if (!readTableRow(row, &repeat) || m_done)
+            return false; // empty rows still waiting end the table
+        if (row.isEmpty()) {
+            m_emptyAhead = std::min(kMaxRows, m_emptyAhead + repeat);
+            continue;
+        }
+        m_ahead = row;
+        m_sameAhead = repeat;
+    }
+}
+
+// The next row of the table and how often it repeats; at the table's end
+// sets m_done.
+bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
+{
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument) {
+            m_done = true;
+            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+        }
+        if (token == QXmlStreamReader::EndElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable) {
+            m_done = true;
+            return true;
+        }
+        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table-row")
+            break;
+    }
+    *repeat = repeatOf(m_xml.attributes(), QStringLiteral("number-rows-repeated"), kMaxRows);
+    qsizetype filled = 0; // cells up to the last one with text
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument) {
+            m_done = true;
+            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+        }
+        if (token == QXmlStreamReader::EndElement && m_xml.name() == u"table-row")
+            break;
+        if (token != QXmlStreamReader::StartElement
+            || (m_xml.name() != u"table-cell" && m_xml.name() != u"covered-table-cell"))
+            continue;
+        const qint64 times = repeatOf(m_xml.attributes(), QStringLiteral("number-columns-repeated"), kMaxColumns);
+        const QString text = readCellText();
+        if (text.isEmpty()) {
+            // Empty cells count only when a cell with text follows them.
+            for (qint64 i = 0; i < times && cells.size() < kMaxColumns; ++i)
+                cells.append(QString());
+            continue;
+        }
+        for (qint64 i = 0; i < times && cells.size() < kMaxColumns; ++i)
+            cells.append(text);
+        filled = cells.size();
+    }
+    cells.resize(filled);
+    return true;
+}
+
+// The text of the cell that has just started, up to its end element.
+QString OdsSheetReader::readCellText()
+{
+    QString text;
+    int paragraphs = 0;
+    int annotation = 0;
+    const QStringView cellName = m_xml.name();
+    const QString end = cellName.toString();
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            break;
+        const QStringView name = m_xml.name();
+        if (token == QXmlStreamReader::EndElement) {
+            if (name == end && m_xml.namespaceUri() == kTable)
+                break;
+            if (name == u"annotation")
+                --annotation;
+            continue;
+        }
+        if (token == QXmlStreamReader::StartElement) {
+            if (name == u"annotation")
+                ++annotation;
+            if (annotation > 0 || m_xml.namespaceUri() != kText)
+                continue;
+            if (name == u"p" || name == u"h") {
+                if (paragraphs++ > 0)
+                    text.append(u'\n');
+            } else if (name == u"s") {
+                bool ok = false;
+                const int c = m_xml.attributes().value(kText, QStringLiteral("c")).toInt(&ok);
+                text.append(QString(ok && c > 0 ? std::min(c, 1024) : 1, u' '));
+            } else if (name == u"tab") {
+                text.append(u'\t');
+            } else if (name == u"line-break") {
+                text.append(u'\n');
+            }
+            continue;
+        }
+        if (token == QXmlStreamReader::Characters && annotation == 0 && paragraphs > 0)
+            text.append(m_xml.text());
+    }
+    return text;
+}
+
+OdsSheetWriter::~OdsSheetWriter()
+{
+    if (m_archive)
+        zip_discard(m_archive);
+}
+
+bool OdsSheetWriter::open(const QString &path, const QList<Column> &columns)
+{
+    m_path = path;
+    m_content = std::make_unique<QTemporaryFile>();
+    if (!m_content->open())
+        return fail(m_content->errorString());
+    m_xml.setDevice(m_content.get());
+    m_xml.writeStartDocument();
+    m_xml.writeNamespace(kOffice, QStringLiteral("office"));
+    m_xml.writeNamespace(kStyle, QStringLiteral("style"));
+    m_xml.writeNamespace(kText, QStringLiteral("text"));
+    m_xml.writeNamespace(kTable, QStringLiteral("table"));
+    m_xml.writeNamespace(kFo, QStringLiteral("fo"));
+    m_xml.writeStartElement(kOffice, QStringLiteral("document-content"));
+    m_xml.writeAttribute(kOffice, QStringLiteral("version"), QStringLiteral("1.2"));
+    m_xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
+    for (int i = 0; i < columns.size(); ++i) {
+        m_xml.writeStartElement(kStyle, QStringLiteral("style"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("co%1").arg(i + 1));
+        m_xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("table-column"));
+        m_xml.writeEmptyElement(kStyle, QStringLiteral("table-column-properties"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("column-width"),
+                             QString::number(columns[i].width / 96.0, 'f', 4) + QStringLiteral("in"));
+        m_xml.writeEndElement();
+    }
+    m_xml.writeStartElement(kStyle, QStringLiteral("style"));
+    m_xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("intestazione"));
+    m_xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("table-cell"));
+    m_xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+    m_xml.writeAttribute(kFo, QStringLiteral("font-weight"), QStringLiteral("bold"));
+    m_xml.writeEndElement();
+    m_xml.writeEndElement(); // automatic-styles
+    m_xml.writeStartElement(kOffice, QStringLiteral("body"));
+    m_xml.writeStartElement(kOffice, QStringLiteral("spreadsheet"));
+    m_xml.writeStartElement(kTable, QStringLiteral("table"));
+    m_xml.writeAttribute(kTable, QStringLiteral("name"), QStringLiteral("Catalogo Francobolli"));
+    for (int i = 0; i < columns.size(); ++i) {
+        m_xml.writeEmptyElement(kTable, QStringLiteral("table-column"));
+        m_xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("co%1").arg(i + 1));
+    }
+    m_xml.writeStartElement(kTable, QStringLiteral("table-row"));
+    for (const Column &column : columns)
+        writeCell(column.header, true);
+    m_xml.writeEndElement();
+    return !m_xml.hasError() || fail(m_content->errorString());
+}
+
+bool OdsSheetWriter::writeRow(const QStringList &cells)
+{
+    m_xml.writeStartElement(kTable, QStringLiteral("table-row"));
+    for (const QString &cell : cells)
+        writeCell(cell, false);
+    m_xml.writeEndElement();
+    return !m_xml.hasError() || fail(m_content->errorString());
+}
+
+void OdsSheetWriter::writeCell(const QString &cell, bool header)
+{
+    m_xml.writeStartElement(kTable, QStringLiteral("table-cell"));
+    if (header)
+        m_xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("intestazione"));
+    if (cell.isEmpty()) {
+        m_xml.writeEndElement();
+        return;
+    }
+    if (!header && SheetCells::isPlainNumber(cell)) {
+        m_xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("float"));
+        m_xml.writeAttribute(kOffice, QStringLiteral("value"), cell);
+    } else {
+        m_xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("string"));
+    }
+    m_xml.writeStartElement(kText, QStringLiteral("p"));
+    writeText(cell);
+    m_xml.writeEndElement();
+    m_xml.writeEndElement();
+}
+
+// A blank after a blank, a blank at either end, a tab and a line feed would
+// be lost to a reader's blank folding: each is its own element.
+void OdsSheetWriter::writeText(const QString &text)
+{
+    QString run;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto flush = [&] {
+        if (!run.isEmpty())
+            m_xml.writeCharacters(run);
+        run.clear();
+    };
+    while (i < n) {
+        const QChar c = xmlSafe(text[i]);
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            flush();
+            // CR LF, CR and LF all end a line.
+            if (c == u'\t')
+                m_xml.writeEmptyElement(kText, QStringLiteral("tab"));
+            else if (c == u'\n' || i + 1 == n || text[i + 1] != u'\n')
+                m_xml.writeEmptyElement(kText, QStringLiteral("line-break"));
+            ++i;
+            continue;
+        }
+        if (c == u' ' && (i == 0 || i == n - 1 || text[i - 1] == u' ' || run.isEmpty())) {
+            qsizetype end = i;
+            while (end < n && text[end] == u' ')
+                ++end;
+            flush();
+            m_xml.writeEmptyElement(kText, QStringLiteral("s"));
+            if (end - i > 1)
+                m_xml.writeAttribute(kText, QStringLiteral("c"), QString::number(end - i));
+            i = end;
+            continue;
+        }
+        run.append(c);
+        ++i;
+    }
+    flush();
+}
+
+bool OdsSheetWriter::finish()
+{
+    m_xml.writeEndElement(); // table
+    m_xml.writeEndElement(); // spreadsheet
+    m_xml.writeEndElement(); // body
+    m_xml.writeEndElement(); // document-content
+    m_xml.writeEndDocument();
+    if (m_xml.hasError() || !m_content->flush())
+        return fail(m_content->errorString());
+
+    // libzip writes a temporary file beside the target and renames it over
+    // the target when everything is written.
+    int error = 0;
+    m_archive = zip_open(ZipEntries::nativePath(m_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!m_archive) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, error);
+        const QString text = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return fail(text);
+    }
+    zip_source_t *mimetype = zip_source_buffer(m_archive, kMimetype, sizeof kMimetype - 1, 0);
+    const zip_int64_t first = mimetype ? zip_file_add(m_archive, "mimetype", mimetype, ZIP_FL_ENC_UTF_8) : -1;
+    if (first < 0) {
+        zip_source_free(mimetype);
+        return fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
+    }
+    zip_set_file_compression(m_archive, zip_uint64_t(first), ZIP_CM_STORE, 0);
+    zip_source_t *manifest = zip_source_buffer(m_archive, kManifest, sizeof kManifest - 1, 0);
+    if (!manifest || zip_file_add(m_archive, "META-INF/manifest.xml", manifest, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(manifest);
+        return fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
+    }
+    const QByteArray contentPath = ZipEntries::nativePath(m_content->fileName());
+    zip_source_t *content = zip_source_file(m_archive, contentPath.constData(), 0, -1);
+    if (!content || zip_file_add(m_archive, "content.xml", content, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(content);
+        return fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
+    }
+    if (zip_close(m_archive) != 0)
+        return fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
+    m_archive = nullptr;
+    return true;
+}

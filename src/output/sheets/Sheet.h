@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What went wrong last, for the readers and writers below.
+class SheetStatus
+{
+public:
+    const QString &errorString() const { return m_error; }
+
+protected:
+    bool fail(const QString &error)
+    {
+        m_error = error;
+        return false;
+    }
+
+    QString m_error;
+};
+
+// A spreadsheet file seen as rows of texts. One class per file format; the
+// import reads any of them and the export writes any of them without knowing
+// which.
+class SheetReader : public SheetStatus
+{
+public:
+    virtual ~SheetReader() = default;
+
+    // Reads what the format needs to list the sheets; false, with
+    // errorString(), when the file cannot be read as this format.
+    virtual bool open(const QString &path) = 0;
+    // The sheets in the file's order; a format with a single sheet gives one
+    // empty name.
+    virtual QStringList sheetNames() const { return { QString() }; }
+    // Starts reading the sheet at `index` from its first row (the first sheet
+    // is selected by open()).
+    virtual bool selectSheet(int index) { return index == 0; }
+    // The next row, its cells from the first column on, untrimmed; empty
+    // cells at the end of a row may be left out. False at the end of the
+    // sheet or on a failure, which sets errorString().
+    virtual bool readRow(QStringList &cells) = 0;
+};
+
+// Writes one sheet: a header row, then the data rows. The file appears at
+// its path whole when finish() succeeds; on any failure before that a file
+// already there stays as it was.
+class SheetWriter : public SheetStatus
+{
+public:
+    struct Column
+    {
+        QString header;
+        int width; // in pixels
+    };
+
+    virtual ~SheetWriter() = default;
+
+    virtual bool open(const QString &path, const QList<Column> &columns) = 0;
+    // A text that is a plain whole number (SheetCells::isPlainNumber) goes in
+    // as a number where the format knows numbers; the rest as text.
+    virtual bool writeRow(const QStringList &cells) = 0;
+    virtual bool finish() = 0;
+};
+
+namespace SheetCells {
+
+// "1950", "0", "-12": digits a spreadsheet reads back as the very same text
+// (no leading zero, no sign but a minus, at most 15 digits so a double holds
+// it exactly).
+bool isPlainNumber(QStringView text);
+
+// Column letters as a spreadsheet shows them: 0 is "A", 26 is "AA".
+QString columnName(int index);
+
+} // namespace SheetCells

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "output/sheets/Sheet.h"
+
+#include <memory>
+
+// The formats the import reads and the export writes.
+namespace Sheets {
+
+enum class Format { Csv, Ods, Xlsx };
+
+// A reader for the file, chosen by its content (a zip archive with a
+// workbook is XLSX, another ODS; an HTML file is the program's own export
+// file; anything else CSV), not yet opened.
+std::unique_ptr<SheetReader> readerFor(const QString &path);
+
+std::unique_ptr<SheetWriter> writer(Format format);
+QString suffix(Format format); // "csv", "ods", "xlsx"
+
+} // namespace Sheets

@@ -1,0 +1,347 @@
+#include "output/sheets/XlsxSheet.h"
+
+#include "storage/CommitWhole.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString kWorkbook = QStringLiteral("xl/workbook.xml");
+const QString kWorkbookRels = QStringLiteral("xl/_rels/workbook.xml.rels");
+constexpr qint64 kMaxRows = 1048576;
+
+// "_x000D_" and the like: characters XML cannot carry, as Excel writes them.
+QString unescapeX(const QString &text)
+{
+    if (!text.contains(u"_x"))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            bool ok = false;
+            const uint code = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out.append(QChar(char16_t(code)));
+                i += 6;
+                continue;
+            }
+        }
+        out.append(text[i]);
+    }
+    return out;
+}
+
+// A text that reads like such an escape is written with its "_" escaped, so
+// it comes back as written.
+QString escapeX(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    if (!text.contains(u"_x"))
+        return text;
+    QString out = text;
+    return out.replace(pattern, QStringLiteral("_x005F_\\1"));
+}
+
+// "B12" gives column 1.
+int columnOf(QStringView reference)
+{
+    int column = 0;
+    for (QChar c : reference) {
+        if (c < u'A' || c > u'Z')
+            break;
+        column = column * 26 + (c.unicode() - u'A' + 1);
+    }
+    return column - 1;
+}
+
+QString entryOf(const QString &target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    return QDir::cleanPath(QStringLiteral("xl/") + target);
+}
+
+} // namespace
+
+bool XlsxSheetReader::open(const QString &path)
+{
+    if (!m_zip.open(path))
+        return fail(m_zip.errorString());
+    QByteArray bytes;
+    if (!m_zip.read(kWorkbook, bytes))
+        return fail(QStringLiteral("manca %1").arg(kWorkbook));
+    QList<QString> ids;
+    QXmlStreamReader workbook(bytes);
+    while (!workbook.atEnd()) {
+        if (workbook.readNext() != QXmlStreamReader::StartElement || workbook.name() != u"sheet")
+            continue;
+        m_names.append(workbook.attributes().value(QStringLiteral("name")).toString());
+        QString id;
+        for (const QXmlStreamAttribute &a : workbook.attributes()) {
+            if (a.name() == u"id")
+                id = a.value().toString();
+        }
+        ids.append(id);
+    }
+    if (m_names.isEmpty())
+        return fail(QStringLiteral("nessun foglio"));
+
+    QString sharedStrings = QStringLiteral("xl/sharedStrings.xml");
+    QHash<QString, QString> targets;
+    if (m_zip.read(kWorkbookRels, bytes)) {
+        QXmlStreamReader rels(bytes);
+        while (!rels.atEnd()) {
+            if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship") {
+                const QXmlStreamAttributes a = rels.attributes();
+                const QString target = entryOf(a.value(QStringLiteral("Target")).toString());
+                targets.insert(a.value(QStringLiteral("Id")).toString(), target);
+                if (a.value(QStringLiteral("Type")).endsWith(u"/sharedStrings"))
+                    sharedStrings = target;
+            }
+        }
+    }
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        m_entries.append(targets.value(ids[i], QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1)));
+    if (m_zip.contains(sharedStrings) && !readSharedStrings(sharedStrings))
+        return false;
+    return selectSheet(0);
+}
+
+bool XlsxSheetReader::readSharedStrings(const QString &entry)
+{
+    if (!m_zip.stream(entry, m_xml))
+        return fail(m_zip.errorString());
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::EndDocument)
+            return true;
+        if (token == QXmlStreamReader::Invalid)
+            return fail(m_xml.errorString());
+        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"si")
+            m_shared.append(readText(QStringLiteral("si")));
+    }
+}
+
+// The texts of every <t> up to the end of `until`, phonetic runs left out.
+QString XlsxSheetReader::readText(const QString &until)
+{
+    QString text;
+    int inT = 0;
+    int inPhonetic = 0;
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            break;
+        if (token == QXmlStreamReader::StartElement) {
+            if (m_xml.name() == u"t")
+                ++inT;
+            else if (m_xml.name() == u"rPh")
+                ++inPhonetic;
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (m_xml.name() == until)
+                break;
+            if (m_xml.name() == u"t")
+                --inT;
+            else if (m_xml.name() == u"rPh")
+                --inPhonetic;
+        } else if (token == QXmlStreamReader::Characters && inT > 0 && inPhonetic == 0) {
+            text.append(m_xml.text());
+        }
+    }
+    return unescapeX(text);
+}
+
+bool XlsxSheetReader::selectSheet(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return false;
+    m_row = 0;
+    m_nextRow = 0;
+    m_ahead.clear();
+    m_done = false;
+    m_error.clear();
+    if (!m_zip.stream(m_entries[index], m_xml))
+        return fail(m_zip.errorString());
+    return true;
+}
+
+bool XlsxSheetReader::readRow(QStringList &cells)
+{
+    cells.clear();
+    if (m_nextRow == 0 && !m_done && !readRowCells())
+        return false;
+    if (m_nextRow == 0)
+        return false;
+    ++m_row;
+    if (m_row < m_nextRow)
+        return true; // a row the sheet leaves out
+    cells = m_ahead;
+    m_nextRow = 0;
+    return true;
+}
+
+// Reads the next <row> into m_ahead and its number into m_nextRow.
+bool XlsxSheetReader::readRowCells()
+{
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::Invalid) {
+            m_done = true;
+            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+        }
+        if (token == QXmlStreamReader::EndDocument
+            || (token == QXmlStreamReader::EndElement && m_xml.name() == u"sheetData")) {
+            m_done = true;
+            return true;
+        }
+        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"row")
+            break;
+    }
+    bool ok = false;
+    const qint64 number = m_xml.attributes().value(QStringLiteral("r")).toLongLong(&ok);
+    m_nextRow = ok && number > m_row && number <= kMaxRows ? number : m_row + 1;
+    m_ahead.clear();
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument) {
+            m_done = true;
+            m_nextRow = 0;
+            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+        }
+        if (token == QXmlStreamReader::EndElement && m_xml.name() == u"row")
+            return true;
+        if (token != QXmlStreamReader::StartElement || m_xml.name() != u"c")
+            continue;
+        const QXmlStreamAttributes a = m_xml.attributes();
+        const QStringView reference = a.value(QStringLiteral("r"));
+        int column = reference.isEmpty() ? int(m_ahead.size()) : columnOf(reference);
+        if (column < int(m_ahead.size()) || column >= 16384)
+            column = int(m_ahead.size());
+        while (m_ahead.size() < column)
+            m_ahead.append(QString());
+        m_ahead.append(readCellValue(a.value(QStringLiteral("t")).toString()));
+    }
+}
+
+QString XlsxSheetReader::readCellValue(const QString &type)
+{
+    if (type == u"inlineStr")
+        return readText(QStringLiteral("c"));
+    QString value;
+    bool inV = false;
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            break;
+        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"v")
+            inV = true;
+        else if (token == QXmlStreamReader::EndElement && m_xml.name() == u"v")
+            inV = false;
+        else if (token == QXmlStreamReader::EndElement && m_xml.name() == u"c")
+            break;
+        else if (token == QXmlStreamReader::Characters && inV)
+            value.append(m_xml.text());
+    }
+    if (type == u"s") {
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        return ok && index >= 0 && index < m_shared.size() ? m_shared[index] : QString();
+    }
+    return type == u"str" ? unescapeX(value) : value;
+}
+
+XlsxSheetWriter::~XlsxSheetWriter()
+{
+    // A workbook never finished is closed into the temporary folder, which
+    // then goes with it.
+    if (m_book)
+        workbook_close(m_book);
+}
+
+bool XlsxSheetWriter::open(const QString &path, const QList<Column> &columns)
+{
+    m_path = path;
+    m_temp = std::make_unique<QTemporaryDir>();
+    if (!m_temp->isValid())
+        return fail(m_temp->errorString());
+    m_tempDir = QFile::encodeName(QDir::toNativeSeparators(m_temp->path()));
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = m_tempDir.data();
+    const QByteArray file
+        = QFile::encodeName(QDir::toNativeSeparators(m_temp->filePath(QStringLiteral("foglio.xlsx"))));
+    m_book = workbook_new_opt(file.constData(), &options);
+    if (!m_book)
+        return fail(QStringLiteral("libxlsxwriter: impossibile creare la cartella di lavoro"));
+    m_sheet = workbook_add_worksheet(m_book, "Catalogo Francobolli");
+    m_bold = workbook_add_format(m_book);
+    format_set_bold(m_bold);
+    QStringList header;
+    for (int i = 0; i < columns.size(); ++i) {
+        // Excel's width unit is a digit of its default font, 7 pixels, plus
+        // 5 pixels of margin.
+        const double width = std::max(1.0, (columns[i].width - 5) / 7.0);
+        worksheet_set_column(m_sheet, lxw_col_t(i), lxw_col_t(i), width, nullptr);
+        header.append(columns[i].header);
+    }
+    return write(header, m_bold);
+}
+
+bool XlsxSheetWriter::writeRow(const QStringList &cells)
+{
+    return write(cells, nullptr);
+}
+
+bool XlsxSheetWriter::write(const QStringList &cells, lxw_format *format)
+{
+    if (!m_sheet)
+        return fail(QStringLiteral("libxlsxwriter: foglio assente"));
+    for (int column = 0; column < cells.size(); ++column) {
+        const QString &cell = cells[column];
+        lxw_error error = LXW_NO_ERROR;
+        if (SheetCells::isPlainNumber(cell))
+            error = worksheet_write_number(m_sheet, m_row, lxw_col_t(column), cell.toDouble(), format);
+        else if (!cell.isEmpty())
+            error
+                = worksheet_write_string(m_sheet, m_row, lxw_col_t(column), escapeX(cell).toUtf8().constData(), format);
+        if (error != LXW_NO_ERROR)
+            return fail(QString::fromLatin1(lxw_strerror(error)));
+    }
+    ++m_row;
+    return true;
+}
+
+bool XlsxSheetWriter::finish()
+{
+    if (!m_book)
+        return fail(QStringLiteral("libxlsxwriter: cartella di lavoro assente"));
+    const lxw_error error = workbook_close(m_book);
+    m_book = nullptr;
+    if (error != LXW_NO_ERROR)
+        return fail(QString::fromLatin1(lxw_strerror(error)));
+    QFile made(m_temp->filePath(QStringLiteral("foglio.xlsx")));
+    QSaveFile target(m_path);
+    if (!made.open(QIODevice::ReadOnly))
+        return fail(made.errorString());
+    if (!target.open(QIODevice::WriteOnly))
+        return fail(target.errorString());
+    QByteArray block;
+    while (!(block = made.read(1 << 20)).isEmpty()) {
+        if (target.write(block) != block.size())
+            return fail(target.errorString());
+    }
+    if (made.error() != QFileDevice::NoError)
+        return fail(made.errorString());
+    if (!commitWhole(target))
+        return fail(target.errorString());
+    return true;
+}

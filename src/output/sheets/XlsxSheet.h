@@ -1,0 +1,68 @@
+#pragma once
+
+#include "output/sheets/Sheet.h"
+#include "output/sheets/ZipEntries.h"
+
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+// Office Open XML workbooks. The reader takes the sheets from the workbook
+// and its relationships, the shared strings whole, and streams the chosen
+// sheet row by row: gaps in the row numbers come out as empty rows, so row
+// numbers stay those the spreadsheet shows. Strings with "_xHHHH_" escapes
+// come back as their characters.
+class XlsxSheetReader : public SheetReader
+{
+public:
+    bool open(const QString &path) override;
+    QStringList sheetNames() const override { return m_names; }
+    bool selectSheet(int index) override;
+    bool readRow(QStringList &cells) override;
+
+private:
+    bool readSharedStrings(const QString &entry);
+    bool readRowCells();
+    QString readText(const QString &until);
+    QString readCellValue(const QString &type);
+
+    ZipEntries m_zip;
+    QXmlStreamReader m_xml;
+    QStringList m_names;
+    QStringList m_entries;
+    QStringList m_shared;
+    qint64 m_row = 0; // rows given so far
+    qint64 m_nextRow = 0; // number of the row read ahead, 0 for none
+    QStringList m_ahead;
+    bool m_done = false;
+};
+
+// Writes with libxlsxwriter in its constant-memory mode: one sheet, the
+// header in bold, column widths from the pixels given, plain numbers as
+// numbers. libxlsxwriter opens files by 8-bit names, so the workbook is
+// made in a temporary folder and then copied whole to its place.
+class XlsxSheetWriter : public SheetWriter
+{
+public:
+    ~XlsxSheetWriter() override;
+
+    bool open(const QString &path, const QList<Column> &columns) override;
+    bool writeRow(const QStringList &cells) override;
+    bool finish() override;
+
+private:
+    bool write(const QStringList &cells, lxw_format *format);
+
+    QString m_path;
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QByteArray m_tempDir;
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_bold = nullptr;
+    quint32 m_row = 0;
+};

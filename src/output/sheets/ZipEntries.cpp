@@ -1,0 +1,108 @@
+#include "output/sheets/ZipEntries.h"
+
+#include <QFile>
+
+#include <zip.h>
+
+namespace {
+
+constexpr qsizetype kBlock = 256 * 1024;
+
+QString zipError(zip_t *archive)
+{
+    return QString::fromLocal8Bit(zip_strerror(archive));
+}
+
+} // namespace
+
+ZipEntries::~ZipEntries()
+{
+    closeEntry();
+    if (m_archive)
+        zip_discard(m_archive);
+}
+
+QByteArray ZipEntries::nativePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toUtf8(); // libzip takes UTF-8 names on Windows
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+bool ZipEntries::open(const QString &path)
+{
+    int error = 0;
+    m_archive = zip_open(nativePath(path).constData(), ZIP_RDONLY, &error);
+    if (!m_archive) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, error);
+        m_error = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return false;
+    }
+    return true;
+}
+
+bool ZipEntries::contains(const QString &name) const
+{
+    return m_archive && zip_name_locate(m_archive, name.toUtf8().constData(), 0) >= 0;
+}
+
+bool ZipEntries::read(const QString &name, QByteArray &bytes)
+{
+    bytes.clear();
+    zip_file_t *entry = m_archive ? zip_fopen(m_archive, name.toUtf8().constData(), 0) : nullptr;
+    if (!entry) {
+        m_error = m_archive ? zipError(m_archive) : QString();
+        return false;
+    }
+    QByteArray block(kBlock, Qt::Uninitialized);
+    zip_int64_t got;
+    while ((got = zip_fread(entry, block.data(), zip_uint64_t(block.size()))) > 0)
+        bytes.append(block.constData(), qsizetype(got));
+    if (got < 0)
+        m_error = QString::fromLocal8Bit(zip_file_strerror(entry));
+    zip_fclose(entry);
+    return got == 0;
+}
+
+bool ZipEntries::stream(const QString &name, QXmlStreamReader &xml)
+{
+    closeEntry();
+    xml.clear();
+    m_entry = m_archive ? zip_fopen(m_archive, name.toUtf8().constData(), 0) : nullptr;
+    if (!m_entry) {
+        m_error = m_archive ? zipError(m_archive) : QString();
+        return false;
+    }
+    m_block.resize(kBlock);
+    return true;
+}
+
+QXmlStreamReader::TokenType ZipEntries::next(QXmlStreamReader &xml)
+{
+    for (;;) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token != QXmlStreamReader::Invalid || xml.error() != QXmlStreamReader::PrematureEndOfDocumentError
+            || !m_entry)
+            return token;
+        const zip_int64_t got = zip_fread(m_entry, m_block.data(), zip_uint64_t(m_block.size()));
+        if (got < 0)
+            m_error = QString::fromLocal8Bit(zip_file_strerror(m_entry));
+        if (got <= 0) {
+            closeEntry();
+            return token;
+        }
+        xml.addData(QByteArray(m_block.constData(), qsizetype(got)));
+    }
+}
+
+void ZipEntries::closeEntry()
+{
+    if (m_entry) {
+        zip_fclose(m_entry);
+        m_entry = nullptr;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+
+struct zip;
+struct zip_file;
+
+// Reads the entries of a zip archive (XLSX and ODS files are zip archives of
+// XML files). An entry can be read whole, or fed to an XML reader a block at
+// a time, so a sheet of 100,000 rows is never in memory at once.
+class ZipEntries
+{
+public:
+    ZipEntries() = default;
+    ~ZipEntries();
+    ZipEntries(const ZipEntries &) = delete;
+    ZipEntries &operator=(const ZipEntries &) = delete;
+
+    bool open(const QString &path);
+    bool contains(const QString &name) const;
+    // The whole entry; false when it is missing or damaged.
+    bool read(const QString &name, QByteArray &bytes);
+
+    // Starts feeding `xml` (cleared first) from the entry.
+    bool stream(const QString &name, QXmlStreamReader &xml);
+    // The next token of the streamed entry, reading more of it whenever the
+    // XML reader runs out of data.
+    QXmlStreamReader::TokenType next(QXmlStreamReader &xml);
+
+    const QString &errorString() const { return m_error; }
+
+    // The name libzip expects for a file path on this platform.
+    static QByteArray nativePath(const QString &path);
+
+private:
+    void closeEntry();
+
+    zip *m_archive = nullptr;
+    zip_file *m_entry = nullptr;
+    QByteArray m_block;
+    QString m_error;
+};

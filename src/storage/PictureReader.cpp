@@ -1,0 +1,222 @@
+#include "storage/PictureReader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+QByteArray formatOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.startsWith("BM"))
+        return QByteArrayLiteral("bmp");
+    return QByteArray();
+}
+
+int be16(const QByteArray &bytes, qsizetype at)
+{
+    return (uchar(bytes.at(at)) << 8) | uchar(bytes.at(at + 1));
+}
+
+// What libjpeg will keep besides the pixels: a JPEG read in several scans
+// (progressive, or components in scans of their own) holds the coefficients
+// of the whole picture, two bytes each, from the first scan to the last.
+// -1 when the markers up to the first scan do not make a picture.
+qint64 jpegCoefficientBytes(const QByteArray &bytes)
+{
+    qsizetype at = 2;
+    bool multiScan = false;
+    int components = 0;
+    qint64 coefficients = 0;
+    while (at + 4 <= bytes.size()) {
+        if (uchar(bytes.at(at)) != 0xFF)
+            return -1;
+        const int marker = uchar(bytes.at(at + 1));
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2;
+            continue;
+        }
+        const int length = be16(bytes, at + 2);
+        if (length < 2 || at + 2 + length > bytes.size())
+            return -1;
+        const qsizetype segment = at + 4;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 8 || components != 0)
+                return -1;
+            const qint64 height = be16(bytes, segment + 1);
+            const qint64 width = be16(bytes, segment + 3);
+            components = uchar(bytes.at(segment + 5));
+            if (width == 0 || height == 0 || components == 0 || length < 8 + 3 * components)
+                return -1;
+            int hMax = 1;
+            int vMax = 1;
+            for (int c = 0; c < components; ++c) {
+                const int sampling = uchar(bytes.at(segment + 7 + 3 * c));
+                hMax = std::max(hMax, sampling >> 4);
+                vMax = std::max(vMax, sampling & 15);
+            }
+            for (int c = 0; c < components; ++c) {
+                const int sampling = uchar(bytes.at(segment + 7 + 3 * c));
+                const int h = sampling >> 4;
+                const int v = sampling & 15;
+                if (h < 1 || h > 4 || v < 1 || v > 4)
+                    return -1;
+                // Blocks across and down, padded to whole MCUs.
+                const qint64 across = (width * h + 8 * hMax - 1) / (8 * hMax) + h;
+                const qint64 down = (height * v + 8 * vMax - 1) / (8 * vMax) + v;
+                coefficients += across * down * 64;
+            }
+            multiScan = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        } else if (marker == 0xDA) {
+            if (components == 0)
+                return -1;
+            if (uchar(bytes.at(segment)) < components)
+                multiScan = true;
+            return multiScan ? coefficients * 2 : 0;
+        }
+        at += 2 + length;
+    }
+    return -1;
+}
+
+// Qt refuses any picture of more than 128 MB; the budget takes its place,
+// checked before any decoding starts.
+void raiseQtLimit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(int(PictureReader::kBudgetBytes >> 20)); });
+}
+
+} // namespace
+
+std::optional<QByteArray> PictureReader::readFile(const QString &path, const QString &folder)
+{
+    const QFileInfo info(path);
+    if (!folder.isEmpty() && info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        const QString inside = QFileInfo(folder).canonicalFilePath() + u'/';
+        if (target.isEmpty() || inside.size() == 1 || !target.startsWith(inside))
+            return std::nullopt;
+    }
+    // isFile() is true for regular files only (links followed): a FIFO would
+    // block the open for ever, a device would never end.
+    if (!info.isFile() || info.size() > kMaxFileBytes)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    if (size > kMaxFileBytes)
+        return std::nullopt;
+    QByteArray bytes(size, Qt::Uninitialized);
+    if (file.read(bytes.data(), size) != size)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<PictureReader::Header> PictureReader::header(const QByteArray &bytes)
+{
+    raiseQtLimit();
+    Header header;
+    header.format = formatOf(bytes);
+    if (header.format.isEmpty())
+        return std::nullopt;
+    if (header.format == "jpeg") {
+        header.coefficientBytes = jpegCoefficientBytes(bytes);
+        if (header.coefficientBytes < 0)
+            return std::nullopt;
+        header.decodesScaled = true;
+    }
+    QByteArray shared = bytes; // a reader needs a buffer of its own; the bytes are not copied
+    QBuffer buffer(&shared);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, header.format);
+    reader.setAutoDetectImageFormat(false);
+    header.stored = reader.size();
+    if (header.stored.isEmpty())
+        return std::nullopt;
+    header.transformation = reader.transformation();
+    header.shown = header.transformation & QImageIOHandler::TransformationRotate90 ? header.stored.transposed()
+                                                                                    : header.stored;
+    const QImage::Format format = reader.imageFormat();
+    header.pixelBytes = format == QImage::Format_Invalid ? 8 : std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+    if (decodingCost(header, QSize(1, 1)) > kBudgetBytes)
+        return std::nullopt;
+    return header;
+}
+
+qint64 PictureReader::decodingCost(const Header &header, const QSize &bound)
+{
+    QSize target = header.shown;
+    if (target.width() > bound.width() || target.height() > bound.height())
+        target.scale(bound, Qt::KeepAspectRatio);
+    const qint64 targetBytes = qint64(std::max(1, target.width())) * std::max(1, target.height()) * 4;
+    // Oriented pictures are turned once more after decoding.
+    const qint64 turned = header.transformation == QImageIOHandler::TransformationNone ? 0 : targetBytes;
+    qint64 first = qint64(header.stored.width()) * header.stored.height() * header.pixelBytes;
+    if (header.decodesScaled && target != header.shown) {
+        // libjpeg decodes at the smallest of 1/1, 1/2, 1/4 or 1/8 that still
+        // covers the target, which is then smoothed down to it.
+        const qint64 ratio = std::min(header.shown.width() / std::max(1, target.width()),
+                                      header.shown.height() / std::max(1, target.height()));
+        qint64 denominator = 1;
+        while (denominator < 8 && denominator * 2 <= ratio)
+            denominator *= 2;
+        first = ((header.stored.width() + denominator - 1) / denominator)
+            * ((header.stored.height() + denominator - 1) / denominator) * 4;
+    }
+    return header.coefficientBytes + first + (target == header.shown ? 0 : targetBytes) + turned;
+}
+
+QImage PictureReader::decode(const QByteArray &bytes, const Header &header, const QSize &bound)
+{
+    if (bound.isEmpty() || header.shown.isEmpty() || decodingCost(header, bound) > kBudgetBytes)
+        return QImage();
+    raiseQtLimit();
+    QSize target = header.shown;
+    if (target.width() > bound.width() || target.height() > bound.height())
+        target.scale(bound, Qt::KeepAspectRatio);
+    target = target.expandedTo(QSize(1, 1));
+    // The reader scales before it turns the picture.
+    const QSize storedTarget
+        = header.transformation & QImageIOHandler::TransformationRotate90 ? target.transposed() : target;
+
+    QByteArray shared = bytes;
+    QBuffer buffer(&shared);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, header.format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+    if (storedTarget != header.stored)
+        reader.setScaledSize(storedTarget);
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
+QThreadPool &PictureReader::pool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool; // lives as long as the program: a decode may still run at exit
+        p->setMaxThreadCount(1);
+        p->setObjectName(QStringLiteral("PictureReader"));
+        return p;
+    }();
+    return *pool;
+}

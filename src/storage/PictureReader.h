@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QImageIOHandler>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QThreadPool;
+
+// The one way the program reads a picture file, wherever a photo is shown,
+// printed or stored.
+//
+// - Only regular files are read (never a FIFO, a device or a socket, which
+//   could block or never end), and none larger than kMaxFileBytes.
+// - Only JPEG, PNG and BMP, told by their first bytes whatever the file's
+//   name: no format that can pull in other files (SVG) or run a script.
+// - The header is read first. A picture whose decoding would take more than
+//   kBudgetBytes (the pixels, and for a progressive JPEG libjpeg's buffer of
+//   the whole picture's coefficients) is refused before any pixel is read:
+//   a 1.5 KB file claiming 20,000 x 20,000 pixels costs nothing.
+// - Pixels are decoded at the size they are shown or printed, with the
+//   camera's orientation (EXIF) applied.
+//
+// Decoding runs on the program's own pool of one thread (pool()), never on
+// Qt's global pool, which Qt's own painting waits on.
+class PictureReader
+{
+public:
+    // 512 MB: a 100-megapixel PNG or BMP (400 MB at 4 bytes a pixel) decodes
+    // whole for storing, and no picture can take more than that at once.
+    static constexpr qint64 kBudgetBytes = qint64(512) << 20;
+    // A camera's JPEG stays far below this; a larger file is not a photo.
+    static constexpr qint64 kMaxFileBytes = qint64(256) << 20;
+
+    struct Header
+    {
+        QByteArray format; // "jpeg", "png" or "bmp"
+        QSize stored; // pixels as stored in the file
+        QSize shown; // pixels once the orientation is applied
+        QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone;
+        qint64 pixelBytes = 0; // bytes a pixel takes once decoded
+        qint64 coefficientBytes = 0; // a JPEG read in several scans keeps all its coefficients
+        bool decodesScaled = false; // JPEG: decoded straight at 1/2, 1/4 or 1/8
+    };
+
+    // The file's bytes; nothing when it is not a regular file, is larger
+    // than kMaxFileBytes or cannot be read. With `folder`, a link must lead
+    // to a file inside that folder.
+    static std::optional<QByteArray> readFile(const QString &path, const QString &folder = QString());
+
+    // The header of the bytes; nothing when they are no picture of an
+    // allowed format or their decoding would pass the budget.
+    static std::optional<Header> header(const QByteArray &bytes);
+
+    // The picture fitted into `bound` (proportions kept, never enlarged),
+    // oriented as the camera was held. Null when it does not decode or would
+    // pass the budget.
+    static QImage decode(const QByteArray &bytes, const Header &header, const QSize &bound);
+
+    // The bytes decoding `header` at `bound` takes at most.
+    static qint64 decodingCost(const Header &header, const QSize &bound);
+
+    // The program's own decoding thread.
+    static QThreadPool &pool();
+};

@@ -1,0 +1,357 @@
+#include "output/CardImport.h"
+#include "output/CatalogGridModel.h"
+#include "output/ColumnMapping.h"
+#include "output/ExportSheet.h"
+#include "output/sheets/CardRows.h"
+#include "output/sheets/CsvSheet.h"
+#include "output/sheets/SheetCards.h"
+#include "output/sheets/Sheets.h"
+#include "storage/CatalogFile.h"
+#include "storage/TSchedaFrancobollo.h"
+#include "support/FileBytes.h"
+#include "support/SmallDisk.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using F = TSchedaFrancobollo;
+using Fields = QList<int>;
+
+namespace {
+
+constexpr int N = ColumnMapping::None;
+
+QByteArray bytesOf(const QList<F> &cards)
+{
+    QByteArray bytes;
+    for (const F &card : cards)
+        bytes += cardBytes(card);
+    return bytes;
+}
+
+// Reads a sheet into an import: the first row heads the columns.
+bool importSheet(SheetReader &reader, CardImport **out, bool cut = false)
+{
+    QStringList cells;
+    qint64 row = CardImport::readHeader(reader, cells);
+    if (row == 0)
+        return false;
+    auto *import = new CardImport(ColumnMapping::guess(cells), cut);
+    while (reader.readRow(cells))
+        import->addRow(++row, cells);
+    *out = import;
+    return reader.errorString().isEmpty();
+}
+
+} // namespace
+
+class TestCardImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mappingByHeader_data();
+    void mappingByHeader();
+    void mappingByHand();
+    void yesNo_data();
+    void yesNo();
+    void checksEveryRow_data();
+    void checksEveryRow();
+    void longTextsCutOnRequest();
+    void headerIsTheFirstRowWithText();
+    void describesProblems();
+    void appendsAfterTheLastWholeCard();
+    void failedAppendLeavesCatalogAsItWas_data();
+    void failedAppendLeavesCatalogAsItWas();
+    void roundTrip_data();
+    void roundTrip();
+};
+
+void TestCardImport::mappingByHeader_data()
+{
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<Fields>("fields");
+
+    QStringList exportHeader;
+    Fields all;
+    for (int i = 0; i < 26; ++i) {
+        exportHeader.append(CardRows::columns()[i].header);
+        all.append(i);
+    }
+    QTest::newRow("the export's own header") << exportHeader << all;
+    QTest::newRow("captions, case, accents and colons ignored")
+        << QStringList { "N.", "DESCRIZIONE FRANCOBOLLO:", "stato di conservazione", "Rarita", "anno emissione" }
+        << Fields { N, F::Descrizione, F::Conservazione, F::Rarita, F::Anno };
+    QTest::newRow("field names") << QStringList { "Nazione", "Luogo", "Mancolista", "Prezzo" }
+                                 << Fields { F::Nazione, F::Luogo, F::Mancolista, N };
+    QTest::newRow("a field is taken once") << QStringList { "Note", "note", "" } << Fields { F::Note, N, N };
+}
+
+void TestCardImport::mappingByHeader()
+{
+    QFETCH(QStringList, header);
+    QFETCH(Fields, fields);
+
+    const ColumnMapping mapping = ColumnMapping::guess(header);
+    QCOMPARE(mapping.columnCount(), header.size());
+    for (int column = 0; column < header.size(); ++column)
+        QCOMPARE(mapping.field(column), fields[column]);
+}
+
+void TestCardImport::mappingByHand()
+{
+    ColumnMapping mapping = ColumnMapping::guess({ "Descrizione", "Colonna B" });
+    mapping.setField(1, F::Descrizione); // moves the field to column B
+    QCOMPARE(mapping.field(0), N);
+    QCOMPARE(mapping.field(1), int(F::Descrizione));
+    QCOMPARE(mapping.column(F::Descrizione), 1);
+    mapping.setField(1, N);
+    QVERIFY(mapping.isEmpty());
+    QCOMPARE(mapping.field(7), N); // a column past the header is left out
+}
+
+void TestCardImport::yesNo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("answer"); // 1 yes, 0 no, -1 neither
+
+    QTest::newRow("Sì") << "Sì" << 1;
+    QTest::newRow("SÌ") << "SÌ" << 1;
+    QTest::newRow("si") << " si " << 1;
+    QTest::newRow("x") << "X" << 1;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("Vero") << "Vero" << 1;
+    QTest::newRow("No") << "No" << 0;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("FALSO") << "FALSO" << 0;
+    QTest::newRow("forse") << "forse" << -1;
+    QTest::newRow("2") << "2" << -1;
+}
+
+void TestCardImport::yesNo()
+{
+    QFETCH(QString, text);
+    QFETCH(int, answer);
+    const std::optional<bool> got = CardImport::yesNo(text);
+    QCOMPARE(got ? int(*got) : -1, answer);
+}
+
+void TestCardImport::checksEveryRow_data()
+{
+    using P = CardImport::Problem;
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QList<QList<int>>>("problems"); // row, column, kind
+    QTest::addColumn<int>("cards");
+
+    QTest::newRow("good rows") << QList<QStringList> { { "Gronchi", "1961", "Sì" }, { "Tre", "", "no" } }
+                               << QList<QList<int>> {} << 2;
+    QTest::newRow("empty rows are no cards")
+        << QList<QStringList> { { "", " ", "" }, {}, { "a" } } << QList<QList<int>> {} << 1;
+    QTest::newRow("description of 121 characters")
+        << QList<QStringList> { { QString(120, u'a') }, { QString(121, u'a') } }
+        << QList<QList<int>> { { 3, 0, P::TooLong } } << 2;
+    QTest::newRow("blanks around do not count")
+        << QList<QStringList> { { "  " + QString(120, u'a') + "  " } } << QList<QList<int>> {} << 1;
+    QTest::newRow("year of 21 characters")
+        << QList<QStringList> { { "x", QString(21, u'9') } } << QList<QList<int>> { { 2, 1, P::TooLong } } << 1;
+    QTest::newRow("characters outside Windows-1252")
+        << QList<QStringList> { { "€ œ Ž “ok”" }, { "Ελλάδα" }, { "x", "", "" }, { "🙂" } }
+        << QList<QList<int>> { { 3, 0, P::NotWindows1252 }, { 5, 0, P::NotWindows1252 } } << 4;
+    QTest::newRow("want-list value neither yes nor no")
+        << QList<QStringList> { { "a", "", "forse" }, { "b", "", "Sì" } } << QList<QList<int>> { { 2, 2, P::NotYesNo } }
+        << 2;
+    QTest::newRow("every problem of a row") << QList<QStringList> { { QString(130, u'ж'), QString(30, u'1'), "?" } }
+                                            << QList<QList<int>> { { 2, 0, P::NotWindows1252 },
+                                                                   { 2, 0, P::TooLong },
+                                                                   { 2, 1, P::TooLong },
+                                                                   { 2, 2, P::NotYesNo } }
+                                            << 1;
+}
+
+void TestCardImport::checksEveryRow()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QList<QList<int>>, problems);
+    QFETCH(int, cards);
+
+    ColumnMapping mapping(3);
+    mapping.setField(0, F::Descrizione);
+    mapping.setField(1, F::Anno);
+    mapping.setField(2, F::Mancolista);
+    CardImport import(mapping, false);
+    for (int i = 0; i < rows.size(); ++i)
+        import.addRow(i + 2, rows[i]);
+    QList<QList<int>> got;
+    for (const CardImport::Problem &p : import.problems())
+        got.append({ int(p.row), p.column, p.kind });
+    QCOMPARE(got, problems);
+    QCOMPARE(import.cardCount(), qint64(cards));
+}
+
+void TestCardImport::longTextsCutOnRequest()
+{
+    ColumnMapping mapping(2);
+    mapping.setField(0, F::Descrizione);
+    mapping.setField(1, F::Mancolista);
+    CardImport import(mapping, true);
+    import.addRow(2, { QString(119, u'a') + "bcd", "Sì" });
+    QVERIFY(import.problems().isEmpty());
+    F card;
+    import.card(0, card);
+    F expected;
+    expected.setText(F::Descrizione, QString(119, u'a') + "b");
+    expected.setMancolista(true);
+    QCOMPARE(cardBytes(card), cardBytes(expected));
+}
+
+void TestCardImport::headerIsTheFirstRowWithText()
+{
+    CsvSheetReader reader;
+    reader.setBytes("\n; ;\nDescrizione francobollo;Anno emissione\nGronchi;123456789012345678901\n");
+    CardImport *raw = nullptr;
+    QVERIFY(importSheet(reader, &raw));
+    std::unique_ptr<CardImport> import(raw);
+    QCOMPARE(import->cardCount(), qint64(1));
+    QCOMPARE(import->problems().size(), 1);
+    QCOMPARE(import->problems()[0].row, qint64(4));
+    QCOMPARE(import->problems()[0].column, 1);
+
+    CsvSheetReader empty;
+    empty.setBytes("\n;;\n");
+    QStringList header { "x" };
+    QCOMPARE(CardImport::readHeader(empty, header), qint64(0));
+    QVERIFY(header.isEmpty());
+}
+
+void TestCardImport::describesProblems()
+{
+    using P = CardImport::Problem;
+    QCOMPARE(CardImport::describe({ 12, 24, P::TooLong, QString(260, u'a'), 250 }, "Note"),
+             QString("Riga 12, colonna Y (Note): testo di 260 caratteri, il campo ne contiene al massimo 250."));
+    QCOMPARE(CardImport::describe({ 3, 0, P::NotWindows1252, "Ελλάς é", 0 }, QString()),
+             QString("Riga 3, colonna A: caratteri che l'archivio non può contenere (Ελάς)."));
+    QCOMPARE(CardImport::describe({ 4, 27, P::NotYesNo, "forse", 0 }, "Mancolista"),
+             QString("Riga 4, colonna AB (Mancolista): \"forse\" non è un valore della mancolista (Sì o No)."));
+}
+
+void TestCardImport::appendsAfterTheLastWholeCard()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Prova.fil");
+    const QList<F> before = trickyCards();
+    QVERIFY(writeCards(path, before, QByteArray(100, 'x')));
+
+    ColumnMapping mapping(1);
+    mapping.setField(0, F::Descrizione);
+    CardImport import(mapping, false);
+    import.addRow(2, { "Uno" });
+    import.addRow(3, { "Due" });
+    CatalogFile catalog(path);
+    QVERIFY(catalog.open(CatalogFile::Mode::Write));
+    QCOMPARE(import.append(catalog), qint64(3));
+    catalog.close();
+
+    F one, two;
+    one.setText(F::Descrizione, u"Uno");
+    one.setMancolista(false);
+    two.setText(F::Descrizione, u"Due");
+    two.setMancolista(false);
+    QCOMPARE(readBytes(path), bytesOf(before) + cardBytes(one) + cardBytes(two));
+}
+
+void TestCardImport::failedAppendLeavesCatalogAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("whole cards") << QByteArray();
+    QTest::newRow("an incomplete tail") << QByteArray(1000, '\x7F');
+}
+
+void TestCardImport::failedAppendLeavesCatalogAsItWas()
+{
+    QFETCH(QByteArray, tail);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("disco");
+    QVERIFY(QDir().mkpath(folder));
+    SmallDisk disk;
+    if (!disk.mount(folder, 2 * 1024 * 1024))
+        QSKIP("mounting a small disk needs root");
+    const QString path = folder + "/Prova.fil";
+    const QByteArray original = bytesOf(trickyCards()) + tail;
+    QVERIFY(writeBytes(path, original));
+
+    // Room for some 40 cards; the import brings 1000.
+    ColumnMapping mapping(1);
+    mapping.setField(0, F::Descrizione);
+    CardImport import(mapping, false);
+    for (int i = 0; i < 1000; ++i)
+        import.addRow(i + 2, { QString("Scheda %1").arg(i) });
+    QVERIFY(disk.fill(128 * 1024));
+    CatalogFile catalog(path);
+    QVERIFY(catalog.open(CatalogFile::Mode::Write));
+    QCOMPARE(import.append(catalog), qint64(0));
+    catalog.close();
+    QVERIFY(disk.unfill());
+    QCOMPARE(readBytes(path), original);
+}
+
+void TestCardImport::roundTrip_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("csv") << int(Sheets::Format::Csv);
+    QTest::newRow("ods") << int(Sheets::Format::Ods);
+    QTest::newRow("xlsx") << int(Sheets::Format::Xlsx);
+    QTest::newRow("export file") << -1;
+}
+
+void TestCardImport::roundTrip()
+{
+    QFETCH(int, format);
+
+    QTemporaryDir dir;
+    const QString original = dir.filePath("Originale.fil");
+    QList<F> cards = trickyCards();
+    // The export file keeps no control character inside a text.
+    if (format < 0)
+        cards[1].setText(F::Timbro, u"a b  c");
+    for (int i = 0; i < 50; ++i) {
+        F card;
+        card.setText(F::Descrizione, QString("Scheda %1").arg(i));
+        card.setText(F::Anno, QString::number(1900 + i));
+        card.setMancolista(i % 3 == 0);
+        cards.append(card);
+    }
+    QVERIFY(writeCards(original, cards));
+
+    QString sheet;
+    if (format < 0) {
+        sheet = dir.filePath(ExportSheet::fileName());
+        CatalogGridModel grid;
+        grid.fill(original);
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::WriteOnly) && ExportSheet::write(file, grid));
+    } else {
+        const Sheets::Format f = Sheets::Format(format);
+        sheet = dir.filePath("schede." + Sheets::suffix(f));
+        QString error;
+        QVERIFY2(CardRows::write(original, *Sheets::writer(f), sheet, &error), qPrintable(error));
+    }
+
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(sheet);
+    QVERIFY2(reader->open(sheet), qPrintable(reader->errorString()));
+    CardImport *raw = nullptr;
+    QVERIFY2(importSheet(*reader, &raw), qPrintable(reader->errorString()));
+    std::unique_ptr<CardImport> import(raw);
+    QVERIFY(import->problems().isEmpty());
+
+    const QString copy = dir.filePath("Copia.fil");
+    CatalogFile catalog(copy);
+    QVERIFY(catalog.open(CatalogFile::Mode::Write));
+    QCOMPARE(import->append(catalog), qint64(1));
+    catalog.close();
+    QCOMPARE(readBytes(copy), readBytes(original));
+}
+
+QTEST_GUILESS_MAIN(TestCardImport)
+#include "tst_cardimport.moc"

@@ -1,0 +1,242 @@
+#include "output/CatalogGridModel.h"
+#include "output/ExportSheet.h"
+#include "output/sheets/CsvSheet.h"
+#include "output/sheets/ExportFileSheet.h"
+#include "output/sheets/SheetCards.h"
+#include "output/sheets/Sheets.h"
+#include "storage/TSchedaFrancobollo.h"
+#include "support/FileBytes.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCsvSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsCsv_data();
+    void readsCsv();
+    void writesCsv_data();
+    void writesCsv();
+    void failedWriteLeavesFileAsItWas();
+    void readsTheExportFile();
+    void readerFollowsTheFirstBytes_data();
+    void readerFollowsTheFirstBytes();
+    void plainNumbers_data();
+    void plainNumbers();
+    void columnNames();
+};
+
+void TestCsvSheet::readsCsv_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<Rows>("rows");
+
+    QTest::newRow("semicolons, BOM, CR LF") << QByteArray("\xEF\xBB\xBF"
+                                                          "Rarit\xC3\xA0;S\xC3\xAC\r\nc;d\r\n")
+                                            << ';' << true << Rows { { "Rarità", "Sì" }, { "c", "d" } };
+    QTest::newRow("commas, UTF-8 without BOM, LF") << QByteArray("Nazione,Anno\nItalia \xE2\x82\xAC,1950\n") << ','
+                                                   << true << Rows { { "Nazione", "Anno" }, { "Italia €", "1950" } };
+    QTest::newRow("tabs") << QByteArray("a\tb;c\td\n1\t2\t3\t4\n") << '\t' << true
+                          << Rows { { "a", "b;c", "d" }, { "1", "2", "3", "4" } };
+    QTest::newRow("Windows-1252") << QByteArray("Rarit\xE0;S\xEC;\x80 \x93x\x94\r\n") << ';' << false
+                                  << Rows { { "Rarità", "Sì", "€ “x”" } };
+    QTest::newRow("overlong UTF-8 is Windows-1252")
+        << QByteArray("\xC0\xAF;x\n") << ';' << false << Rows { { "À¯", "x" } };
+    QTest::newRow("UTF-8 cut short at the end is Windows-1252")
+        << QByteArray("a;\xC3") << ';' << false << Rows { { "a", "Ã" } };
+    QTest::newRow("quoted separators, quotes and line breaks")
+        << QByteArray("\"a;b\";\"say \"\"hi\"\"\";\"line1\r\nline2\"\r\nx;y;z\r\n") << ';' << true
+        << Rows { { "a;b", "say \"hi\"", "line1\r\nline2" }, { "x", "y", "z" } };
+    QTest::newRow("separators inside quotes do not count")
+        << QByteArray("\"a,b,c\";d\n") << ';' << true << Rows { { "a,b,c", "d" } };
+    QTest::newRow("CR line ends, no end at the last row")
+        << QByteArray("a;b\rc;d") << ';' << true << Rows { { "a", "b" }, { "c", "d" } };
+    QTest::newRow("empty cells and an empty row")
+        << QByteArray("a;;\n\n;b\n") << ';' << true << Rows { { "a", "", "" }, { "" }, { "", "b" } };
+    QTest::newRow("one column") << QByteArray("Descrizione\nGronchi rosa\n") << ';' << true
+                                << Rows { { "Descrizione" }, { "Gronchi rosa" } };
+    QTest::newRow("a quote inside an unquoted cell is a character")
+        << QByteArray("5\" x 3;b\n") << ';' << true << Rows { { "5\" x 3", "b" } };
+    QTest::newRow("text after a closing quote is kept")
+        << QByteArray("\"ab\"cd;e\n") << ';' << true << Rows { { "abcd", "e" } };
+    QTest::newRow("a quote never closed runs to the end")
+        << QByteArray("\"ab;c\nd") << ';' << true << Rows { { "ab;c\nd" } };
+    QTest::newRow("empty file") << QByteArray() << ';' << true << Rows {};
+    QTest::newRow("BOM only") << QByteArray("\xEF\xBB\xBF") << ';' << true << Rows {};
+}
+
+void TestCsvSheet::readsCsv()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(char, separator);
+    QFETCH(bool, utf8);
+    QFETCH(Rows, rows);
+
+    CsvSheetReader reader;
+    reader.setBytes(bytes);
+    QCOMPARE(reader.separator(), separator);
+    QCOMPARE(reader.isUtf8(), utf8);
+    QCOMPARE(readAll(reader), rows);
+    QVERIFY(reader.errorString().isEmpty());
+}
+
+void TestCsvSheet::writesCsv_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("plain") << Rows { { "a", "b" }, { "1950", "Sì" } }
+                           << QByteArray("\xEF\xBB\xBF"
+                                         "H1;H2\r\na;b\r\n1950;S\xC3\xAC\r\n");
+    QTest::newRow("quoted only where needed")
+        << Rows { { "a;b", "say \"hi\"", "x\ny", "<rara> & bella", "a,b" } }
+        << QByteArray("\xEF\xBB\xBF"
+                      "H1;H2\r\n\"a;b\";\"say \"\"hi\"\"\";\"x\ny\";<rara> & bella;a,b\r\n");
+    QTest::newRow("empty cells") << Rows { { "", "" } }
+                                 << QByteArray("\xEF\xBB\xBF"
+                                               "H1;H2\r\n;\r\n");
+}
+
+void TestCsvSheet::writesCsv()
+{
+    QFETCH(Rows, rows);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("schede.csv");
+    CsvSheetWriter writer;
+    QVERIFY(writer.open(path, { { "H1", 100 }, { "H2", 200 } }));
+    for (const QStringList &row : rows)
+        QVERIFY(writer.writeRow(row));
+    QVERIFY(!QFile::exists(path)); // nothing there before the end
+    QVERIFY(writer.finish());
+    QCOMPARE(readBytes(path), bytes);
+
+    // What the writer wrote, the reader reads back.
+    CsvSheetReader reader;
+    QVERIFY(reader.open(path));
+    Rows back = readAll(reader);
+    QCOMPARE(back.takeFirst(), QStringList({ "H1", "H2" }));
+    QCOMPARE(back, rows);
+}
+
+void TestCsvSheet::failedWriteLeavesFileAsItWas()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("schede.csv");
+    QVERIFY(writeBytes(path, "prima"));
+    {
+        CsvSheetWriter writer;
+        QVERIFY(writer.open(path, { { "H", 10 } }));
+        QVERIFY(writer.writeRow({ "nuova" }));
+        // Dropped before finish(), as after a failure further on.
+    }
+    QCOMPARE(readBytes(path), QByteArray("prima"));
+
+    CsvSheetWriter writer;
+    QVERIFY(!writer.open(dir.filePath("manca/schede.csv"), { { "H", 10 } }));
+    QVERIFY(!writer.errorString().isEmpty());
+}
+
+void TestCsvSheet::readsTheExportFile()
+{
+    QTemporaryDir dir;
+    const QString catalog = dir.filePath("Prova.fil");
+    TSchedaFrancobollo a, b;
+    a.setText(TSchedaFrancobollo::Descrizione, u"Cartolina <rara> & bella");
+    a.setText(TSchedaFrancobollo::Note, u"\"citazione\"; Rarità &amp; €");
+    a.setMancolista(true);
+    b.setText(TSchedaFrancobollo::Anno, u"1950");
+    b.setMancolista(false);
+    QVERIFY(writeCards(catalog, { a, b }));
+    CatalogGridModel grid;
+    grid.fill(catalog);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QVERIFY(ExportSheet::write(file, grid));
+
+    ExportFileSheetReader reader;
+    reader.setBytes(file.data());
+    const Rows rows = readAll(reader);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].size(), 26);
+    QCOMPARE(rows[0][19], QString("Stato conservazione"));
+    QCOMPARE(rows[0][20], QString("Rarità"));
+    QCOMPARE(rows[1][0], a.text(TSchedaFrancobollo::Descrizione));
+    QCOMPARE(rows[1][24], a.text(TSchedaFrancobollo::Note));
+    QCOMPARE(rows[1][25], QString("Sì"));
+    QCOMPARE(rows[2][3], QString("1950"));
+    QCOMPARE(rows[2][25], QString("No"));
+}
+
+void TestCsvSheet::readerFollowsTheFirstBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("html");
+
+    QTest::newRow("export file") << QByteArray("<html xmlns:o=\"x\"><table><tr><td>a</td></tr>") << true;
+    QTest::newRow("HTML after blanks") << QByteArray("\r\n  <HTML><tr><td>a</td></tr>") << true;
+    QTest::newRow("CSV") << QByteArray("Descrizione;Anno\r\n") << false;
+    QTest::newRow("CSV starting with a tag-like text") << QByteArray("<rara>;x\n") << false;
+}
+
+void TestCsvSheet::readerFollowsTheFirstBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, html);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dati.txt");
+    QVERIFY(writeBytes(path, bytes));
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    QCOMPARE(dynamic_cast<ExportFileSheetReader *>(reader.get()) != nullptr, html);
+    QVERIFY(reader->open(path));
+    QStringList cells;
+    QVERIFY(reader->readRow(cells));
+    QVERIFY(!cells.isEmpty());
+}
+
+void TestCsvSheet::plainNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+
+    QTest::newRow("year") << "1950" << true;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("negative") << "-12" << true;
+    QTest::newRow("fifteen digits") << "123456789012345" << true;
+    QTest::newRow("sixteen digits") << "1234567890123456" << false;
+    QTest::newRow("leading zero") << "007" << false;
+    QTest::newRow("minus zero") << "-0" << false;
+    QTest::newRow("decimal comma") << "1,50" << false;
+    QTest::newRow("decimal point") << "1.5" << false;
+    QTest::newRow("plus sign") << "+5" << false;
+    QTest::newRow("blank inside") << "19 50" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("minus alone") << "-" << false;
+    QTest::newRow("Arabic-Indic digits") << "١٩٥٠" << false;
+}
+
+void TestCsvSheet::plainNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(SheetCells::isPlainNumber(text), number);
+}
+
+void TestCsvSheet::columnNames()
+{
+    QCOMPARE(SheetCells::columnName(0), QString("A"));
+    QCOMPARE(SheetCells::columnName(25), QString("Z"));
+    QCOMPARE(SheetCells::columnName(26), QString("AA"));
+    QCOMPARE(SheetCells::columnName(701), QString("ZZ"));
+    QCOMPARE(SheetCells::columnName(702), QString("AAA"));
+}
+
+QTEST_GUILESS_MAIN(TestCsvSheet)
+#include "tst_csvsheet.moc"

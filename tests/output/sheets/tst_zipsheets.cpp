@@ -1,0 +1,261 @@
+#include "output/sheets/OdsSheet.h"
+#include "output/sheets/SheetCards.h"
+#include "output/sheets/Sheets.h"
+#include "output/sheets/XlsxSheet.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+using Entries = QList<QPair<QString, QByteArray>>;
+
+namespace {
+
+// A zip archive of these entries at `path`.
+bool writeZip(const QString &path, const Entries &entries)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto &[name, bytes] : entries) {
+        // libzip reads the bytes when the archive is closed: keep a copy.
+        void *copy = malloc(size_t(bytes.size()));
+        memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
+        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, 0) < 0) {
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+QByteArray workbook(const QStringList &names, const QStringList &targets)
+{
+    QByteArray sheets, rels;
+    for (int i = 0; i < names.size(); ++i) {
+        sheets
+            += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>").arg(names[i]).arg(i + 1).toUtf8();
+        rels += QStringLiteral("<Relationship Id=\"rId%1\" "
+                               "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                               "Target=\"%2\"/>")
+                    .arg(i + 1)
+                    .arg(targets[i])
+                    .toUtf8();
+    }
+    return "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+        + sheets + "</sheets></workbook>\n" + rels;
+}
+
+Entries xlsx(const QList<QByteArray> &sheetData, const QByteArray &shared, const QString &secondTarget = {})
+{
+    QStringList names, targets;
+    Entries entries;
+    for (int i = 0; i < sheetData.size(); ++i) {
+        names.append(QStringLiteral("Foglio%1").arg(i + 1));
+        const QString target
+            = i == 1 && !secondTarget.isEmpty() ? secondTarget : QStringLiteral("worksheets/sheet%1.xml").arg(i + 1);
+        targets.append(target);
+        const QString entry = target.startsWith(u'/') ? target.mid(1) : "xl/" + target;
+        entries.append({ entry,
+                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                         "<sheetData>"
+                             + sheetData[i] + "</sheetData></worksheet>" });
+    }
+    const QList<QByteArray> parts = workbook(names, targets).split('\n');
+    entries.append({ "xl/workbook.xml", parts[0] });
+    entries.append({ "xl/_rels/workbook.xml.rels",
+                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + parts[1]
+                         + "<Relationship Id=\"rId9\" "
+                           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+                           "Target=\"sharedStrings.xml\"/></Relationships>" });
+    entries.append({ "xl/sharedStrings.xml",
+                     "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + shared + "</sst>" });
+    return entries;
+}
+
+Entries ods(const QByteArray &tables)
+{
+    return { { "mimetype", "application/vnd.oasis.opendocument.spreadsheet" },
+             { "content.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+                   + tables + "</office:spreadsheet></office:body></office:document-content>" } };
+}
+
+} // namespace
+
+class TestZipSheets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsXlsx_data();
+    void readsXlsx();
+    void readsOds_data();
+    void readsOds();
+    void damagedFilesAreReported_data();
+    void damagedFilesAreReported();
+};
+
+void TestZipSheets::readsXlsx_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<Rows>("rows");
+
+    const QByteArray shared = "<si><t>Descrizione</t></si>"
+                              "<si><r><t>Rari</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">tà  x</t></r>"
+                              "<rPh><t>ふりがな</t></rPh></si>"
+                              "<si><t>a_x000D_b _x005F_x0041_</t></si>";
+    QTest::newRow("cell kinds") << xlsx(
+        { "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+          "<c r=\"C1\" t=\"s\"><v>2</v></c></row>"
+          "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>&lt;rara&gt; &amp;</t></is></c>"
+          "<c r=\"B2\"><v>1950</v></c><c r=\"C2\" t=\"b\"><v>1</v></c>"
+          "<c r=\"D2\" t=\"str\"><f>A1</f><v>Descrizione</v></c></row>" },
+        shared) << QStringList { "Foglio1" }
+                                << 0
+                                << Rows { { "Descrizione", "Rarità  x", "a\rb _x0041_" },
+                                          { "<rara> &", "1950", "1", "Descrizione" } };
+    QTest::newRow("gaps between rows and cells")
+        << xlsx({ "<row r=\"2\"><c r=\"C2\"><v>3</v></c></row><row r=\"4\"><c r=\"A4\"><v>1</v></c>"
+                  "<c r=\"AA4\" t=\"inlineStr\"><is><t>z</t></is></c></row>" },
+                {})
+        << QStringList { "Foglio1" } << 0
+        << Rows { {}, { "", "", "3" }, {}, QStringList { "1" } + QStringList(25) + QStringList { "z" } };
+    QTest::newRow("cells and rows without numbers")
+        << xlsx({ "<row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v></c></row>" }, {})
+        << QStringList { "Foglio1" } << 0 << Rows { { "1", "2" }, { "3" } };
+    QTest::newRow("the second sheet, named by an absolute target")
+        << xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "<row r=\"1\"><c r=\"B1\"><v>2</v></c></row>" }, {},
+                "/xl/worksheets/altro.xml")
+        << QStringList { "Foglio1", "Foglio2" } << 1 << Rows { { "", "2" } };
+    QTest::newRow("a shared string index past the table is empty")
+        << xlsx({ "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c><c r=\"B1\"><v>2</v></c></row>" }, shared)
+        << QStringList { "Foglio1" } << 0 << Rows { { "", "2" } };
+}
+
+void TestZipSheets::readsXlsx()
+{
+    QFETCH(Entries, entries);
+    QFETCH(QStringList, sheets);
+    QFETCH(int, sheet);
+    QFETCH(Rows, rows);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cartella.xlsx");
+    QVERIFY(writeZip(path, entries));
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    QVERIFY(dynamic_cast<XlsxSheetReader *>(reader.get()));
+    QVERIFY2(reader->open(path), qPrintable(reader->errorString()));
+    QCOMPARE(reader->sheetNames(), sheets);
+    QVERIFY(reader->selectSheet(sheet));
+    QCOMPARE(readAll(*reader), rows);
+    QVERIFY2(reader->errorString().isEmpty(), qPrintable(reader->errorString()));
+    // Choosing the sheet again starts it from its first row.
+    QVERIFY(reader->selectSheet(sheet));
+    QCOMPARE(readAll(*reader), rows);
+}
+
+void TestZipSheets::readsOds_data()
+{
+    QTest::addColumn<QByteArray>("tables");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<Rows>("rows");
+
+    QTest::newRow("blanks, tabs, line breaks and paragraphs")
+        << QByteArray("<table:table table:name=\"Schede\"><table:table-row>"
+                      "<table:table-cell office:value-type=\"string\"><text:p>a <text:s text:c=\"2\"/>b<text:tab/>c"
+                      "<text:line-break/>d</text:p><text:p>e <text:span>f</text:span></text:p></table:table-cell>"
+                      "<table:table-cell office:value-type=\"float\" office:value=\"1950\"><text:p>1950</text:p>"
+                      "</table:table-cell><table:table-cell><office:annotation><text:p>nota</text:p>"
+                      "</office:annotation><text:p>&lt;x&gt; &amp;</text:p></table:table-cell>"
+                      "</table:table-row></table:table>")
+        << QStringList { "Schede" } << 0 << Rows { { "a   b\tc\nd\ne f", "1950", "<x> &" } };
+    QTest::newRow("repeats") << QByteArray(
+        "<table:table table:name=\"Schede\">"
+        "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell><text:p>x</text:p>"
+        "</table:table-cell><table:table-cell table:number-columns-repeated=\"2\"/>"
+        "<table:table-cell table:number-columns-repeated=\"2\"><text:p>y</text:p></table:table-cell>"
+        "<table:table-cell table:number-columns-repeated=\"1000\"/></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell "
+        "table:number-columns-repeated=\"1024\"/></table:table-row>"
+        "<table:table-row><table:covered-table-cell/><table:table-cell><text:p>z</text:p>"
+        "</table:table-cell></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell "
+        "table:number-columns-repeated=\"1024\"/></table:table-row></table:table>")
+                             << QStringList { "Schede" } << 0
+                             << Rows { { "x", "", "", "y", "y" }, { "x", "", "", "y", "y" }, {}, {}, {}, { "", "z" } };
+    QTest::newRow("the second table") << QByteArray(
+        "<table:table table:name=\"Uno\"><table:table-row><table:table-cell><text:p>1</text:p>"
+        "</table:table-cell></table:table-row></table:table>"
+        "<table:table table:name=\"Due\"><table:table-row><table:table-cell><text:p>2</text:p>"
+        "</table:table-cell></table:table-row></table:table>")
+                                      << QStringList { "Uno", "Due" } << 1 << Rows { { "2" } };
+}
+
+void TestZipSheets::readsOds()
+{
+    QFETCH(QByteArray, tables);
+    QFETCH(QStringList, sheets);
+    QFETCH(int, sheet);
+    QFETCH(Rows, rows);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("foglio.ods");
+    QVERIFY(writeZip(path, ods(tables)));
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    QVERIFY(dynamic_cast<OdsSheetReader *>(reader.get()));
+    QVERIFY2(reader->open(path), qPrintable(reader->errorString()));
+    QCOMPARE(reader->sheetNames(), sheets);
+    QVERIFY(reader->selectSheet(sheet));
+    QCOMPARE(readAll(*reader), rows);
+    QVERIFY2(reader->errorString().isEmpty(), qPrintable(reader->errorString()));
+}
+
+void TestZipSheets::damagedFilesAreReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("xlsx without a workbook") << "a.xlsx" << Entries { { "xl/sharedStrings.xml", "<sst/>" } } << false;
+    QTest::newRow("ods without a table") << "a.ods" << ods({}) << false;
+    QTest::newRow("xlsx cut short")
+        << "a.xlsx" << xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>2" }, {}) << true;
+    QTest::newRow("ods cut short") << "a.ods"
+                                   << Entries { { "content.xml",
+                                                  "<office:document-content "
+                                                  "xmlns:table=\"urn:oasis:names:tc:opendocument:"
+                                                  "xmlns:table:1.0\"><table:table table:name=\"a\">"
+                                                  "<table:table-row>" } }
+                                   << false;
+}
+
+void TestZipSheets::damagedFilesAreReported()
+{
+    QFETCH(QString, name);
+    QFETCH(Entries, entries);
+    QFETCH(bool, opens);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(writeZip(path, entries));
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    QCOMPARE(reader->open(path), opens);
+    if (opens) {
+        readAll(*reader);
+    }
+    QVERIFY(!reader->errorString().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestZipSheets)
+#include "tst_zipsheets.moc"
