@@ -55,8 +55,8 @@
 #include "output/Report.h"
 #include "output/TfrmSlideshow_Euro_01.h"
 #include "search/CardScan.h"
-#include "search/ResultLines.h"
-#include "search/ResultListModel.h"
+#include "search/ResultLineStore.h"
+#include "search/ResultLineModel.h"
 #include "search/SummaryReport.h"
 #include "storage/CardPhoto.h"
 #include "storage/PhotoStore.h"
@@ -223,18 +223,18 @@ CardScan::Criteria criteria(const QString &descrizione, const QString &nazione)
 
 qsizetype searchToModel(const QString &path, const CardScan::Criteria &c)
 {
-    ResultLines lines;
+    ResultLineStore lines;
     CardScan::search(path, c, c.threshold(), lines);
-    ResultListModel model;
+    ResultLineModel model;
     model.setLines(std::move(lines));
     return model.rowCount();
 }
 
 qsizetype wantListToModel(const QString &path)
 {
-    ResultLines lines;
+    ResultLineStore lines;
     CardScan::wantList(path, lines);
-    ResultListModel model;
+    ResultLineModel model;
     model.setLines(std::move(lines));
     return model.rowCount();
 }
@@ -247,9 +247,9 @@ double fullListPeakMb(const QString &path)
 #ifdef Q_OS_LINUX
     const qint64 before = statusKb("VmRSS:");
     {
-        ResultLines lines;
+        ResultLineStore lines;
         CardScan::search(path, criteria(QString(), QString()), 0, lines);
-        ResultListModel model;
+        ResultLineModel model;
         model.setLines(std::move(lines));
     }
     return double(statusKb("VmHWM:") - before) / 1024.0;
@@ -277,7 +277,7 @@ double suggestPeakMb(const QString &path)
 }
 
 // The summary of the search window listing every card, written to `pdf`.
-void summaryToPdf(const ResultLines &lines, const QString &pdf)
+void summaryToPdf(const ResultLineStore &lines, const QString &pdf)
 {
     Report report(SummaryReport::templatePath());
     SummaryReport::fill(report, QStringLiteral("Catalogo francobolli"), lines, QDateTime::currentDateTime());
@@ -290,7 +290,7 @@ void summaryToPdf(const ResultLines &lines, const QString &pdf)
 
 // The baseline: the same lines, font and pitch, drawn one by one on A4
 // landscape pages of a QPdfWriter, with nothing around them.
-void plainLinesToPdf(const ResultLines &lines, const QString &pdf)
+void plainLinesToPdf(const ResultLineStore &lines, const QString &pdf)
 {
     QPdfWriter writer(pdf);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
@@ -308,9 +308,9 @@ void plainLinesToPdf(const ResultLines &lines, const QString &pdf)
     }
 }
 
-ResultLines everyLine(const QString &path)
+ResultLineStore everyLine(const QString &path)
 {
-    ResultLines lines;
+    ResultLineStore lines;
     CardScan::search(path, criteria(QString(), QString()), 0, lines);
     lines.sort();
     return lines;
@@ -321,7 +321,7 @@ ResultLines everyLine(const QString &path)
 double summaryPeakMb(const QString &path)
 {
 #ifdef Q_OS_LINUX
-    const ResultLines lines = everyLine(path);
+    const ResultLineStore lines = everyLine(path);
     const qint64 before = statusKb("VmRSS:");
     summaryToPdf(lines, path + QStringLiteral(".pdf"));
     QFile::remove(path + QStringLiteral(".pdf"));
@@ -392,7 +392,7 @@ bool benchSummary(const QTemporaryDir &folder)
         std::fprintf(stderr, "velbano-bench: cannot write %s\n", qPrintable(path));
         return false;
     }
-    const ResultLines lines = everyLine(path);
+    const ResultLineStore lines = everyLine(path);
     const QString pdf = folder.filePath(QStringLiteral("summary.pdf"));
     double plain = 1e300, summary = 1e300;
     for (int round = 0; round < 3; ++round) {

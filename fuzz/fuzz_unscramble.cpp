@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!plain)
         return 0;
     FUZZ_CHECK(plain->size() == hex.size() / 2);
-    FUZZ_CHECK(Crypt::ScrambleToHex(*plain) == hex.left(plain->size() * 2).toUpper());
+    FUZZ_CHECK(Crypt::scrambleToHex(*plain) == hex.left(plain->size() * 2).toUpper());
     return 0;
 }

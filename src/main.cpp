@@ -1,4 +1,5 @@
 #include "app/FlowWindows.h"
+#include "app/Startup.h"
 #include "app/TfrmPassword.h"
 #include "desktop/QtTranslation.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     // visible window went away.
     app.setQuitOnLastWindowClosed(false);
     QtTranslation::install();
+    Startup::prepare();
     FlowWindows windows;
     windows.password()->show();
     windows.password()->activateWindow();

@@ -34,7 +34,7 @@ Constants installed()
     return { VelbanoConfig::CipherK0, VelbanoConfig::CipherM, VelbanoConfig::CipherA };
 }
 
-QString ScrambleToHex(QStringView plain, Constants k)
+QString scrambleToHex(QStringView plain, Constants k)
 {
     static const char digits[] = "0123456789ABCDEF";
     QString hex;

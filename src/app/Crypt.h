@@ -18,7 +18,7 @@ struct Constants
 Constants installed();
 
 // Two upper-case hex digits per character (the low 8 bits of its code).
-QString ScrambleToHex(QStringView plain, Constants k = installed());
+QString scrambleToHex(QStringView plain, Constants k = installed());
 // Characters U+0000..U+00FF; an odd last digit is ignored. Nothing when a
 // digit pair is not a hexadecimal number.
 std::optional<QString> UnscrambleFromHex(QStringView hex, Constants k = installed());

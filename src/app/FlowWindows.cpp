@@ -5,7 +5,6 @@
 #include "app/TfrmCambiaPassword.h"
 #include "app/TfrmGuida.h"
 #include "app/TfrmPassword.h"
-#include "desktop/Formats.h"
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "storage/TfrmApriCatalogo.h"
 #include "storage/TfrmCreaCatalogo.h"
@@ -13,17 +12,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-// The pictures live in the static library; naming their initialisers keeps
-// the linker from dropping them.
-static void initPictures()
-{
-    Q_INIT_RESOURCE(shell);
-    Q_INIT_RESOURCE(storage);
-}
-
 namespace {
-FlowWindows *g_instance = nullptr;
-
 std::function<void()> &endHandler()
 {
     static std::function<void()> h;
@@ -33,10 +22,6 @@ std::function<void()> &endHandler()
 
 FlowWindows::FlowWindows()
 {
-    initPictures();
-    g_instance = this;
-    // In force from the start, before any of the windows that set them exists.
-    Formats::applyProcessWide();
     password();
 }
 
@@ -51,17 +36,17 @@ template <class W> W *FlowWindows::made(std::unique_ptr<W> &window, void (FlowWi
 
 TfrmPassword *FlowWindows::password()
 {
-    return made(m_password, &FlowWindows::connectNothing);
+    return made(m_password, &FlowWindows::connectPassword);
 }
 
 TfrmAvvio *FlowWindows::avvio()
 {
-    return made(m_avvio, &FlowWindows::connectNothing);
+    return made(m_avvio, &FlowWindows::connectAvvio);
 }
 
 TfrmCambiaPassword *FlowWindows::cambiaPassword()
 {
-    return made(m_cambiaPassword, &FlowWindows::connectNothing);
+    return made(m_cambiaPassword, &FlowWindows::connectCambiaPassword);
 }
 
 TfrmCreaCatalogo *FlowWindows::creaCatalogo()
@@ -79,8 +64,36 @@ TfrmArchivio_Euro_01 *FlowWindows::archivio()
     return made(m_archivio, &FlowWindows::connectArchivio);
 }
 
-// The windows of the other floors say what happened; the flow decides what
-// shows next, making the next window if it is not there yet.
+// The windows say what happened; the flow decides what shows next, making
+// the next window if it is not there yet.
+void FlowWindows::connectPassword()
+{
+    TfrmPassword *login = m_password.get();
+    QObject::connect(login, &TfrmPassword::passwordAccepted, login, [this, login] { switchTo(login, avvio()); });
+    QObject::connect(login, &TfrmPassword::changePasswordRequested, login,
+                     [this, login] { switchTo(login, cambiaPassword()); });
+    QObject::connect(login, &TfrmPassword::exitRequested, login, &FlowWindows::endProgram);
+}
+
+void FlowWindows::connectAvvio()
+{
+    TfrmAvvio *launcher = m_avvio.get();
+    QObject::connect(launcher, &TfrmAvvio::createCatalogRequested, launcher,
+                     [this, launcher] { switchTo(launcher, creaCatalogo()); });
+    QObject::connect(launcher, &TfrmAvvio::openCatalogRequested, launcher,
+                     [this, launcher] { switchTo(launcher, apriCatalogo()); });
+    QObject::connect(launcher, &TfrmAvvio::exitRequested, launcher, &FlowWindows::endProgram);
+}
+
+void FlowWindows::connectCambiaPassword()
+{
+    TfrmCambiaPassword *change = m_cambiaPassword.get();
+    QObject::connect(change, &TfrmCambiaPassword::closed, change, [this] {
+        if (TfrmPassword *login = password())
+            login->clearPassword();
+    });
+}
+
 void FlowWindows::connectCreaCatalogo()
 {
     TfrmCreaCatalogo *crea = m_creaCatalogo.get();
@@ -124,12 +137,6 @@ FlowWindows::~FlowWindows()
     m_cambiaPassword.reset();
     m_avvio.reset();
     m_password.reset();
-    g_instance = nullptr;
-}
-
-FlowWindows *FlowWindows::instance()
-{
-    return g_instance;
 }
 
 void FlowWindows::switchTo(QWidget *from, QWidget *to)

@@ -15,7 +15,8 @@ class TfrmArchivio_Euro_01;
 // by show and hide. The login window, the main window, is made at once; each
 // of the others the first time it is asked for, so the program is on screen
 // as soon as its first window is. Once made, a window lives to the end.
-// Windows reach each other through FlowWindows::instance().
+// The windows say what happened by signals; the flow alone decides what
+// shows next, so the whole navigation reads in FlowWindows.cpp.
 class FlowWindows
 {
 public:
@@ -23,8 +24,6 @@ public:
     ~FlowWindows();
     FlowWindows(const FlowWindows &) = delete;
     FlowWindows &operator=(const FlowWindows &) = delete;
-
-    static FlowWindows *instance();
 
     // Each makes its window the first time. While the flow is being taken
     // down they make nothing and give what is still there (or nullptr).
@@ -45,10 +44,12 @@ public:
 
 private:
     template <class W> W *made(std::unique_ptr<W> &window, void (FlowWindows::*connect)());
+    void connectPassword();
+    void connectAvvio();
+    void connectCambiaPassword();
     void connectCreaCatalogo();
     void connectApriCatalogo();
     void connectArchivio();
-    void connectNothing() { }
 
     std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmAvvio> m_avvio;

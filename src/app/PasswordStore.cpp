@@ -49,7 +49,7 @@ bool canStore(QStringView typed)
 
 bool writeNew(QStringView typed)
 {
-    const QString value = Text::trimmed(Crypt::ScrambleToHex(normalise(typed)));
+    const QString value = Text::trimmed(Crypt::scrambleToHex(normalise(typed)));
     return IniFile::writeValue(filePath(), kSection, kKey, value);
 }
 

@@ -3,17 +3,13 @@
 #include "ui_TfrmAvvio.h"
 
 #include "VelbanoConfig.h"
-#include "app/FlowWindows.h"
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "desktop/ButtonKeys.h"
-#include "desktop/Formats.h"
-#include "desktop/OpenURL.h"
 #include "desktop/SvgPicture.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
-#include "storage/TfrmApriCatalogo.h"
-#include "storage/TfrmCreaCatalogo.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -37,7 +33,6 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmAvvio>())
 {
     ui->setupUi(this);
-    Formats::applyProcessWide();
     WindowFrame::makeMaximised(this);
     connect(ui->imgAnagrafica, &QAbstractButton::clicked, this, &TfrmAvvio::imgAnagraficaClick);
     connect(ui->btnAnagrafica, &QAbstractButton::clicked, this, &TfrmAvvio::imgAnagraficaClick);
@@ -57,17 +52,17 @@ TfrmAvvio::~TfrmAvvio() = default;
 void TfrmAvvio::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    FlowWindows::endProgram();
+    emit exitRequested();
 }
 
 void TfrmAvvio::imgAnagraficaClick()
 {
-    FlowWindows::switchTo(this, FlowWindows::instance()->creaCatalogo());
+    emit createCatalogRequested();
 }
 
 void TfrmAvvio::imgPraticheClick()
 {
-    FlowWindows::switchTo(this, FlowWindows::instance()->apriCatalogo());
+    emit openCatalogRequested();
 }
 
 void TfrmAvvio::imgSitoClick()
@@ -94,5 +89,5 @@ void TfrmAvvio::imgCopyrightClick()
 
 void TfrmAvvio::imgEsciClick()
 {
-    FlowWindows::endProgram();
+    emit exitRequested();
 }

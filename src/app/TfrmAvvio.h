@@ -18,6 +18,12 @@ public:
     explicit TfrmAvvio(QWidget *parent = nullptr);
     ~TfrmAvvio() override;
 
+signals:
+    void createCatalogRequested();
+    void openCatalogRequested();
+    // The exit icon, or the window closed.
+    void exitRequested();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

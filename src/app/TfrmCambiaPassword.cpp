@@ -2,10 +2,8 @@
 
 #include "ui_TfrmCambiaPassword.h"
 
-#include "app/FlowWindows.h"
 #include "desktop/MessageBox.h"
 #include "app/PasswordStore.h"
-#include "app/TfrmPassword.h"
 #include "desktop/WindowFrame.h"
 #include "storage/Text.h"
 
@@ -95,7 +93,7 @@ void TfrmCambiaPassword::FormShow()
 
 void TfrmCambiaPassword::FormClose()
 {
-    FlowWindows::instance()->password()->clearPassword();
+    emit closed();
 }
 
 void TfrmCambiaPassword::txtChange()

@@ -20,6 +20,10 @@ public:
     explicit TfrmCambiaPassword(QWidget *parent = nullptr);
     ~TfrmCambiaPassword() override;
 
+signals:
+    // However it closes: the login window comes back.
+    void closed();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

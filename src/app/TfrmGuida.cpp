@@ -4,17 +4,11 @@
 
 #include "app/LinkPair.h"
 #include "desktop/ButtonKeys.h"
-#include "desktop/Formats.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 #include "storage/ProgramFolder.h"
 
 #include <QFile>
-
-static void initHelpResources()
-{
-    Q_INIT_RESOURCE(help);
-}
 
 namespace {
 const QString kManual = QStringLiteral("Guida.pdf");
@@ -24,10 +18,8 @@ TfrmGuida::TfrmGuida(QWidget *opener)
     : QDialog(opener)
     , ui(std::make_unique<Ui::TfrmGuida>())
 {
-    initHelpResources();
     ui->setupUi(this);
     WindowFrame::makeDialog(this);
-    Formats::applyProcessWide();
     WindowFrame::centreOnScreen(this);
     // The form has the client size; shown, the window measures 676 x 598
     // with its frame, and the panel stays in the middle of what is left.

@@ -5,23 +5,15 @@
 #include "VelbanoConfig.h"
 #include "app/LinkPair.h"
 #include "desktop/ButtonKeys.h"
-#include "desktop/Formats.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
-
-static void initInfoResources()
-{
-    Q_INIT_RESOURCE(help);
-}
 
 TfrmInfo::TfrmInfo(QWidget *opener)
     : QDialog(opener)
     , ui(std::make_unique<Ui::TfrmInfo>())
 {
-    initInfoResources();
     ui->setupUi(this);
     WindowFrame::makeDialog(this);
-    Formats::applyProcessWide();
     WindowFrame::centreOnScreen(this);
     ui->lnkWeb->setText(QString::fromUtf8(VelbanoConfig::MakerEmail));
     ui->lnkWeb->adjustSize();

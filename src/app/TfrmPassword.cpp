@@ -2,10 +2,7 @@
 
 #include "ui_TfrmPassword.h"
 
-#include "app/FlowWindows.h"
 #include "app/PasswordStore.h"
-#include "app/TfrmAvvio.h"
-#include "app/TfrmCambiaPassword.h"
 #include "desktop/MessageBox.h"
 #include "desktop/Prerendered.h"
 #include "desktop/WindowFrame.h"
@@ -99,7 +96,7 @@ void TfrmPassword::cmdOKClick()
         return;
     }
     if (PasswordStore::normalise(ui->txtPassword->text()) == *stored) {
-        FlowWindows::switchTo(this, FlowWindows::instance()->avvio());
+        emit passwordAccepted();
         return;
     }
     MessageBox::plain(this, kWrongPassword);
@@ -110,10 +107,10 @@ void TfrmPassword::cmdOKClick()
 void TfrmPassword::cmdEsciClick()
 {
     close();
-    FlowWindows::endProgram();
+    emit exitRequested();
 }
 
 void TfrmPassword::btnCambiaPasswordClick()
 {
-    FlowWindows::switchTo(this, FlowWindows::instance()->cambiaPassword());
+    emit changePasswordRequested();
 }

@@ -22,6 +22,11 @@ public:
     // focus in it.
     void clearPassword();
 
+signals:
+    void passwordAccepted();
+    void changePasswordRequested();
+    void exitRequested();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

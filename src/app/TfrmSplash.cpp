@@ -5,24 +5,16 @@
 #include "VelbanoConfig.h"
 #include "app/LinkPair.h"
 #include "desktop/ButtonKeys.h"
-#include "desktop/Formats.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
-
-static void initSplashResources()
-{
-    Q_INIT_RESOURCE(help);
-}
 
 // Centred on its opener, the launcher, as a dialog is by default.
 TfrmSplash::TfrmSplash(QWidget *opener)
     : QDialog(opener)
     , ui(std::make_unique<Ui::TfrmSplash>())
 {
-    initSplashResources();
     ui->setupUi(this);
     WindowFrame::makeDialog(this);
-    Formats::applyProcessWide();
     ui->lnkWeb->setText(QString::fromUtf8(VelbanoConfig::MakerSite));
     ui->lnkWeb->adjustSize();
     LinkPair::attach(ui->lnkWeb, ui->imgWeb, [this] { lnkWebClick(); });

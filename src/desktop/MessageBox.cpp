@@ -26,20 +26,64 @@ QString captionOf(MessageBox::Kind kind)
     return QStringLiteral(" Velbano");
 }
 
-QMessageBox::Icon iconOf(MessageBox::Kind kind)
+MessageBox::Icon iconOf(MessageBox::Kind kind)
 {
     switch (kind) {
-    case MessageBox::Warning: return QMessageBox::Warning;
+    case MessageBox::Warning: return MessageBox::Icon::Warning;
     case MessageBox::Error:
     case MessageBox::ErrorReport:
-        return QMessageBox::Critical;
-    case MessageBox::Information: return QMessageBox::Information;
+        return MessageBox::Icon::Critical;
+    case MessageBox::Information: return MessageBox::Icon::Information;
     case MessageBox::Confirmation:
     case MessageBox::Question:
-        return QMessageBox::Question;
+        return MessageBox::Icon::Question;
     case MessageBox::Plain: break;
     }
+    return MessageBox::Icon::None;
+}
+
+QMessageBox::Icon boxIcon(MessageBox::Icon icon)
+{
+    switch (icon) {
+    case MessageBox::Icon::Warning: return QMessageBox::Warning;
+    case MessageBox::Icon::Critical: return QMessageBox::Critical;
+    case MessageBox::Icon::Information: return QMessageBox::Information;
+    case MessageBox::Icon::Question: return QMessageBox::Question;
+    case MessageBox::Icon::None: break;
+    }
     return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleOf(MessageBox::Answer answer)
+{
+    switch (answer) {
+    case MessageBox::Ok: return QMessageBox::AcceptRole;
+    case MessageBox::Cancel: return QMessageBox::RejectRole;
+    case MessageBox::Yes: return QMessageBox::YesRole;
+    case MessageBox::No: return QMessageBox::NoRole;
+    }
+    return QMessageBox::InvalidRole;
+}
+
+// The one call that puts a box on screen and waits for the user.
+MessageBox::Answer exec(QWidget *parent, const MessageBox::Request &request)
+{
+    QMessageBox box(boxIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, parent);
+    QList<std::pair<QAbstractButton *, MessageBox::Answer>> answers;
+    for (const MessageBox::Button &b : request.buttons) {
+        QPushButton *button = box.addButton(b.text, roleOf(b.answer));
+        answers.append({button, b.answer});
+        if (b.answer == request.enter)
+            box.setDefaultButton(button);
+        if (b.answer == request.escape)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    for (const auto &[button, answer] : answers) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return request.escape;
 }
 } // namespace
 
@@ -48,37 +92,32 @@ void MessageBox::setHandler(Handler h)
     handler() = std::move(h);
 }
 
+MessageBox::Request MessageBox::describe(Kind kind, const QString &text)
+{
+    Request r {kind, captionOf(kind), iconOf(kind), text, {}, Ok, Ok};
+    if (kind == Confirmation) {
+        r.buttons = {{QStringLiteral("Sì"), Yes}, {QStringLiteral("No"), No}};
+        r.enter = No;
+        r.escape = No;
+    } else if (kind == Question) {
+        r.buttons = {{QStringLiteral("Sì"), Yes}, {QStringLiteral("No"), No}, {QStringLiteral("Annulla"), Cancel}};
+        r.enter = Yes;
+        r.escape = Cancel;
+    } else if (kind == Plain || kind == ErrorReport) {
+        r.buttons = {{QStringLiteral("OK"), Ok}};
+    } else {
+        r.buttons = {{QStringLiteral("OK"), Ok}, {QStringLiteral("Annulla"), Cancel}};
+        r.escape = Cancel;
+    }
+    return r;
+}
+
 MessageBox::Answer MessageBox::show(QWidget *parent, Kind kind, const QString &text)
 {
+    const Request request = describe(kind, text);
     if (handler())
-        return handler()(kind, text);
-
-    QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton, parent);
-    QPushButton *ok = nullptr;
-    QPushButton *yes = nullptr;
-    QPushButton *no = nullptr;
-    if (kind == Confirmation) {
-        yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
-        box.setDefaultButton(box.addButton(QStringLiteral("No"), QMessageBox::NoRole));
-    } else if (kind == Question) {
-        yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-        box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
-        box.setDefaultButton(yes);
-    } else {
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        if (kind != Plain && kind != ErrorReport)
-            box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
-        else
-            box.setEscapeButton(ok);
-        box.setDefaultButton(ok);
-    }
-    box.exec();
-    if (kind == Confirmation)
-        return box.clickedButton() == yes ? Yes : No;
-    if (kind == Question)
-        return box.clickedButton() == yes ? Yes : box.clickedButton() == no ? No : Cancel;
-    return box.clickedButton() == ok ? Ok : Cancel;
+        return handler()(request);
+    return exec(parent, request);
 }
 
 void MessageBox::warning(QWidget *parent, const QString &text) { show(parent, Warning, text); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,26 @@ class MessageBox
 public:
     enum Kind { Warning, Error, Information, Confirmation, Plain, ErrorReport, Question };
     enum Answer { Ok, Cancel, Yes, No };
+    enum class Icon { None, Warning, Critical, Information, Question };
+
+    struct Button
+    {
+        QString text;
+        Answer answer;
+        bool operator==(const Button &other) const { return text == other.text && answer == other.answer; }
+    };
+
+    // A box as it goes on screen: everything decided but the showing.
+    struct Request
+    {
+        Kind kind;
+        QString caption;
+        Icon icon;
+        QString text;
+        QList<Button> buttons; // left to right
+        Answer enter;          // the button Enter presses
+        Answer escape;         // the answer of Escape and of the close box
+    };
 
     static void warning(QWidget *parent, const QString &text);
     static void error(QWidget *parent, const QString &text);
@@ -30,8 +51,10 @@ public:
     // Yes, No or Cancel.
     static Answer ask(QWidget *parent, const QString &text);
 
-    // Tests install a handler that sees every box instead of the user.
-    using Handler = std::function<Answer(Kind, const QString &)>;
+    static Request describe(Kind kind, const QString &text);
+
+    // Tests install a handler that sees every finished box instead of the user.
+    using Handler = std::function<Answer(const Request &)>;
     static void setHandler(Handler handler);
 
 private:

@@ -5,9 +5,8 @@
 #include "desktop/ButtonKeys.h"
 #include "desktop/CallerTag.h"
 #include "desktop/FileDialog.h"
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 #include "storage/AttachmentFolder.h"
 #include "storage/Text.h"
@@ -31,7 +30,6 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *catalogWindow)
 {
     ui->setupUi(this);
     WindowFrame::makeFixed(this, QSize(634, 534));
-    Formats::applyProcessWide();
     m_slots = { {
         { ui->txtFile01, ui->txtDesc01, ui->btnSfoglia01, ui->btnApri01, ui->imgCancella01 },
         { ui->txtFile02, ui->txtDesc02, ui->btnSfoglia02, ui->btnApri02, ui->imgCancella02 },

@@ -5,11 +5,12 @@
 #include "desktop/BusyCursor.h"
 #include "desktop/ButtonKeys.h"
 #include "desktop/CallerTag.h"
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
+#include "desktop/HintLine.h"
+#include "editor/CardForm.h"
+#include "editor/CardSave.h"
 #include "editor/FieldSuggestions.h"
-#include "editor/OneLineValidator.h"
 #include "editor/PhotoFiles.h"
 #include "editor/PhotoView.h"
 #include "editor/TfrmAllegaCartella.h"
@@ -25,34 +26,18 @@
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/CardPhoto.h"
 #include "storage/CatalogFile.h"
-#include "storage/Cp1252.h"
+#include "storage/CatalogTexts.h"
 #include "storage/PhotoStore.h"
 #include "storage/Text.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
-
-static void initEditorResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(editor);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace {
 
-using Field = TSchedaFrancobollo::Field;
-using CardNavigation::Button;
+using CardTargets::Button;
 
-const QString kAccessFailure = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
-const QString kEmptyCatalog = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kSaved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString kPhotoNotSaved = QStringLiteral(
@@ -90,14 +75,12 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmArchivio_Euro_01>())
 {
-    initEditorResources();
     ui->setupUi(this);
     WindowFrame::makeMaximised(this);
-    Formats::applyProcessWide();
     setupFields();
-    setupHints();
+    new HintLine(this, [this](QWidget *under) { updateHint(under); });
     watchForEdits();
-    m_suggestions = new FieldSuggestions(this, m_fields);
+    m_suggestions = new FieldSuggestions(this, m_form->fields());
     ui->imgBianco->setPhoto(CardPhoto(blankPicture()));
     showBlankPhoto();
     // A file whose header read well but whose pixels do not decode.
@@ -148,37 +131,20 @@ void TfrmArchivio_Euro_01::setupKeys()
 
 void TfrmArchivio_Euro_01::setupFields()
 {
-    m_fields = {ui->txtDescrizione, ui->txtValore, ui->txtNazione, ui->txtAnno, ui->txtStamperia,
-                ui->txtPeriodo, ui->txtTiratura, ui->txtTipologia, ui->txtCarta, ui->txtQuotazione,
-                ui->txtVignetta, ui->txtBozzettista, ui->txtCatalogo, ui->txtLuogo, ui->txtColori,
-                ui->txtDentellatura, ui->txtPossessore, ui->txtSerie, ui->txtTimbro,
-                ui->txtConservazione, ui->txtRarita, ui->txtForma, ui->txtDimensioni,
-                ui->txtCentratura, ui->txtNote};
-    for (int i = 0; i < int(m_fields.size()); ++i) {
-        // Each edit holds no more characters than its field holds bytes.
-        const int capacity = TSchedaFrancobollo::info(Field(i)).capacity;
-        if (auto *edit = qobject_cast<QLineEdit *>(m_fields[i])) {
-            edit->setMaxLength(capacity);
-        } else if (auto *combo = qobject_cast<QComboBox *>(m_fields[i])) {
-            combo->lineEdit()->setMaxLength(capacity);
-            combo->setCurrentIndex(-1);
-            // Free text stays as typed: no item completes what the user types.
-            combo->setCompleter(nullptr);
-        }
-        OneLineValidator::install(m_fields[i]);
-        m_fields[i]->installEventFilter(this);
-    }
-}
-
-void TfrmArchivio_Euro_01::setupHints()
-{
-    // Every control reports the mouse moving over it; whatever control lies
-    // under the mouse then decides what the hint line shows.
-    setMouseTracking(true);
-    for (QWidget *child : findChildren<QWidget *>()) {
-        child->setMouseTracking(true);
-        child->installEventFilter(this);
-    }
+    m_form = std::make_unique<CardForm>(
+        this,
+        CardForm::Fields {ui->txtDescrizione, ui->txtValore, ui->txtNazione, ui->txtAnno, ui->txtStamperia,
+                          ui->txtPeriodo, ui->txtTiratura, ui->txtTipologia, ui->txtCarta, ui->txtQuotazione,
+                          ui->txtVignetta, ui->txtBozzettista, ui->txtCatalogo, ui->txtLuogo, ui->txtColori,
+                          ui->txtDentellatura, ui->txtPossessore, ui->txtSerie, ui->txtTimbro,
+                          ui->txtConservazione, ui->txtRarita, ui->txtForma, ui->txtDimensioni,
+                          ui->txtCentratura, ui->txtNote},
+        ui->chkMancolista,
+        CardForm::Attachments {ui->lblFile01, ui->lblDesc01, ui->lblFile02, ui->lblDesc02, ui->lblFile03,
+                               ui->lblDesc03});
+    m_form->setUp();
+    for (QWidget *field : m_form->fields())
+        field->installEventFilter(this);
 }
 
 void TfrmArchivio_Euro_01::watchForEdits()
@@ -189,7 +155,7 @@ void TfrmArchivio_Euro_01::watchForEdits()
             cmdSalvaClick();
             return !m_unsaved->isEdited();
         });
-    for (QWidget *field : m_fields)
+    for (QWidget *field : m_form->fields())
         m_unsaved->watch(field);
     m_unsaved->watch(ui->chkMancolista);
 }
@@ -204,63 +170,9 @@ QString TfrmArchivio_Euro_01::catalogFile() const { return Text::trimmed(ui->lbl
 QString TfrmArchivio_Euro_01::catalogName() const { return Text::trimmed(ui->lblNome->text()); }
 QString TfrmArchivio_Euro_01::position() const { return Text::trimmed(ui->lblPosizione->text()); }
 
-int TfrmArchivio_Euro_01::fieldIndex(const QObject *object) const
-{
-    for (int i = 0; i < int(m_fields.size()); ++i) {
-        if (m_fields[i] == object)
-            return i;
-    }
-    return -1;
-}
-
-// The caption beside the field, without its colon: "Valore facciale".
-QString TfrmArchivio_Euro_01::fieldCaption(int index) const
-{
-    for (const QLabel *label : findChildren<QLabel *>()) {
-        if (label->buddy() == m_fields[index]) {
-            QString caption = Text::trimmed(label->text());
-            if (caption.endsWith(u':'))
-                caption.chop(1);
-            return caption;
-        }
-    }
-    return m_fields[index]->objectName();
-}
-
-QString TfrmArchivio_Euro_01::fieldText(int index) const
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[index]))
-        return edit->text();
-    return static_cast<QComboBox *>(m_fields[index])->currentText();
-}
-
-void TfrmArchivio_Euro_01::setFieldText(int index, const QString &text)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[index]))
-        edit->setText(text);
-    else
-        static_cast<QComboBox *>(m_fields[index])->setEditText(text);
-}
-
-QWidget *TfrmArchivio_Euro_01::nextField(QWidget *field) const
-{
-    const int index = fieldIndex(field);
-    return m_fields[(index + 1) % m_fields.size()];
-}
-
 void TfrmArchivio_Euro_01::loadRecord(const TSchedaFrancobollo &card, qint64 position)
 {
-    for (int i = 0; i < int(m_fields.size()); ++i)
-        setFieldText(i, card.text(Field(i)));
-    // A flag that is neither "Sì" nor "No" leaves the box as it was.
-    if (const std::optional<bool> wanted = card.mancolista())
-        ui->chkMancolista->setChecked(*wanted);
-    ui->lblFile01->setText(card.text(TSchedaFrancobollo::File01));
-    ui->lblFile02->setText(card.text(TSchedaFrancobollo::File02));
-    ui->lblFile03->setText(card.text(TSchedaFrancobollo::File03));
-    ui->lblDesc01->setText(card.text(TSchedaFrancobollo::Desc01));
-    ui->lblDesc02->setText(card.text(TSchedaFrancobollo::Desc02));
-    ui->lblDesc03->setText(card.text(TSchedaFrancobollo::Desc03));
+    m_form->load(card);
     ui->lblPosizione->setText(QString::number(position));
     loadPhoto();
     m_unsaved->markClean(true);
@@ -268,27 +180,12 @@ void TfrmArchivio_Euro_01::loadRecord(const TSchedaFrancobollo &card, qint64 pos
 
 void TfrmArchivio_Euro_01::readCard(TSchedaFrancobollo &card) const
 {
-    for (int i = 0; i < int(m_fields.size()); ++i)
-        card.setText(Field(i), fieldText(i));
-    card.setMancolista(ui->chkMancolista->isChecked());
-    card.setText(TSchedaFrancobollo::File01, ui->lblFile01->text());
-    card.setText(TSchedaFrancobollo::File02, ui->lblFile02->text());
-    card.setText(TSchedaFrancobollo::File03, ui->lblFile03->text());
-    card.setText(TSchedaFrancobollo::Desc01, ui->lblDesc01->text());
-    card.setText(TSchedaFrancobollo::Desc02, ui->lblDesc02->text());
-    card.setText(TSchedaFrancobollo::Desc03, ui->lblDesc03->text());
+    m_form->read(card);
 }
 
 void TfrmArchivio_Euro_01::clearCard()
 {
-    for (int i = 0; i < int(m_fields.size()); ++i) {
-        if (auto *combo = qobject_cast<QComboBox *>(m_fields[i]))
-            combo->setCurrentIndex(-1);
-        setFieldText(i, QString());
-    }
-    ui->chkMancolista->setChecked(false);
-    for (QLabel *label : {ui->lblFile01, ui->lblFile02, ui->lblFile03, ui->lblDesc01, ui->lblDesc02, ui->lblDesc03})
-        label->clear();
+    m_form->clear();
     showBlankPhoto();
     ui->lblPosizione->clear();
     ui->txtDescrizione->setFocus();
@@ -331,15 +228,15 @@ void TfrmArchivio_Euro_01::loadPhoto()
     showBlankPhoto();
 }
 
-bool TfrmArchivio_Euro_01::savePhoto()
+bool TfrmArchivio_Euro_01::savePhoto(qint64 position)
 {
     return PhotoStore::ensureFolder()
-        && ui->imgFoto->photo().saveJpeg(PhotoStore::filePath(catalogName(), position()));
+        && ui->imgFoto->photo().saveJpeg(PhotoStore::filePath(catalogName(), QString::number(position)));
 }
 
 void TfrmArchivio_Euro_01::showAccessFailure()
 {
-    MessageBox::error(this, kAccessFailure);
+    MessageBox::error(this, CatalogTexts::accessFailure());
 }
 
 void TfrmArchivio_Euro_01::showEvent(QShowEvent *event)
@@ -358,12 +255,6 @@ void TfrmArchivio_Euro_01::closeEvent(QCloseEvent *event)
         emit closed();
 }
 
-void TfrmArchivio_Euro_01::mouseMoveEvent(QMouseEvent *event)
-{
-    updateHint(childAt(event->position().toPoint()));
-    QWidget::mouseMoveEvent(event);
-}
-
 void TfrmArchivio_Euro_01::updateHint(QWidget *under)
 {
     // Buttons and the want-list box show their hint; fields and their
@@ -373,7 +264,7 @@ void TfrmArchivio_Euro_01::updateHint(QWidget *under)
             ui->panInfo->setText(w->statusTip());
             return;
         }
-        if (fieldIndex(w) >= 0 || w->property("caption").toBool())
+        if (m_form->indexOf(w) >= 0 || w->property("caption").toBool())
             return;
     }
     ui->panInfo->clear();
@@ -381,21 +272,16 @@ void TfrmArchivio_Euro_01::updateHint(QWidget *under)
 
 bool TfrmArchivio_Euro_01::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove) {
-        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        updateHint(childAt(mapFromGlobal(global)));
-        return QWidget::eventFilter(watched, event);
-    }
-    const int index = fieldIndex(watched);
+    const int index = m_form->indexOf(watched);
     if (index >= 0 && WindowFrame::isEnterKey(event)) {
-        nextField(m_fields[index])->setFocus(Qt::TabFocusReason);
+        m_form->next(index)->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (index >= 0 && event->type() == QEvent::FocusIn
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         // A pick list forgets its chosen item whenever it is entered; the
         // text, which is what gets stored, stays.
-        if (auto *combo = qobject_cast<QComboBox *>(m_fields[index])) {
+        if (auto *combo = qobject_cast<QComboBox *>(m_form->fields()[index])) {
             const QString text = combo->currentText();
             combo->setCurrentIndex(-1);
             combo->setEditText(text);
@@ -411,22 +297,22 @@ void TfrmArchivio_Euro_01::navigate(Button button)
         showAccessFailure();
         return;
     }
-    const CardNavigation::Step step = CardNavigation::target(button, file.count(), position());
+    const CardTargets::Step step = CardTargets::target(button, file.count(), position());
     TSchedaFrancobollo card;
     switch (step.kind) {
-    case CardNavigation::Step::Nothing:
+    case CardTargets::Step::Nothing:
         return;
-    case CardNavigation::Step::EmptyCatalog:
+    case CardTargets::Step::EmptyCatalog:
         file.close();
         if (step.clearPosition)
             ui->lblPosizione->clear();
-        MessageBox::information(this, kEmptyCatalog);
+        MessageBox::information(this, CatalogTexts::emptyCatalog());
         return;
-    case CardNavigation::Step::Failure:
+    case CardTargets::Step::Failure:
         file.close();
         showAccessFailure();
         return;
-    case CardNavigation::Step::Show:
+    case CardTargets::Step::Show:
         break;
     }
     // The question, and a save, come with the catalog closed; the target
@@ -461,59 +347,50 @@ void TfrmArchivio_Euro_01::cmdSalvaClick()
     if (QWidget *focused = focusWidget(); focused && focused != ui->btnFocus)
         focused->clearFocus();
 
-    const int missing = CardNavigation::firstMissingRequired(
-        {fieldText(Field::Descrizione), fieldText(Field::Valore), fieldText(Field::Nazione), fieldText(Field::Anno)});
-    if (missing >= 0) {
-        MessageBox::warning(this, kRequired[missing]);
-        m_fields[missing]->setFocus(Qt::OtherFocusReason);
-        return;
+    CardSave::Request request;
+    request.catalogPath = catalogFile();
+    request.position = position();
+    request.texts = m_form->texts();
+    readCard(request.card);
+    request.savePhoto = [this](qint64 position) { return savePhoto(position); };
+    CardSave::Outcome outcome;
+    {
+        // Another program saving into the same catalog holds it for a
+        // moment; the hourglass shows while the save waits for it.
+        BusyCursor busy;
+        request.waiting = [&busy] { busy.show(); };
+        outcome = CardSave::save(request);
     }
-    // A character the catalog cannot hold would be stored as "?".
-    for (int i = 0; i < int(m_fields.size()); ++i) {
-        if (!Cp1252::canEncode(Text::trimmed(fieldText(i)))) {
-            MessageBox::warning(this, kNotStorable.arg(fieldCaption(i)));
-            m_fields[i]->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-
-    CatalogFile file(catalogFile());
-    if (!openToWrite(file)) {
-        showAccessFailure();
-        return;
-    }
-    TSchedaFrancobollo card;
-    readCard(card);
-    const CardNavigation::Save target = CardNavigation::saveTarget(file.count(), position());
-    qint64 written = 0;
-    if (target.kind == CardNavigation::Save::Append)
-        written = file.append(card);
-    else if (target.kind == CardNavigation::Save::Overwrite && file.overwrite(target.position, card))
-        written = target.position;
-    file.close();
-    if (written == 0) {
-        showAccessFailure();
-        return;
-    }
-
-    // The photo is named after the position, so the position comes first.
-    ui->lblPosizione->setText(QString::number(written));
-    m_unsaved->markClean(true);
-    m_suggestions->refresh(catalogFile());
-    const bool photoSaved = savePhoto();
-    MessageBox::information(this, target.kind == CardNavigation::Save::Append ? kInserted : kSaved);
-    // The record stays saved; the picture stays on screen so that pressing
-    // save again can store it.
-    if (!photoSaved)
-        MessageBox::warning(this, kPhotoNotSaved);
+    showSaved(outcome);
 }
 
-// Another program saving into the same catalog holds it for a moment; the
-// hourglass shows while the save waits for it.
-bool TfrmArchivio_Euro_01::openToWrite(CatalogFile &file)
+void TfrmArchivio_Euro_01::showSaved(const CardSave::Outcome &outcome)
 {
-    BusyCursor busy;
-    return file.open(CatalogFile::Mode::Write, [&busy] { busy.show(); });
+    using Outcome = CardSave::Outcome;
+    switch (outcome.kind) {
+    case Outcome::MissingRequired:
+        MessageBox::warning(this, kRequired[outcome.field]);
+        m_form->fields()[outcome.field]->setFocus(Qt::OtherFocusReason);
+        return;
+    case Outcome::NotStorable:
+        MessageBox::warning(this, kNotStorable.arg(m_form->caption(outcome.field)));
+        m_form->fields()[outcome.field]->setFocus(Qt::OtherFocusReason);
+        return;
+    case Outcome::AccessFailure:
+        showAccessFailure();
+        return;
+    case Outcome::Inserted:
+    case Outcome::Saved:
+        break;
+    }
+    ui->lblPosizione->setText(QString::number(outcome.position));
+    m_unsaved->markClean(true);
+    m_suggestions->refresh(catalogFile());
+    MessageBox::information(this, outcome.kind == Outcome::Inserted ? kInserted : kSaved);
+    // The record stays saved; the picture stays on screen so that pressing
+    // save again can store it.
+    if (!outcome.photoSaved)
+        MessageBox::warning(this, kPhotoNotSaved);
 }
 
 void TfrmArchivio_Euro_01::cmdNuovoClick()
@@ -528,8 +405,7 @@ void TfrmArchivio_Euro_01::cmdDuplicaClick()
         MessageBox::warning(this, kDuplicateNew);
         return;
     }
-    for (QLabel *label : {ui->lblFile01, ui->lblFile02, ui->lblFile03, ui->lblDesc01, ui->lblDesc02, ui->lblDesc03})
-        label->clear();
+    m_form->clearAttachments();
     ui->lblPosizione->clear();
     showBlankPhoto();
     // The copy lives only on screen until it is saved.
@@ -554,9 +430,9 @@ void TfrmArchivio_Euro_01::cmdMancolistaClick()
     openListWindow(window);
 }
 
-void TfrmArchivio_Euro_01::openListWindow(ResultListWindow &window)
+void TfrmArchivio_Euro_01::openListWindow(CardListWindow &window)
 {
-    connect(&window, &ResultListWindow::cardChosen, this, &TfrmArchivio_Euro_01::openListedCard);
+    connect(&window, &CardListWindow::cardChosen, this, &TfrmArchivio_Euro_01::openListedCard);
     window.exec();
 }
 
@@ -622,8 +498,8 @@ CardSheet TfrmArchivio_Euro_01::cardSheet() const
 {
     CardSheet sheet;
     sheet.catalogName = ui->lblNome->text();
-    for (int i = 0; i < int(m_fields.size()); ++i)
-        sheet.fields.append({m_fields[i]->objectName(), fieldText(i)});
+    for (int i = 0; i < int(m_form->fields().size()); ++i)
+        sheet.fields.append({m_form->fields()[i]->objectName(), m_form->text(i)});
     sheet.photo = ui->imgFoto->photo();
     return sheet;
 }
@@ -670,17 +546,11 @@ void TfrmArchivio_Euro_01::btnZoomFotoClick()
 // The card's attachments live in the hidden labels until the card is saved.
 void TfrmArchivio_Euro_01::cmdFileClick()
 {
-    const std::array<QLabel *, 6> labels{ui->lblFile01, ui->lblDesc01, ui->lblFile02,
-                                         ui->lblDesc02, ui->lblFile03, ui->lblDesc03};
-    QStringList texts;
-    for (QLabel *label : labels)
-        texts << label->text();
     TfrmAllegaCartella window(this);
     window.setCallerTag(CallerTag::catalogWindow());
-    window.setAttachments(texts);
-    connect(&window, &TfrmAllegaCartella::applied, this, [this, &labels](const QStringList &applied) {
-        for (int i = 0; i < int(labels.size()); ++i)
-            labels[i]->setText(applied.value(i));
+    window.setAttachments(m_form->attachments());
+    connect(&window, &TfrmAllegaCartella::applied, this, [this](const QStringList &applied) {
+        m_form->setAttachments(applied);
         m_unsaved->touch();
     });
     window.exec();

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "editor/CardNavigation.h"
+#include "editor/CardTargets.h"
+#include "editor/CardSave.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
+class CardForm;
 class CardPhoto;
-class CatalogFile;
+class CardListWindow;
 class FieldSuggestions;
 struct CardSheet;
 class QImage;
-class ResultListWindow;
 class UnsavedCard;
 
 namespace Ui {
@@ -74,7 +74,6 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -106,28 +105,20 @@ private:
     void btnWebcamClick();
 
     void setupFields();
-    void setupHints();
-    void navigate(CardNavigation::Button button);
-    void openListWindow(ResultListWindow &window);
+    void watchForEdits();
+    void setupKeys();
+    void navigate(CardTargets::Button button);
+    void openListWindow(CardListWindow &window);
     void loadPhoto();
-    bool savePhoto();
+    bool savePhoto(qint64 position);
+    void showSaved(const CardSave::Outcome &outcome);
     void showAccessFailure();
-    bool openToWrite(CatalogFile &file);
-    // The field that Enter moves on to from `field`.
-    QWidget *nextField(QWidget *field) const;
-    int fieldIndex(const QObject *object) const;
-    QString fieldText(int index) const;
-    QString fieldCaption(int index) const;
-    void setFieldText(int index, const QString &text);
     void updateHint(QWidget *under);
 
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
-    // The 25 field controls in record order.
-    std::array<QWidget *, TSchedaFrancobollo::TextFieldCount> m_fields {};
+    std::unique_ptr<CardForm> m_form;
     // Asks before the user's unsaved edits would be dropped.
     UnsavedCard *m_unsaved = nullptr;
     // The catalog's values offered while typing.
     FieldSuggestions *m_suggestions = nullptr;
-    void watchForEdits();
-    void setupKeys();
 };

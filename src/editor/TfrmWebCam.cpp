@@ -5,7 +5,6 @@
 #include "desktop/ButtonKeys.h"
 #include "desktop/CallerTag.h"
 #include "desktop/Camera.h"
-#include "desktop/Formats.h"
 #include "desktop/WindowFrame.h"
 #include "editor/PhotoFiles.h"
 #include "storage/Text.h"
@@ -26,7 +25,6 @@ TfrmWebCam::TfrmWebCam(QWidget *catalogWindow)
         place.moveCenter(catalogWindow->geometry().center());
         move(place.topLeft());
     }
-    Formats::applyProcessWide();
     const CardPhoto webcam(PhotoView::stockPicture(QStringLiteral(":/editor/webcam_attesa.svg"), kPictureSize));
     ui->imgCamera->setPhoto(webcam);
     ui->imgBianco->setPhoto(webcam);

@@ -2,7 +2,6 @@
 
 #include "ui_TfrmZoom.h"
 
-#include "desktop/Formats.h"
 #include "desktop/WindowFrame.h"
 
 #include <QMouseEvent>
@@ -17,7 +16,6 @@ TfrmZoom::TfrmZoom(QWidget *catalogWindow)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     WindowFrame::makeMaximised(this);
-    Formats::applyProcessWide();
     ui->panContainer->installEventFilter(this);
     connect(ui->imgFoto, &PhotoView::clicked, this, &TfrmZoom::imgFotoClick);
 }

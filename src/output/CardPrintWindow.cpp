@@ -2,7 +2,6 @@
 
 #include "desktop/ButtonKeys.h"
 #include "desktop/Clock.h"
-#include "desktop/Formats.h"
 #include "desktop/WindowFrame.h"
 #include "output/Report.h"
 
@@ -15,7 +14,6 @@ CardPrintWindow::CardPrintWindow(QWidget *catalogWindow, const CardSheet &sheet)
     , m_sheet(sheet)
 {
     ReportTemplate::initResources();
-    Formats::applyProcessWide();
 }
 
 void CardPrintWindow::setUpCardWindow(QLabel *imgLogo, QLabel *imgTemp, QAbstractButton *btnAnnulla,

@@ -4,13 +4,14 @@
 
 #include "desktop/BusyCursor.h"
 #include "desktop/FileDialog.h"
-#include "desktop/Formats.h"
+#include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "output/CardImport.h"
 #include "output/sheets/CardRows.h"
 #include "output/sheets/Sheets.h"
 #include "storage/CatalogFile.h"
+#include "storage/CatalogTexts.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
 
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QMouseEvent>
 
 namespace {
 
@@ -34,9 +34,6 @@ const QString kNoMapping
                      "Scegliere nell'elenco delle colonne il campo che ciascuna riempie.");
 const QString kUnreadable = QStringLiteral("Attenzione: il file scelto non può essere letto come foglio di calcolo.");
 const QString kNoCards = QStringLiteral("Il file non contiene schede da importare.");
-const QString kAccessFailure
-    = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 const QString kSaveFailure = QStringLiteral("Attenzione: il sistema non permette di salvare il file.\n\r\n\r"
                                             "Accertarsi che il file non sia già aperto in un altro programma.");
 const QString kLeaveOut = QStringLiteral("(non importare)");
@@ -78,7 +75,6 @@ ImportWindow::ImportWindow(QWidget *opener, const QString &catalogFile)
 {
     ui->setupUi(this);
     WindowFrame::makeDialog(this);
-    Formats::applyProcessWide();
 
     setUpTable(ui->grdColonne);
     ui->grdColonne->setColumnCount(3);
@@ -96,12 +92,7 @@ ImportWindow::ImportWindow(QWidget *opener, const QString &catalogFile)
     for (int field = 0; field < ColumnMapping::FieldCount; ++field)
         ui->grdAnteprima->setColumnWidth(field, CardRows::columns()[field].width / 2);
 
-    // The hint line follows the mouse over every control.
-    setMouseTracking(true);
-    for (QWidget *child : findChildren<QWidget *>()) {
-        child->setMouseTracking(true);
-        child->installEventFilter(this);
-    }
+    m_hints = new HintLine(this, [this](QWidget *under) { updateHint(under); });
 
     connect(ui->cmdApri, &QAbstractButton::clicked, this, &ImportWindow::cmdApriClick);
     connect(ui->cmdImporta, &QAbstractButton::clicked, this, &ImportWindow::cmdImportaClick);
@@ -192,8 +183,7 @@ void ImportWindow::showMapping()
         for (int field = 0; field < ColumnMapping::FieldCount; ++field)
             box->addItem(ColumnMapping::fieldCaption(field), field);
         box->setCurrentIndex(box->findData(m_mapping.field(column)));
-        box->setMouseTracking(true);
-        box->installEventFilter(this);
+        m_hints->watch(box);
         connect(box, &QComboBox::activated, this, &ImportWindow::mappingChanged);
         grid->setCellWidget(column, 2, box);
         m_fieldBoxes.append(box);
@@ -275,7 +265,7 @@ void ImportWindow::cmdImportaClick()
     CatalogFile catalog(m_catalogFile);
     if (!catalog.open(CatalogFile::Mode::Write, [&busy] { busy.show(); }) || import.append(catalog) == 0) {
         catalog.close();
-        MessageBox::error(this, kAccessFailure);
+        MessageBox::error(this, CatalogTexts::accessFailure());
         return;
     }
     catalog.close();
@@ -327,21 +317,6 @@ void ImportWindow::cmdSalvaComeClick()
 void ImportWindow::cmdEsciClick()
 {
     close();
-}
-
-void ImportWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    updateHint(childAt(event->position().toPoint()));
-    QDialog::mouseMoveEvent(event);
-}
-
-bool ImportWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove) {
-        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        updateHint(childAt(mapFromGlobal(global)));
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // The buttons and the check box show their hint; the window's background

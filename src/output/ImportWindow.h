@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class HintLine;
 class QComboBox;
 class SheetReader;
 
@@ -38,10 +39,6 @@ public:
     // Reads `path` as the file to import (what choosing it does).
     bool openFile(const QString &path);
 
-protected:
-    void mouseMoveEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void cmdApriClick();
     void cmdImportaClick();
@@ -57,6 +54,7 @@ private:
     void updateHint(QWidget *under);
 
     std::unique_ptr<Ui::ImportWindow> ui;
+    HintLine *m_hints = nullptr;
     QString m_catalogFile;
     QString m_path;
     QStringList m_header;

@@ -3,27 +3,21 @@
 #include "ui_TfrmExpEuro_01.h"
 
 #include "desktop/ButtonKeys.h"
-#include "desktop/Formats.h"
+#include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
-#include "desktop/OpenURL.h"
 #include "desktop/ProgressWindow.h"
+#include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 #include "output/CatalogGridModel.h"
-#include "output/StorableCells.h"
 #include "output/ExportSheet.h"
 #include "output/ImportWindow.h"
+#include "output/StorableCells.h"
 #include "storage/Text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QMouseEvent>
-
-// The pictures live in a static library: nothing else would pull them in.
-static void initExportResources()
-{
-    Q_INIT_RESOURCE(export);
-}
+#include <QShowEvent>
 
 namespace {
 
@@ -45,12 +39,10 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
     , m_grid(new CatalogGridModel(this))
     , m_catalogFile(Text::trimmed(catalogFile))
 {
-    initExportResources();
     ui->setupUi(this);
     WindowFrame::makeDialog(this);
-    Formats::applyProcessWide();
     setUpGrid();
-    setUpHints();
+    new HintLine(this, [this](QWidget *under) { updateHint(under); });
 
     connect(ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsportaClick);
     connect(ui->cmdImporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdImportaClick);
@@ -84,17 +76,6 @@ void TfrmExpEuro_01::setUpGrid()
                           | QAbstractItemView::AnyKeyPressed);
 }
 
-void TfrmExpEuro_01::setUpHints()
-{
-    // Every control reports the mouse moving over it; the control under the
-    // mouse decides what the hint line shows.
-    setMouseTracking(true);
-    for (QWidget *child : findChildren<QWidget *>()) {
-        child->setMouseTracking(true);
-        child->installEventFilter(this);
-    }
-}
-
 void TfrmExpEuro_01::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -105,21 +86,6 @@ void TfrmExpEuro_01::showEvent(QShowEvent *event)
 void TfrmExpEuro_01::FormShow()
 {
     m_grid->fill(m_catalogFile);
-}
-
-void TfrmExpEuro_01::mouseMoveEvent(QMouseEvent *event)
-{
-    updateHint(childAt(event->position().toPoint()));
-    QDialog::mouseMoveEvent(event);
-}
-
-bool TfrmExpEuro_01::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove) {
-        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        updateHint(childAt(mapFromGlobal(global)));
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmExpEuro_01::updateHint(QWidget *under)

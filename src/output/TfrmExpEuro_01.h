@@ -30,8 +30,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
@@ -40,7 +38,6 @@ private:
     void cmdEsciClick();
 
     void setUpGrid();
-    void setUpHints();
     // What the hint line says for the control under the mouse.
     void updateHint(QWidget *under);
     bool commitTyping();

@@ -2,13 +2,13 @@
 
 #include "ui_TfrmSlideshow_Euro_01.h"
 
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/SvgPicture.h"
 #include "desktop/WindowFrame.h"
 #include "output/SlideShowStep.h"
 #include "storage/CardPhoto.h"
 #include "storage/CatalogFile.h"
+#include "storage/CatalogTexts.h"
 #include "storage/PhotoStore.h"
 #include "storage/Text.h"
 
@@ -20,18 +20,10 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-// The pictures live in a static library: nothing else would pull them in.
-static void initSlideshowResources()
-{
-    Q_INIT_RESOURCE(slideshow);
-}
-
 namespace {
 
-const QString kAccessFailure
-    = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
-const QString kEmptyCatalog = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString kAccessFailure = CatalogTexts::accessFailure();
+const QString kEmptyCatalog = CatalogTexts::emptyCatalog();
 
 constexpr int kInterval = 6000;
 
@@ -69,12 +61,10 @@ TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(QWidget *catalogWindow, const QStri
     , m_catalogFile(Text::trimmed(catalogFile))
     , m_catalogName(Text::trimmed(catalogName))
 {
-    initSlideshowResources();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     WindowFrame::makeMaximised(this);
-    Formats::applyProcessWide();
     ui->imgBianco->setPixmap(QPixmap::fromImage(blankPicture(ui->imgBianco->size())));
 
     m_timer->setObjectName(QStringLiteral("Timer"));

@@ -1,7 +1,7 @@
 #include "search/CardScan.h"
 
 #include "search/RecordBytes.h"
-#include "search/ResultLines.h"
+#include "search/ResultLineStore.h"
 #include "storage/CatalogFile.h"
 #include "storage/Text.h"
 
@@ -70,7 +70,7 @@ namespace {
 // copied, not mapped: mapping the file would spare the copy, but every page
 // of a mapping costs its own fault and page-table entry, and on the virtual
 // machines measured that made a scan about three times slower than reading.
-bool scanRange(CatalogFile &file, qint64 first, qint64 count, const Accept &accept, ResultLines &lines)
+bool scanRange(CatalogFile &file, qint64 first, qint64 count, const Accept &accept, ResultLineStore &lines)
 {
     const auto buffer = std::make_unique<char[]>(size_t(ChunkCards) * TSchedaFrancobollo::Size);
     for (qint64 done = 0; done < count; done += ChunkCards) {
@@ -87,7 +87,7 @@ bool scanRange(CatalogFile &file, qint64 first, qint64 count, const Accept &acce
 }
 
 // The second half on a handle of its own, so both halves are read at once.
-bool scanSecondHalf(const QString &path, qint64 first, qint64 count, const Accept &accept, ResultLines &lines)
+bool scanSecondHalf(const QString &path, qint64 first, qint64 count, const Accept &accept, ResultLineStore &lines)
 {
     CatalogFile file(path);
     return file.open(CatalogFile::Mode::Read) && scanRange(file, first, count, accept, lines);
@@ -95,16 +95,16 @@ bool scanSecondHalf(const QString &path, qint64 first, qint64 count, const Accep
 
 } // namespace
 
-bool scan(const QString &path, const Accept &accept, ResultLines &lines)
+bool scan(const QString &path, const Accept &accept, ResultLineStore &lines, qint64 splitCards)
 {
     CatalogFile file(path);
     if (!file.open(CatalogFile::Mode::Read))
         return false;
     const qint64 total = file.count();
-    if (total < SplitCards || std::thread::hardware_concurrency() < 2)
+    if (total < splitCards || std::thread::hardware_concurrency() < 2)
         return scanRange(file, 1, total, accept, lines);
     const qint64 half = total / 2;
-    ResultLines second;
+    ResultLineStore second;
     bool secondOk = false;
     std::thread worker;
     try {
@@ -120,17 +120,17 @@ bool scan(const QString &path, const Accept &accept, ResultLines &lines)
     return secondOk;
 }
 
-bool search(const QString &path, const Criteria &criteria, int threshold, ResultLines &lines)
+bool search(const QString &path, const Criteria &criteria, int threshold, ResultLineStore &lines, qint64 splitCards)
 {
     const bool ok = scan(
-        path, [&](const char *record) { return criteria.reaches(record, threshold); }, lines);
+        path, [&](const char *record) { return criteria.reaches(record, threshold); }, lines, splitCards);
     lines.sort();
     return ok;
 }
 
-bool wantList(const QString &path, ResultLines &lines)
+bool wantList(const QString &path, ResultLineStore &lines, qint64 splitCards)
 {
-    const bool ok = scan(path, isWanted, lines);
+    const bool ok = scan(path, isWanted, lines, splitCards);
     lines.sort();
     return ok;
 }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-class ResultLines;
+class ResultLineStore;
 
 // Scanning a catalog works on the record bytes: every character is one
 // Windows-1252 byte, so folding A-Z is a byte operation and no text is decoded
@@ -59,14 +59,16 @@ constexpr qint64 SplitCards = 16384;
 // Reads every card of the catalog afresh (a missing file is created empty)
 // and adds the result line of each card `accept` takes, with its position, in
 // file order. False when the file cannot be opened or read (it may shrink
-// while it is read); the lines of the cards before the failure stay. A large
-// catalog is read in two halves at once, so `accept` may run on two threads.
+// while it is read); the lines of the cards before the failure stay. A
+// catalog of `splitCards` cards or more is read in two halves at once, so
+// `accept` may run on two threads.
 using Accept = std::function<bool(const char *record)>;
-bool scan(const QString &path, const Accept &accept, ResultLines &lines);
+bool scan(const QString &path, const Accept &accept, ResultLineStore &lines, qint64 splitCards = SplitCards);
 
 // The two lists the windows show, sorted: the cards that match at least
 // `threshold` criteria, and the wanted cards.
-bool search(const QString &path, const Criteria &criteria, int threshold, ResultLines &lines);
-bool wantList(const QString &path, ResultLines &lines);
+bool search(const QString &path, const Criteria &criteria, int threshold, ResultLineStore &lines,
+            qint64 splitCards = SplitCards);
+bool wantList(const QString &path, ResultLineStore &lines, qint64 splitCards = SplitCards);
 
 } // namespace CardScan

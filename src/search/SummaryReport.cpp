@@ -1,7 +1,7 @@
 #include "search/SummaryReport.h"
 
 #include "output/Report.h"
-#include "search/ResultLines.h"
+#include "search/ResultLineStore.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ QString templatePath()
     return QStringLiteral(":/printing/riepilogo_dati.json");
 }
 
-void fill(Report &report, const QString &title, const ResultLines &lines, const QDateTime &at)
+void fill(Report &report, const QString &title, const ResultLineStore &lines, const QDateTime &at)
 {
     report.setText(QStringLiteral("txtTitolo"), title);
     ReportObject *text = report.design().object(QStringLiteral("txtRiepilogo"));

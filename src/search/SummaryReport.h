@@ -4,7 +4,7 @@
 #include <QString>
 
 class Report;
-class ResultLines;
+class ResultLineStore;
 
 // The summary of a result list, "Riepilogo dati": an A4 landscape listing
 // with the title bar on the first page, the result lines in a monospaced
@@ -15,6 +15,6 @@ QString templatePath();
 
 // Fills the listing with `title` and every line in the list's order, sizes
 // the text and its band to the lines, and prepares the pages.
-void fill(Report &report, const QString &title, const ResultLines &lines, const QDateTime &at);
+void fill(Report &report, const QString &title, const ResultLineStore &lines, const QDateTime &at);
 
 } // namespace SummaryReport

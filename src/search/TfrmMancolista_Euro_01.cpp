@@ -3,16 +3,15 @@
 #include "ui_TfrmMancolista_Euro_01.h"
 
 #include "search/CardScan.h"
-#include "search/ResultList.h"
+#include "search/ResultListView.h"
 
-QString TfrmMancolista_Euro_01::s_lastFindText;
 
 TfrmMancolista_Euro_01::TfrmMancolista_Euro_01(QWidget *catalogWindow, const QString &catalogFile)
-    : ResultListWindow(catalogWindow, catalogFile)
+    : CardListWindow(catalogWindow, catalogFile)
     , ui(std::make_unique<Ui::TfrmMancolista_Euro_01>())
 {
     ui->setupUi(this);
-    setUpResultList(ui->lstRecords, ui->txtTrova, ui->btnTrova, &s_lastFindText);
+    setUpResultList(ui->lstRecords, ui->txtTrova, ui->btnTrova);
     connect(ui->btnChiudi, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(ui->btnStampa, &QAbstractButton::clicked, this, &TfrmMancolista_Euro_01::btnStampaClick);
 }
@@ -21,11 +20,11 @@ TfrmMancolista_Euro_01::~TfrmMancolista_Euro_01() = default;
 
 void TfrmMancolista_Euro_01::FormShow()
 {
-    s_lastFindText.clear();
+    list()->forgetLastFind();
     ui->txtTrova->clear();
     // A catalog that cannot be read shows the lines read until then, without
     // a message.
-    ResultLines lines;
+    ResultLineStore lines;
     CardScan::wantList(catalogFile(), lines);
     list()->setLines(std::move(lines));
     ui->txtTrova->setFocus();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/ResultListWindow.h"
+#include "search/CardListWindow.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class TfrmMancolista_Euro_01;
 
 // The want list: the sorted result lines of the cards still wanted, find in
 // list, and a double-click that hands a card back to the catalog window.
-class TfrmMancolista_Euro_01 : public ResultListWindow
+class TfrmMancolista_Euro_01 : public CardListWindow
 {
     Q_OBJECT
 
@@ -25,7 +25,4 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfrmMancolista_Euro_01> ui;
-    // The previous find text of every want-list window, emptied on each
-    // showing; the search window keeps its own.
-    static QString s_lastFindText;
 };

@@ -6,17 +6,17 @@
 #include "desktop/WindowFrame.h"
 #include "desktop/CallerTag.h"
 #include "search/CardScan.h"
-#include "search/ResultList.h"
+#include "search/ResultListView.h"
+#include "storage/CatalogTexts.h"
 #include "storage/Text.h"
 
-QString TfrmTrovaEuro_01::s_lastFindText;
 
 TfrmTrovaEuro_01::TfrmTrovaEuro_01(QWidget *catalogWindow, const QString &catalogFile)
-    : ResultListWindow(catalogWindow, catalogFile)
+    : CardListWindow(catalogWindow, catalogFile)
     , ui(std::make_unique<Ui::TfrmTrovaEuro_01>())
 {
     ui->setupUi(this);
-    setUpResultList(ui->lstRecords, ui->txtTrova, ui->btnTrova, &s_lastFindText);
+    setUpResultList(ui->lstRecords, ui->txtTrova, ui->btnTrova);
 
     using F = TSchedaFrancobollo;
     m_criteria = {{
@@ -50,14 +50,14 @@ void TfrmTrovaEuro_01::setCallerTag(const QString &tag)
 
 void TfrmTrovaEuro_01::FormShow()
 {
-    s_lastFindText.clear();
+    list()->forgetLastFind();
     ui->txtTrova->clear();
     ui->txtDescrizione->setFocus();
 }
 
 void TfrmTrovaEuro_01::FormClose()
 {
-    ResultListWindow::FormClose();
+    CardListWindow::FormClose();
     ui->lblAttendere->hide();
 }
 
@@ -77,7 +77,7 @@ bool TfrmTrovaEuro_01::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return ResultListWindow::eventFilter(watched, event);
+    return CardListWindow::eventFilter(watched, event);
 }
 
 void TfrmTrovaEuro_01::criterionEnter(int index)
@@ -108,11 +108,9 @@ void TfrmTrovaEuro_01::btnCercaClick()
     ui->lblConta->setText(QString::number(criteria.threshold()));
 
     list()->clear();
-    ResultLines lines;
+    ResultLineStore lines;
     if (!CardScan::search(catalogFile(), criteria, ui->lblConta->text().toInt(), lines)) {
-        MessageBox::plain(this, QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                                               "Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                                               "installazione del programma."));
+        MessageBox::plain(this, CatalogTexts::accessFailure());
         return;
     }
     list()->setLines(std::move(lines));

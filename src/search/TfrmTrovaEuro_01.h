@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/ResultListWindow.h"
+#include "search/CardListWindow.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <array>
@@ -15,7 +15,7 @@ class TfrmTrovaEuro_01;
 // The search window: up to ten criteria, then the sorted list of the matching
 // cards, find in list, and a double-click that hands a card back to the
 // catalog window when it tagged the window as its own.
-class TfrmTrovaEuro_01 : public ResultListWindow
+class TfrmTrovaEuro_01 : public CardListWindow
 {
     Q_OBJECT
 
@@ -51,6 +51,4 @@ private:
 
     std::unique_ptr<Ui::TfrmTrovaEuro_01> ui;
     std::array<Criterion, 10> m_criteria;
-    // The previous find text of every search window, emptied on each showing.
-    static QString s_lastFindText;
 };

@@ -1,6 +1,6 @@
 #include "storage/CardPhoto.h"
 
-#include "storage/SafeCommit.h"
+#include "storage/CommitWhole.h"
 
 #include <QBuffer>
 #include <QFileInfo>

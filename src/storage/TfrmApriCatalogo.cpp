@@ -3,7 +3,6 @@
 #include "ui_TfrmApriCatalogo.h"
 
 #include "desktop/ButtonKeys.h"
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
@@ -35,7 +34,6 @@ TfrmApriCatalogo::TfrmApriCatalogo(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmApriCatalogo>())
 {
     ui->setupUi(this);
-    Formats::applyProcessWide();
     WindowFrame::makeMaximised(this);
     connect(ui->btnApri, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnApriClick);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnAnnullaClick);

@@ -3,7 +3,6 @@
 #include "ui_TfrmCreaCatalogo.h"
 
 #include "desktop/ButtonKeys.h"
-#include "desktop/Formats.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
@@ -40,7 +39,6 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmCreaCatalogo>())
 {
     ui->setupUi(this);
-    Formats::applyProcessWide();
     WindowFrame::makeMaximised(this);
     ui->txtFile->setMaxLength(kMaxNameLength);
     ui->txtFile->installEventFilter(this);

@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "velbano-mkpasswd: the first-access password cannot be stored\n");
         return 1;
     }
-    const QString value = Crypt::ScrambleToHex(PasswordStore::normalise(first));
+    const QString value = Crypt::scrambleToHex(PasswordStore::normalise(first));
     if (!IniFile::writeValue(path, QStringLiteral("Accesso"), QStringLiteral("Valore"), value)) {
         std::fprintf(stderr, "velbano-mkpasswd: cannot write %s\n", argv[1]);
         return 1;

@@ -14,7 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 class TestQtTranslation : public QObject
 {

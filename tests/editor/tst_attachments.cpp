@@ -1,6 +1,6 @@
 #include "editor/EditorSupport.h"
 
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/TfrmAllegaCartella.h"
 #include "storage/AttachmentFolder.h"
 #include "storage/ProgramFolder.h"
@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 
@@ -33,11 +33,9 @@ struct AttachmentsFixture
     AttachmentsFixture()
         : window(&parent)
     {
-        TMisc::setHandler([this](const QString &command) { opened.append(command); });
         window.setCallerTag(QStringLiteral("euro_01"));
         window.show();
     }
-    ~AttachmentsFixture() { TMisc::setHandler(nullptr); }
 
     QLineEdit *edit(const QString &name) const { return window.findChild<QLineEdit *>(name); }
     QAbstractButton *button(const QString &name) const { return window.findChild<QAbstractButton *>(name); }
@@ -54,7 +52,7 @@ struct AttachmentsFixture
     TempProgramFolder folder;
     MessageRecorder messages;
     FileDialogAnswers dialogs;
-    QStringList opened;
+    OpenRecorder desktop;
     QWidget parent;
     TfrmAllegaCartella window;
 };
@@ -246,9 +244,8 @@ void TestAttachments::openHandsTheFileToTheDesktop()
     // A missing file is handed over all the same: the desktop says nothing.
     f.window.setAttachments({ "", "", "manca.pdf", "", "", "" });
     f.click("btnApri02");
-    QCOMPARE(f.opened,
-             (QStringList { '"' + QDir::toNativeSeparators(stored("mia scansione.pdf")) + '"',
-                            '"' + QDir::toNativeSeparators(stored("manca.pdf")) + '"' }));
+    QCOMPARE(f.desktop.opened,
+             (QList<QUrl> { QUrl::fromLocalFile(stored("mia scansione.pdf")), QUrl::fromLocalFile(stored("manca.pdf")) }));
     QVERIFY(f.messages.shown().isEmpty());
 }
 
@@ -276,7 +273,7 @@ void TestAttachments::namesThatAreNoBareNameNeverBecomePaths()
     f.window.setAttachments({ name, "", "", "", "", "" });
     QCOMPARE(f.edit("txtFile01")->text(), name);
     f.click("btnApri01");
-    QVERIFY(f.opened.isEmpty());
+    QVERIFY(f.desktop.opened.isEmpty());
 
     // A chosen file of that name is never copied over a folder.
     if (name == "cartella") {

@@ -19,7 +19,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class TestCardKeys : public QObject
 {

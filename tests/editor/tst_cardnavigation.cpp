@@ -1,15 +1,18 @@
-#include "editor/CardNavigation.h"
+#include "editor/CardTargets.h"
+#include "editor/CardSave.h"
+#include "storage/TSchedaFrancobollo.h"
+#include "support/FileBytes.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
-using CardNavigation::Button;
-using CardNavigation::Save;
-using CardNavigation::Step;
+using CardTargets::Button;
+using CardTargets::Save;
+using CardTargets::Step;
 
 class TestCardNavigation : public QObject
 {
@@ -22,6 +25,8 @@ private slots:
     void saveTarget();
     void firstMissingRequired_data();
     void firstMissingRequired();
+    void save_data();
+    void save();
     void photoFileName_data();
     void photoFileName();
     void photoFolderCreatedOnDemand();
@@ -86,7 +91,7 @@ void TestCardNavigation::target()
     QFETCH(qint64, expected);
     QFETCH(bool, clearPosition);
 
-    const Step step = CardNavigation::target(button, count, position);
+    const Step step = CardTargets::target(button, count, position);
     QCOMPARE(int(step.kind), kind);
     if (step.kind == Step::Show)
         QCOMPARE(step.position, expected);
@@ -118,7 +123,7 @@ void TestCardNavigation::saveTarget()
     QFETCH(int, kind);
     QFETCH(qint64, expected);
 
-    const Save save = CardNavigation::saveTarget(count, position);
+    const Save save = CardTargets::saveTarget(count, position);
     QCOMPARE(int(save.kind), kind);
     if (save.kind != Save::Failure)
         QCOMPARE(save.position, expected);
@@ -142,7 +147,83 @@ void TestCardNavigation::firstMissingRequired()
 {
     QFETCH(QStringList, texts);
     QFETCH(int, missing);
-    QCOMPARE(CardNavigation::firstMissingRequired(texts), missing);
+    QCOMPARE(CardSave::firstMissingRequired(texts), missing);
+}
+
+void TestCardNavigation::save_data()
+{
+    using O = CardSave::Outcome;
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("emptied");   // a field left empty, or -1
+    QTest::addColumn<QString>("notes"); // the last field's text
+    QTest::addColumn<bool>("photoWritten");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<qint64>("at");
+
+    // The catalog holds two cards.
+    // clang-format off
+    QTest::newRow("new card appended")         << ""  << -1 << "nota"   << true  << int(O::Inserted)        << -1 << qint64(3);
+    QTest::newRow("card written over")         << "2" << -1 << "nota"   << true  << int(O::Saved)           << -1 << qint64(2);
+    QTest::newRow("photo not written")         << ""  << -1 << "nota"   << false << int(O::Inserted)        << -1 << qint64(3);
+    QTest::newRow("no year")                   << ""  << 3  << "nota"   << true  << int(O::MissingRequired) << 3  << qint64(0);
+    QTest::newRow("required before storable")  << ""  << 0  << "Ω"      << true  << int(O::MissingRequired) << 0  << qint64(0);
+    QTest::newRow("greek letter in the notes") << "1" << -1 << "nota Ω" << true  << int(O::NotStorable)     << 24 << qint64(0);
+    QTest::newRow("euro sign is storable")     << "1" << -1 << "5 €"    << true  << int(O::Saved)           << -1 << qint64(1);
+    QTest::newRow("position past the end")     << "7" << -1 << "nota"   << true  << int(O::AccessFailure)   << -1 << qint64(0);
+    // clang-format on
+}
+
+// The decision of "Salva" without a window: what is checked, where the card
+// goes, when its photo is written, and what the file holds afterwards.
+void TestCardNavigation::save()
+{
+    QFETCH(QString, position);
+    QFETCH(int, emptied);
+    QFETCH(QString, notes);
+    QFETCH(bool, photoWritten);
+    QFETCH(int, kind);
+    QFETCH(int, field);
+    QFETCH(qint64, at);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Italia.fil"));
+    TSchedaFrancobollo old;
+    old.setText(TSchedaFrancobollo::Descrizione, QStringLiteral("vecchia"));
+    QVERIFY(writeCards(path, {old, old}));
+    const QByteArray before = readBytes(path);
+
+    CardSave::Request request;
+    request.catalogPath = path;
+    request.position = position;
+    for (int i = 0; i < TSchedaFrancobollo::TextFieldCount; ++i)
+        request.texts << QStringLiteral(" testo %1 ").arg(i);
+    request.texts[TSchedaFrancobollo::TextFieldCount - 1] = notes;
+    if (emptied >= 0)
+        request.texts[emptied] = QStringLiteral(" \t");
+    for (int i = 0; i < TSchedaFrancobollo::TextFieldCount; ++i)
+        request.card.setText(TSchedaFrancobollo::Field(i), request.texts[i]);
+    QList<qint64> photos;
+    request.savePhoto = [&](qint64 p) {
+        photos << p;
+        return photoWritten;
+    };
+
+    const CardSave::Outcome outcome = CardSave::save(request);
+    QCOMPARE(int(outcome.kind), kind);
+    QCOMPARE(outcome.field, field);
+    const bool written = kind == CardSave::Outcome::Inserted || kind == CardSave::Outcome::Saved;
+    if (!written) {
+        QCOMPARE(readBytes(path), before);
+        QVERIFY(photos.isEmpty());
+        return;
+    }
+    QCOMPARE(outcome.position, at);
+    QCOMPARE(photos, QList<qint64> {at});
+    QCOMPARE(outcome.photoSaved, photoWritten);
+    const QByteArray after = readBytes(path);
+    QCOMPARE(after.size(), qMax<qint64>(2, at) * TSchedaFrancobollo::Size);
+    QCOMPARE(after.mid((at - 1) * TSchedaFrancobollo::Size, TSchedaFrancobollo::Size), cardBytes(request.card));
 }
 
 void TestCardNavigation::photoFileName_data()

@@ -7,7 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

@@ -3,11 +3,12 @@
 
 #include "storage/PhotoStore.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

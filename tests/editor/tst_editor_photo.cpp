@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

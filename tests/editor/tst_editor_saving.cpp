@@ -8,7 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "editor/EditorSupport.h"
 
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/PhotoView.h"
 #include "editor/TfrmAllegaCartella.h"
 #include "editor/TfrmZoom.h"
@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 // A new user's first session with a catalog, driven through the keyboard and
 // the mouse as the user would, checked against the bytes on disk.
@@ -145,8 +145,7 @@ void TestEditorWalk::photoAndAttachments()
 {
     EditorFixture f;
     FileDialogAnswers dialogs;
-    QStringList opened;
-    TMisc::setHandler([&opened](const QString &command) { opened.append(command); });
+    OpenRecorder desktop;
     const auto click = [](QWidget *window, const char *name) {
         QTest::mouseClick(window->findChild<QAbstractButton *>(name), Qt::LeftButton);
     };
@@ -190,7 +189,7 @@ void TestEditorWalk::photoAndAttachments()
     });
     f.click("cmdFile");
     const QString stored = f.folder.file("Documenti_Allegati/certificato.pdf");
-    QCOMPARE(opened, QStringList { '"' + QDir::toNativeSeparators(stored) + '"' });
+    QCOMPARE(desktop.opened, QList<QUrl> { QUrl::fromLocalFile(stored) });
     QCOMPARE(readBytes(stored), QByteArray("certificato"));
 
     f.messages.clear();
@@ -217,7 +216,6 @@ void TestEditorWalk::photoAndAttachments()
     });
     f.click("cmdFile");
     QCOMPARE(found, (QStringList { "certificato.pdf", "Certificato di autenticità", "", "retro.jpg", "Retro" }));
-    TMisc::setHandler(nullptr);
 }
 
 QTEST_MAIN(TestEditorWalk)

@@ -6,7 +6,7 @@
 #include "support/FileBytes.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using Field = TSchedaFrancobollo::Field;
 

@@ -12,7 +12,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 TSchedaFrancobollo cardFrom(const QString &nation, const QString &perforation)

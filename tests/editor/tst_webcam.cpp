@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <chrono>

@@ -2,7 +2,6 @@
 // hold (Windows-1252) is refused with the catalog window's warning; the
 // cell keeps its text, and an export started with such a cell open stops.
 
-#include "desktop/OpenURL.h"
 #include "output/ExportSheet.h"
 #include "output/TfrmExpEuro_01.h"
 #include "support/FileBytes.h"
@@ -10,7 +9,7 @@
 
 #include <QAbstractButton>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kNotStorable = QStringLiteral(
@@ -44,8 +43,7 @@ void TestExportCells::unstorableTextIsRefused()
     QFETCH(bool, refused);
     TempProgramFolder folder;
     MessageRecorder messages;
-    TMisc::setHandler([](const QString &) {});
-    const auto restore = qScopeGuard([] { TMisc::setHandler(nullptr); });
+    OpenRecorder opened;
     const QString catalog = folder.file(QStringLiteral("Italia.fil"));
     TSchedaFrancobollo card;
     card.setText(TSchedaFrancobollo::Note, QStringLiteral("nota"));

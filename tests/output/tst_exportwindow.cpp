@@ -2,7 +2,7 @@
 // the two questions, the file written, typing into the grid, a file that
 // cannot be written, and the hint line.
 
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "output/ExportBytes.h"
 #include "output/ExportSheet.h"
 #include "output/TfrmExpEuro_01.h"
@@ -20,7 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -54,9 +54,7 @@ struct ExportFixture
     ExportFixture()
     {
         catalogPath = folder.file(QStringLiteral("Italia.fil"));
-        TMisc::setHandler([this](const QString &command) { opened.append(command); });
     }
-    ~ExportFixture() { TMisc::setHandler(nullptr); }
 
     void open()
     {
@@ -78,7 +76,7 @@ struct ExportFixture
 
     TempProgramFolder folder;
     MessageRecorder messages;
-    QStringList opened;
+    OpenRecorder desktop;
     QString catalogPath;
     QWidget catalogWindow;
     std::unique_ptr<TfrmExpEuro_01> window;
@@ -240,8 +238,8 @@ void TestExportWindow::exportWritesTheGridAndOffersToOpen()
     QCOMPARE(f.messages.shown()[0].kind, MessageBox::Confirmation);
     QCOMPARE(f.messages.shown()[1].kind, MessageBox::Confirmation);
     QCOMPARE(f.exportBytes(), fileOf(cellsOf(cards)));
-    const QString quoted = u'"' + QDir::toNativeSeparators(f.folder.file("Archivio_Francobolli.xls")) + u'"';
-    QCOMPARE(f.opened, openIt ? QStringList { quoted } : QStringList());
+    const QUrl sheet = QUrl::fromLocalFile(f.folder.file("Archivio_Francobolli.xls"));
+    QCOMPARE(f.desktop.opened, openIt ? QList<QUrl> { sheet } : QList<QUrl>());
     QVERIFY(f.window->isVisible());
 
     // The window stays; a second export writes the same file again.
@@ -261,7 +259,7 @@ void TestExportWindow::noToTheFirstQuestionLeavesTheFileAlone()
     f.click("cmdEsporta");
     QCOMPARE(f.messages.texts(), QStringList { kAskExport });
     QCOMPARE(f.exportBytes(), QByteArray("vecchio file"));
-    QCOMPARE(f.opened, QStringList());
+    QCOMPARE(f.desktop.opened, QList<QUrl>());
 }
 
 void TestExportWindow::fileThatCannotBeWrittenIsReported_data()
@@ -303,7 +301,7 @@ void TestExportWindow::fileThatCannotBeWrittenIsReported()
     f.click("cmdEsporta");
     QCOMPARE(f.messages.texts(), (QStringList { kAskExport, kExportFailure }));
     QCOMPARE(f.messages.shown()[1].kind, MessageBox::Plain);
-    QCOMPARE(f.opened, QStringList());
+    QCOMPARE(f.desktop.opened, QList<QUrl>());
     QVERIFY(f.window->isVisible());
     QCOMPARE(readBytes(f.catalogPath), catalog);
     if (obstacle == "protected")

@@ -2,13 +2,12 @@
 // leaves no file behind and asks nothing more; a cancelled print prints
 // nothing further and reports no failure.
 
-#include "desktop/OpenURL.h"
 #include "desktop/PrintDialogs.h"
 #include "desktop/ProgressWindow.h"
 #include "output/ExportSheet.h"
 #include "output/Report.h"
 #include "output/TfrmExpEuro_01.h"
-#include "search/ResultLines.h"
+#include "search/ResultLineStore.h"
 #include "search/SummaryReport.h"
 #include "support/FileBytes.h"
 #include "support/TestSupport.h"
@@ -16,7 +15,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPrinter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kAskExport = QStringLiteral(
@@ -63,9 +62,7 @@ void TestProgress::cancelledExportLeavesNoFile()
 {
     TempProgramFolder folder;
     MessageRecorder messages;
-    QStringList opened;
-    TMisc::setHandler([&opened](const QString &command) { opened.append(command); });
-    const auto restore = qScopeGuard([] { TMisc::setHandler(nullptr); });
+    OpenRecorder opened;
     const QString catalog = folder.file(QStringLiteral("Italia.fil"));
     QVERIFY(writeCards(catalog, manyCards(3000)));
     QWidget catalogWindow;
@@ -79,7 +76,7 @@ void TestProgress::cancelledExportLeavesNoFile()
     QCOMPARE(*shown, QStringLiteral("Esportazione delle schede in corso..."));
     QCOMPARE(messages.texts(), QStringList{kAskExport}); // no failure, no offer to open
     QVERIFY(!QFileInfo::exists(ExportSheet::filePath()));
-    QCOMPARE(opened, QStringList());
+    QCOMPARE(opened.opened, QList<QUrl>());
     QVERIFY(window.isVisible());
 }
 
@@ -87,20 +84,20 @@ void TestProgress::cancelledPrintPrintsNothingFurther()
 {
     QTemporaryDir dir;
     TSchedaFrancobollo card = manyCards(1).first();
-    ResultLines lines;
+    ResultLineStore lines;
     for (int i = 1; i <= 3000; ++i)
         lines.append(card.data(), i);
     Report report(SummaryReport::templatePath());
     SummaryReport::fill(report, QStringLiteral("Catalogo francobolli"), lines, QDateTime(QDate(2025, 3, 14), QTime(9, 5)));
     QVERIFY(report.pageCount() > 10);
     QString pdf;
-    PrintDialogs::setHandler([&pdf](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(&printer);
-        return true;
-    });
-    const auto restore = qScopeGuard([] { PrintDialogs::setHandler(nullptr); });
+    const ScopedHandler<PrintDialogs> toPdf(
+        [&pdf](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            paint(&printer);
+            return true;
+        });
     QWidget opener;
     QString failure;
 

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
@@ -283,8 +283,8 @@ void TestSlideShowWindow::ticksDuringAnOpenBoxAreDropped()
     f.open();
     // While the box is open, two more ticks fall due.
     QStringList boxes;
-    MessageBox::setHandler([&](MessageBox::Kind, const QString &text) {
-        boxes << text;
+    const ScopedHandler<MessageBox> answering([&](const MessageBox::Request &box) {
+        boxes << box.text;
         if (boxes.size() == 1) {
             f.tick();
             f.tick();

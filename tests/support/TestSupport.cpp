@@ -7,20 +7,15 @@
 #include <QWidget>
 
 MessageRecorder::MessageRecorder()
-{
-    MessageBox::setHandler([this](MessageBox::Kind kind, const QString &text) {
-        m_shown.append({kind, text});
+    : m_handler([this](const MessageBox::Request &request) {
+        m_shown.append({request.kind, request.text});
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
-        if (kind == MessageBox::Question)
+        if (request.kind == MessageBox::Question)
             return MessageBox::Cancel;
-        return kind == MessageBox::Confirmation ? MessageBox::Yes : MessageBox::Ok;
-    });
-}
-
-MessageRecorder::~MessageRecorder()
+        return request.kind == MessageBox::Confirmation ? MessageBox::Yes : MessageBox::Ok;
+    })
 {
-    MessageBox::setHandler(nullptr);
 }
 
 QStringList MessageRecorder::texts() const
@@ -32,16 +27,16 @@ QStringList MessageRecorder::texts() const
 }
 
 FileDialogAnswers::FileDialogAnswers()
-{
-    FileDialog::setHandler([this](FileDialog::Kind kind, const QString &caption, const QString &filter) {
-        m_asked.append({ kind, caption, filter });
+    : m_handler([this](FileDialog::Kind kind, const QString &caption, const QString &filter) {
+        m_asked.append({kind, caption, filter});
         return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-    });
+    })
+{
 }
 
-FileDialogAnswers::~FileDialogAnswers()
+OpenRecorder::OpenRecorder()
+    : m_handler([this](const QUrl &address) { opened.append(address); })
 {
-    FileDialog::setHandler(nullptr);
 }
 
 CameraOverride::CameraOverride()

@@ -3,6 +3,7 @@
 #include "desktop/Camera.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
+#include "desktop/TMisc.h"
 
 #include <QApplication>
 #include <QList>
@@ -11,12 +12,25 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
 #include <utility>
 
 class QWidget;
+
+// Installs a test's handler on one seam (MessageBox, FileDialog, TMisc,
+// PrintDialogs, Clock) and takes it away on every way out of the scope, a
+// failed comparison included, so no handler outlives its test.
+template <class Seam> class ScopedHandler
+{
+public:
+    explicit ScopedHandler(typename Seam::Handler handler) { Seam::setHandler(std::move(handler)); }
+    ~ScopedHandler() { Seam::setHandler(nullptr); }
+    ScopedHandler(const ScopedHandler &) = delete;
+    ScopedHandler &operator=(const ScopedHandler &) = delete;
+};
 
 // Records every message box shown while it lives and answers it: Yes to
 // confirmations and Cancel to questions unless told otherwise, OK to the rest.
@@ -30,7 +44,6 @@ public:
     };
 
     MessageRecorder();
-    ~MessageRecorder();
 
     void setNextAnswer(MessageBox::Answer answer) { m_answers.append(answer); }
     const QList<Shown> &shown() const { return m_shown; }
@@ -41,6 +54,19 @@ public:
 private:
     QList<Shown> m_shown;
     QList<MessageBox::Answer> m_answers;
+    ScopedHandler<MessageBox> m_handler;
+};
+
+// Records every address the program asks the desktop to open, as the
+// desktop would get it.
+class OpenRecorder
+{
+public:
+    OpenRecorder();
+    QList<QUrl> opened;
+
+private:
+    ScopedHandler<TMisc> m_handler;
 };
 
 // Answers the open and save dialogs instead of the user, in turn from the
@@ -57,7 +83,6 @@ public:
     };
 
     FileDialogAnswers();
-    ~FileDialogAnswers();
 
     void answer(const QString &path) { m_answers.append(path); }
     const QList<Asked> &asked() const { return m_asked; }
@@ -65,6 +90,7 @@ public:
 private:
     QList<Asked> m_asked;
     QStringList m_answers;
+    ScopedHandler<FileDialog> m_handler;
 };
 
 // Runs `check` once a modal window of type T is up, from the event loop that

@@ -1,6 +1,6 @@
 #include "output/sheets/XlsxSheet.h"
 
-#include "storage/SafeCommit.h"
+#include "storage/CommitWhole.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // velbano-shots --list prints the registered names, one a line.
 #include "Samples.h"
 #include "Shots.h"
+#include "app/Startup.h"
 
-#include "desktop/Formats.h"
 #include "storage/CatalogFile.h"
 #include "storage/CatalogList.h"
 #include "storage/PhotoStore.h"
@@ -24,15 +24,6 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-
-// The pictures live in the static library; naming their initialisers keeps
-// the linker from dropping them, whichever window is shown.
-static void initPictures()
-{
-    Q_INIT_RESOURCE(shell);
-    Q_INIT_RESOURCE(storage);
-    Q_INIT_RESOURCE(help);
-}
 
 namespace {
 
@@ -183,8 +174,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "velbano-shots: cannot write the sample folder\n");
         return 1;
     }
-    initPictures();
-    Formats::applyProcessWide();
+    Startup::prepare();
     QWidget *window = found->second();
     window->show();
     QTimer::singleShot(800, [&out] { out << "ready" << Qt::endl; });

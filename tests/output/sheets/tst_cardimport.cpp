@@ -12,7 +12,7 @@
 #include "support/SmallDisk.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using F = TSchedaFrancobollo;
 using Fields = QList<int>;

@@ -9,7 +9,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestCsvSheet : public QObject
 {

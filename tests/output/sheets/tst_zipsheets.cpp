@@ -4,7 +4,7 @@
 #include "output/sheets/XlsxSheet.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <zip.h>
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+// The hint line at the foot of a window: every control reports the mouse
+// moving over it, and the control under the mouse decides what the line
+// shows. `show` gets that control (the window itself, or nullptr outside).
+class HintLine : public QObject
+{
+public:
+    using Show = std::function<void(QWidget *under)>;
+    HintLine(QWidget *window, Show show);
+    // A control made after the window (a cell's pick list) reports too.
+    void watch(QWidget *control);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    Show m_show;
+};

@@ -1,0 +1,123 @@
+// The keys of the shell's windows: Esc closes the help, information and
+// splash windows exactly as their "Chiudi" does, so what opened them works
+// again; F1 opens the help topic of every window with a help picture; the
+// open-catalog list marks no entry until the user picks one, and a double
+// click opens the entry.
+
+#include "ShellFixture.h"
+
+#include "app/TfrmGuida.h"
+#include "app/TfrmInfo.h"
+#include "app/TfrmSplash.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestWindowKeys : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ShellFixture> fx;
+
+private slots:
+    void init() { fx = std::make_unique<ShellFixture>(); }
+    void cleanup() { fx.reset(); }
+
+    void escapeThenTheLauncherOpensAgain_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("information") << "imgInfo" << "TfrmInfo";
+        QTest::newRow("help") << "imgGuida" << "TfrmGuida";
+        QTest::newRow("splash") << "imgCopyright" << "TfrmSplash";
+    }
+
+    void escapeThenTheLauncherOpensAgain()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, window);
+        TfrmAvvio *avvio = fx->flow->avvio();
+        ShellFixture::showActive(avvio);
+        auto *button = control<QAbstractButton>(avvio, picture.toLatin1().constData());
+        for (int round = 0; round < 2; ++round) {
+            const EscapedWindow shown = escapeNextModal([button] { clickOn(button); });
+            QCOMPARE(shown.className, window);
+            QVERIFY(shown.closedByEscape);
+            QVERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+        }
+        // And the launcher's other pictures still answer.
+        QCOMPARE(escapeNextModal([avvio] { clickOn(control<QAbstractButton>(avvio, "imgInfo")); }).className,
+                 QStringLiteral("TfrmInfo"));
+        QCOMPARE(fx->messages.texts(), QStringList());
+    }
+
+    void f1OpensTheHelpTopic_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("launcher") << "avvio" << "Uno sguardo a Velbano.";
+        QTest::newRow("create catalog") << "crea" << "Creazione e apertura dei cataloghi filatelici.";
+        QTest::newRow("open catalog") << "apri" << "Creazione e apertura dei cataloghi filatelici.";
+        QTest::newRow("catalog") << "archivio" << "App Catalogo filatelico.";
+    }
+
+    void f1OpensTheHelpTopic()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, title);
+        QWidget *w = window == QLatin1String("avvio")  ? static_cast<QWidget *>(fx->flow->avvio())
+                   : window == QLatin1String("crea")   ? static_cast<QWidget *>(fx->flow->creaCatalogo())
+                   : window == QLatin1String("apri")   ? static_cast<QWidget *>(fx->flow->apriCatalogo())
+                                                       : static_cast<QWidget *>(fx->flow->archivio());
+        ShellFixture::showActive(w);
+        QString shown;
+        whenModal<TfrmGuida>([&shown](TfrmGuida *help) {
+            shown = control<QLabel>(help, "lblTitolo")->text();
+            help->reject();
+        });
+        pressKey(w, Qt::Key_F1);
+        QCOMPARE(shown, title);
+    }
+
+    void openListMarksNothingUntilPicked()
+    {
+        for (const char *name : {"b.fil", "a.fil"})
+            fx->writeFile(QString::fromLatin1(name), QByteArray());
+        TfrmApriCatalogo *apri = fx->flow->apriCatalogo();
+        ShellFixture::showActive(apri);
+        auto *list = control<QListWidget>(apri, "lstFiles");
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentRow(), -1);
+        QCOMPARE(list->selectedItems().size(), 0);
+        // The keyboard picks as the mouse does: Down picks the first entry.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectedItems().first()->text(), QStringLiteral("a.fil"));
+    }
+
+    void doubleClickOpensTheEntry()
+    {
+        for (const char *name : {"a.fil", "Italia.fil"})
+            fx->writeFile(QString::fromLatin1(name), QByteArray());
+        TfrmApriCatalogo *apri = fx->flow->apriCatalogo();
+        ShellFixture::showActive(apri);
+        auto *list = control<QListWidget>(apri, "lstFiles");
+        const QRect entry = list->visualItemRect(list->findItems(QStringLiteral("Italia.fil"), Qt::MatchExactly).first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+        QTRY_COMPARE(fx->visible(), QStringList{"TfrmArchivio_Euro_01"});
+        QCOMPARE(control<QLabel>(fx->flow->archivio(), "lblNome")->text(), QStringLiteral("Italia"));
+        QCOMPARE(fx->messages.texts(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestWindowKeys)
+#include "tst_windowkeys.moc"

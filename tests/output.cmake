@@ -1,0 +1,27 @@
+velbano_add_test(tst_exportsheet output/tst_exportsheet.cpp output/ExportBytes.h)
+velbano_add_test(tst_slideshowstep output/tst_slideshowstep.cpp)
+velbano_add_test(tst_exportwindow output/tst_exportwindow.cpp output/ExportBytes.h GUI
+    UNPRIVILEGED fileThatCannotBeWrittenIsReported)
+velbano_add_test(tst_slideshowwindow output/tst_slideshowwindow.cpp GUI)
+velbano_add_test(tst_exportcells output/tst_exportcells.cpp GUI)
+velbano_add_test(tst_progress output/tst_progress.cpp GUI)
+# Printing: the report layer, the card page and its windows, the summary.
+velbano_add_test(tst_cardreport output/tst_cardreport.cpp GUI)
+velbano_add_test(tst_cardprint output/tst_cardprint.cpp GUI)
+velbano_add_test(tst_summaryreport output/tst_summaryreport.cpp GUI)
+velbano_add_test(tst_previewdialog output/tst_previewdialog.cpp GUI)
+velbano_add_test(tst_reporttemplate output/tst_reporttemplate.cpp)
+
+# Spreadsheet files in and out: the formats, the import's checks and append,
+# the import window, and LibreOffice reading what the program writes.
+velbano_add_test(tst_csvsheet output/sheets/tst_csvsheet.cpp output/sheets/SheetCards.h)
+velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp output/sheets/SheetCards.h)
+velbano_add_test(tst_libreoffice output/sheets/tst_libreoffice.cpp output/sheets/SheetCards.h)
+velbano_add_test(tst_importwindow output/sheets/tst_importwindow.cpp output/sheets/SheetCards.h GUI)
+# A workbook of two sheets made at test time.
+target_include_directories(tst_importwindow PRIVATE ${XLSXWRITER_INCLUDE_DIR})
+target_link_libraries(tst_importwindow PRIVATE ${XLSXWRITER_LIBRARY})
+# Zip archives made at test time for the XLSX and ODS readers.
+velbano_add_test(tst_zipsheets output/sheets/tst_zipsheets.cpp output/sheets/SheetCards.h)
+target_include_directories(tst_zipsheets PRIVATE ${LIBZIP_INCLUDE_DIR})
+target_link_libraries(tst_zipsheets PRIVATE ${LIBZIP_LIBRARY})

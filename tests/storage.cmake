@@ -1,0 +1,20 @@
+velbano_add_test(tst_record storage/tst_record.cpp)
+velbano_add_test(tst_catalogfile storage/tst_catalogfile.cpp UNPRIVILEGED writeProtectedCatalog)
+velbano_add_test(tst_password app/tst_password.cpp)
+velbano_add_test(tst_cataloglist storage/tst_cataloglist.cpp)
+velbano_add_test(tst_helptopics app/tst_helptopics.cpp)
+
+# Two writers and a reader as separate processes on one catalog.
+add_executable(sharing_worker storage/sharing_worker.cpp storage/SharingCard.h)
+target_link_libraries(sharing_worker PRIVATE velbano_core)
+velbano_add_test(tst_sharing storage/tst_sharing.cpp storage/SharingCard.h)
+target_compile_definitions(tst_sharing PRIVATE VELBANO_SHARING_WORKER="$<TARGET_FILE:sharing_worker>")
+add_dependencies(tst_sharing sharing_worker)
+
+# The manual as an installed program folder holds it, read back with pdftotext;
+# cmake and pdftotext are programs of the building machine.
+if(NOT CMAKE_CROSSCOMPILING)
+    velbano_add_test(tst_manual app/tst_manual.cpp)
+    target_compile_definitions(tst_manual PRIVATE VELBANO_CMAKE="${CMAKE_COMMAND}" VELBANO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    add_dependencies(tst_manual velbano velbano_manual velbano_password_file)
+endif()
