@@ -9,7 +9,7 @@ velbano_add_test(tst_cardphoto editor/tst_cardphoto.cpp editor/EditorSupport.cpp
 velbano_add_test(tst_editor_walk editor/tst_editor_walk.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_attachments editor/tst_attachments.cpp editor/EditorSupport.cpp GUI
-    UNPRIVILEGED copyThatFailsKeepsWhatWasThere)
+    UNPRIVILEGED copyThatFailsKeepsWhatWasThere writeProtectedFolderIsWrittenInPlace)
 velbano_add_test(tst_webcam editor/tst_webcam.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_picturereader editor/tst_picturereader.cpp editor/EditorSupport.cpp GUI)
 # The files of a program folder, byte for byte the same on Linux and Windows.
