@@ -4,8 +4,8 @@
 #include "storage/CatalogFile.h"
 #include "storage/Cp1252.h"
 
-#include <QFileInfo>
 #include <QByteArrayView>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -67,7 +67,7 @@ public:
     }
 
     // Each value with its count, in no particular order.
-    template<class F> void forEach(F &&f) const
+    template <class F> void forEach(F &&f) const
     {
         for (const Slot &slot : m_slots) {
             if (slot.count > 0)

@@ -50,13 +50,27 @@ void addMessage(const char *name, MessageBox::Kind kind, const char *text)
         return overCatalogWindow([kind, text](QWidget *opener) {
             const QString message = QString::fromUtf8(text);
             switch (kind) {
-            case MessageBox::Warning: MessageBox::warning(opener, message); break;
-            case MessageBox::Error: MessageBox::error(opener, message); break;
-            case MessageBox::Information: MessageBox::information(opener, message); break;
-            case MessageBox::Confirmation: MessageBox::confirm(opener, message); break;
-            case MessageBox::Plain: MessageBox::plain(opener, message); break;
-            case MessageBox::ErrorReport: MessageBox::errorReport(opener, message); break;
-            case MessageBox::Question: MessageBox::ask(opener, message); break;
+            case MessageBox::Warning:
+                MessageBox::warning(opener, message);
+                break;
+            case MessageBox::Error:
+                MessageBox::error(opener, message);
+                break;
+            case MessageBox::Information:
+                MessageBox::information(opener, message);
+                break;
+            case MessageBox::Confirmation:
+                MessageBox::confirm(opener, message);
+                break;
+            case MessageBox::Plain:
+                MessageBox::plain(opener, message);
+                break;
+            case MessageBox::ErrorReport:
+                MessageBox::errorReport(opener, message);
+                break;
+            case MessageBox::Question:
+                MessageBox::ask(opener, message);
+                break;
             }
         });
     });

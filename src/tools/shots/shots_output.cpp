@@ -59,9 +59,8 @@ const bool previewPage = Shots::add("anteprima_pagina", [] {
 QWidget *printDialog(const QString &press = QString())
 {
     auto *window = new TfrmStampaEuro_01(opener(), sampleSheet());
-    QTimer::singleShot(0, window, [window] {
-        window->findChild<QAbstractButton *>(QStringLiteral("btnStampa"))->click();
-    });
+    QTimer::singleShot(0, window,
+                       [window] { window->findChild<QAbstractButton *>(QStringLiteral("btnStampa"))->click(); });
     if (!press.isEmpty()) {
         QTimer::singleShot(300, window, [press] {
             if (QWidget *dialog = QApplication::activeModalWidget()) {
