@@ -9,7 +9,7 @@ velbano_add_test(tst_cardphoto editor/tst_cardphoto.cpp GUI
 velbano_add_test(tst_editor_walk editor/tst_editor_walk.cpp GUI)
 velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp GUI)
 velbano_add_test(tst_attachments editor/tst_attachments.cpp GUI
-    UNPRIVILEGED copyThatFailsKeepsWhatWasThere)
+    UNPRIVILEGED copyThatFailsKeepsWhatWasThere writeProtectedFolderIsWrittenInPlace)
 velbano_add_test(tst_webcam editor/tst_webcam.cpp GUI)
 velbano_add_test(tst_picturereader editor/tst_picturereader.cpp GUI)
 # The files of a program folder, byte for byte the same on Linux and Windows.

@@ -67,20 +67,27 @@ void TfrmAllegaCartella::txtFileChange(const Slot &slot)
 }
 
 // The copy is made at once and never undone, whatever the window's ending.
-// Failures end the handler silently; the slot keeps the chosen name.
+// Failures end the handler silently. The slot keeps the chosen name unless
+// a file of that name stays there with other contents: then it shows what
+// it showed before, or nothing when that was the very file, now damaged.
 void TfrmAllegaCartella::btnSfogliaClick(const Slot &slot)
 {
     const QString source = FileDialog::getOpenFileName(this, kTitle, QString(), kFilter);
     if (source.isEmpty())
         return;
     const QString name = QFileInfo(source).fileName();
+    const QString before = slot.file->text();
     slot.file->setText(name);
     const QString target = AttachmentFolder::pathOf(name);
     if (target.isEmpty() || !AttachmentFolder::ensureFolder())
         return;
     if (QFileInfo::exists(target) && !MessageBox::confirm(this, kOverwrite))
         return;
-    AttachmentFolder::copyIn(source, target);
+    bool damaged = false;
+    if (AttachmentFolder::copyIn(source, target, &damaged) || !QFileInfo::exists(target))
+        return;
+    const bool sameFile = AttachmentFolder::pathOf(before) == target;
+    slot.file->setText(damaged && sameFile ? QString() : before);
 }
 
 // The desktop opens the file with its program; a missing file, or a name

@@ -55,6 +55,25 @@ qint64 editKey(int row, int column)
     return qint64(row) * CatalogGridModel::ColumnCount + column;
 }
 
+// The card's fields trimmed, after the cards before them.
+void appendCard(const F &card, std::vector<char> &text, std::vector<unsigned char> &lengths,
+                std::vector<qint64> &rowStart)
+{
+    for (int field = 0; field < kCardColumns; ++field) {
+        int length = 0;
+        const char *bytes = card.fieldBytes(F::Field(field), &length);
+        while (length > 0 && static_cast<unsigned char>(*bytes) <= 0x20) {
+            ++bytes;
+            --length;
+        }
+        while (length > 0 && static_cast<unsigned char>(bytes[length - 1]) <= 0x20)
+            --length;
+        text.insert(text.end(), bytes, bytes + length);
+        lengths.push_back(static_cast<unsigned char>(length));
+    }
+    rowStart.push_back(qint64(text.size()));
+}
+
 } // namespace
 
 const CatalogGridModel::Column &CatalogGridModel::column(int index)
@@ -67,56 +86,48 @@ CatalogGridModel::CatalogGridModel(QObject *parent)
 {
 }
 
-void CatalogGridModel::fill(const QString &catalogPath)
+bool CatalogGridModel::fill(const QString &catalogPath, const Progress &progress)
 {
-    beginResetModel();
-    m_rows = DesignRows;
-    m_filled = 0;
-    m_text.clear();
-    m_rowStart.assign(1, 0);
-    m_lengths.clear();
-    m_edits.clear();
+    // The cards are gathered apart, so that a stopped filling leaves the
+    // grid as it was and a view painting meanwhile sees a whole grid.
+    int rows = DesignRows;
+    std::vector<char> text;
+    std::vector<qint64> rowStart { 0 };
+    std::vector<unsigned char> lengths;
 
     CatalogFile file(catalogPath);
     const qint64 total = file.open(CatalogFile::Mode::Read) ? file.count() : 0;
     if (total > 0) {
-        m_rows = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
-        m_rowStart.reserve(size_t(m_rows) + 1);
-        m_lengths.reserve(size_t(m_rows) * kCardColumns);
+        rows = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
+        rowStart.reserve(size_t(rows) + 1);
+        lengths.reserve(size_t(rows) * kCardColumns);
         std::vector<F> chunk(kChunkCards);
-        for (qint64 first = 1; first <= m_rows; first += kChunkCards) {
-            const qint64 cards = std::min(kChunkCards, m_rows - first + 1);
+        for (qint64 first = 1; first <= rows; first += kChunkCards) {
+            if (progress && !progress(first - 1, rows))
+                return false;
+            const qint64 cards = std::min(kChunkCards, rows - first + 1);
             if (!file.readCards(first, cards, chunk.front().data()))
                 break;
             for (qint64 i = 0; i < cards; ++i)
-                appendCard(chunk[size_t(i)]);
+                appendCard(chunk[size_t(i)], text, lengths, rowStart);
             // Room for the rest at the first chunk's rate, so that the texts
             // of half a million cards are not copied over and over as the
             // store grows.
             if (first == 1)
-                m_text.reserve(m_text.size() * size_t(m_rows) / size_t(cards) * 5 / 4);
+                text.reserve(text.size() * size_t(rows) / size_t(cards) * 5 / 4);
         }
     }
     file.close();
-    endResetModel();
-}
 
-void CatalogGridModel::appendCard(const TSchedaFrancobollo &card)
-{
-    for (int field = 0; field < kCardColumns; ++field) {
-        int length = 0;
-        const char *bytes = card.fieldBytes(F::Field(field), &length);
-        while (length > 0 && static_cast<unsigned char>(*bytes) <= 0x20) {
-            ++bytes;
-            --length;
-        }
-        while (length > 0 && static_cast<unsigned char>(bytes[length - 1]) <= 0x20)
-            --length;
-        m_text.insert(m_text.end(), bytes, bytes + length);
-        m_lengths.push_back(static_cast<unsigned char>(length));
-    }
-    m_rowStart.push_back(qint64(m_text.size()));
-    ++m_filled;
+    beginResetModel();
+    m_rows = rows;
+    m_filled = int(rowStart.size() - 1);
+    m_text = std::move(text);
+    m_rowStart = std::move(rowStart);
+    m_lengths = std::move(lengths);
+    m_edits.clear();
+    endResetModel();
+    return true;
 }
 
 int CatalogGridModel::rowCount(const QModelIndex &parent) const

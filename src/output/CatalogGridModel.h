@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class TSchedaFrancobollo;
@@ -36,10 +37,15 @@ public:
 
     explicit CatalogGridModel(QObject *parent = nullptr);
 
+    // Cards read so far and cards in all; false stops the filling.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+
     // Reads the catalog file (a missing one is created empty). A file that
     // cannot be opened leaves the empty rows; a failure while reading ends
     // the filling quietly, the rows read so far filled and the rest empty.
-    void fill(const QString &catalogPath);
+    // When `progress` stops it, the grid stays as it was and fill() returns
+    // false.
+    bool fill(const QString &catalogPath, const Progress &progress = {});
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -55,7 +61,6 @@ public:
 private:
     QString text(int row, int column) const;
     QByteArrayView cardBytes(int row, int column) const;
-    void appendCard(const TSchedaFrancobollo &card);
 
     int m_rows = DesignRows;
     int m_filled = 0;

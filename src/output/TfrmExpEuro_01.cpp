@@ -85,7 +85,20 @@ void TfrmExpEuro_01::showEvent(QShowEvent *event)
 
 void TfrmExpEuro_01::FormShow()
 {
-    m_grid->fill(m_catalogFile);
+    fillGrid();
+}
+
+void TfrmExpEuro_01::fillGrid()
+{
+    ProgressWindow progress(this, QStringLiteral("Lettura delle schede in corso..."));
+    const bool filled = m_grid->fill(m_catalogFile, [&progress](qint64 done, qint64 total) {
+        return progress.step(done, total);
+    });
+    // Stopped, the grid would lack cards and export only some: the window
+    // closes and the user is back where the export began. The catalog file
+    // is only read, so nothing else needs undoing.
+    if (!filled)
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void TfrmExpEuro_01::updateHint(QWidget *under)
@@ -157,7 +170,7 @@ void TfrmExpEuro_01::cmdImportaClick()
     ImportWindow window(this, m_catalogFile);
     window.exec();
     if (window.cardsAdded() > 0)
-        m_grid->fill(m_catalogFile);
+        fillGrid();
 }
 
 void TfrmExpEuro_01::cmdEsciClick()

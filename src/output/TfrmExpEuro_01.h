@@ -38,6 +38,9 @@ private:
     void cmdEsciClick();
 
     void setUpGrid();
+    // Reads the catalog into the grid, with progress; closes the window
+    // when the user stops it.
+    void fillGrid();
     // What the hint line says for the control under the mouse.
     void updateHint(QWidget *under);
     bool commitTyping();

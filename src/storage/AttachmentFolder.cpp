@@ -43,25 +43,57 @@ bool ensureFolder()
     return QDir().mkpath(folder()) && QFileInfo(folder()).isDir();
 }
 
-bool copyIn(const QString &source, const QString &target)
+namespace {
+
+constexpr qint64 kChunk = 1 << 20;
+
+bool copyAll(QFile &in, QIODevice &out)
 {
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty() && in.error() != QFile::NoError)
+            return false;
+        if (out.write(chunk) != chunk.size())
+            return false;
+    }
+    return true;
+}
+
+// Over the file already there, without truncating it first: a copy no longer
+// than the file it replaces finds its room already taken.
+bool writeInPlace(QFile &in, const QString &target, bool *damaged)
+{
+    QFile out(target);
+    if (!out.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    *damaged = true;
+    if (!copyAll(in, out) || !out.resize(out.pos()) || !out.flush())
+        return false;
+    out.close();
+    *damaged = out.error() != QFileDevice::NoError;
+    return !*damaged;
+}
+
+} // namespace
+
+bool copyIn(const QString &source, const QString &target, bool *damaged)
+{
+    bool ignored = false;
+    if (!damaged)
+        damaged = &ignored;
+    *damaged = false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly)) {
+        // A folder that refuses new files, the temporary one among them,
+        // may still let its files be written: a share write-protected so.
+        return QFileInfo(target).isFile() && writeInPlace(in, target, damaged);
+    }
+    if (!copyAll(in, out)) {
+        out.cancelWriting();
         return false;
-    constexpr qint64 kChunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty() && in.error() != QFile::NoError) {
-            out.cancelWriting();
-            return false;
-        }
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
     }
     return commitWhole(out);
 }

@@ -24,6 +24,9 @@ bool ensureFolder();
 
 // Copies `source` to `target`, replacing a file there only once the copy is
 // complete; false when the source cannot be read or the target written.
-bool copyIn(const QString &source, const QString &target);
+// Where the folder refuses new files but a file at `target` can be written
+// (a write-protected share), that file is written over in place; `damaged`
+// tells whether a failure then left it neither as it was nor the copy.
+bool copyIn(const QString &source, const QString &target, bool *damaged = nullptr);
 
 } // namespace AttachmentFolder

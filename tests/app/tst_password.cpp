@@ -13,20 +13,6 @@ namespace {
 // Small constants whose keys are easy to follow by hand.
 const Crypt::Constants kSimple { 0x0100, 1, 0 };
 
-// The cipher in 64-bit arithmetic, each key reduced explicitly, as a reference
-// for the 16-bit steps of the real one.
-QString referenceScramble(QStringView plain, Crypt::Constants k)
-{
-    quint64 key = k.k0;
-    QString hex;
-    for (QChar ch : plain) {
-        const quint64 c = (ch.unicode() % 256) ^ (key / 256);
-        hex += QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
-        key = ((key + c) * k.m + k.a) % 65536;
-    }
-    return hex;
-}
-
 // How a text editor may have saved the password file.
 enum Form { Windows1252, Utf8Bom, Utf16LeBom };
 
@@ -153,27 +139,44 @@ void TestPassword::keyDependsOnlyOnWhatCameBefore()
     QCOMPARE(Crypt::scrambleToHex(u"PX").left(2), Crypt::scrambleToHex(u"PY").left(2));
 }
 
+// What the cipher wrote with these constants when it was known good.
 void TestPassword::largeConstantsWrapAt16Bits_data()
 {
     QTest::addColumn<Crypt::Constants>("k");
     QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("hex");
     QString descending;
     for (int c = 255; c > 0; --c)
         descending.append(QChar(char16_t(c)));
-    QTest::newRow("47819, 52845, 22719") << Crypt::Constants { 47819, 52845, 22719 } << "FRANCOBOLLO";
-    QTest::newRow("installed, every byte") << Crypt::installed() << descending;
-    QTest::newRow("largest multiplier and addend") << Crypt::Constants { 0xFFFF, 0xFFFF, 0xFFFF } << descending;
+    const Crypt::Constants usual { 47819, 52845, 22719 };
+    QTest::newRow("47819, 52845, 22719") << usual << "FRANCOBOLLO" << "FC3CB13C708F8EF5CF1C75";
+    QTest::newRow("47819, 52845, 22719, every byte")
+        << usual << descending
+        << QStringLiteral("452006BAD43669C6FE268C4216568F2BDA1FAB8751C90D7DD0B99343763485D6550E98C99384A3C903A6D926"
+                          "F144998B25D6484C72B676EA2593AAD95640C0F804290FF4790998737D7FAC8AC8CCEA22B5A0B23735CAE348"
+                          "FFC817FC5339887F305782E1118C56A63EFE7D44667B9480A05ED9606ED09696933BA169E1049375137ADEEE"
+                          "C868D13AC73EC1D6CF162E05B5EC765E121DBE29A7E5D9D9AB8BB6F78C2ECBB1B5B0F4BEECB5BB36F1E95C89"
+                          "D3D45F128638DB193F6C74013614C630248446E8DCD1D15B211423328A9E01F74E645AD838874C01D1667F66"
+                          "4164D43536F51347BECF7792A80B54C142E02BBD5A64D08F620FF149443B9533C9E25E");
+    QTest::newRow("largest multiplier and addend")
+        << Crypt::Constants { 0xFFFF, 0xFFFF, 0xFFFF } << descending
+        << QStringLiteral("00FE02FC05FB04FA0BF50EF009F708F617E91AE41DE31FE112EC11EF10EE13ED2ED32CD22BD536D738C63BC5"
+                          "3DC33CC222DC21DF20DE23DC2DD32CD22BD429D758A65AA45DA25FA051AF53AD56AB54AA4AB449B74FB14AB3"
+                          "44BA47B841BF43BD7E837C817A8778867688748A728C708E6E906D926B9469966799659B639D5E9FA061A263"
+                          "9B6599679768956A936C916E8E708C728A74887686788479827F807DBE43BF41B946BA44B44DB64FB749B54A"
+                          "AA54A855AE53AF51A15EA35CA45AA658D829D52AD32CD02DDD22DE20D821DD22C23CC03DC53BC738C829CA2B"
+                          "D32CD02DEE13EF10E811ED12E21FE31DE51AE617F708F409F10EF20BFB04F806FE03FF");
     QTest::newRow("key plus byte past 16 bits")
-        << Crypt::Constants { 0xFFFE, 0xFFFF, 0x0001 } << QString(255, QChar(0));
+        << Crypt::Constants { 0xFFFE, 0xFFFF, 0x0001 } << QString(255, QChar(0)) << QString(510, u'F');
 }
 
 void TestPassword::largeConstantsWrapAt16Bits()
 {
     QFETCH(Crypt::Constants, k);
     QFETCH(QString, plain);
-    const QString expected = referenceScramble(plain, k);
-    QCOMPARE(Crypt::scrambleToHex(plain, k), expected);
-    QCOMPARE(Crypt::UnscrambleFromHex(expected, k).value(), plain);
+    QFETCH(QString, hex);
+    QCOMPARE(Crypt::ScrambleToHex(plain, k), hex);
+    QCOMPARE(Crypt::UnscrambleFromHex(hex, k).value(), plain);
 }
 
 void TestPassword::normalise_data()

@@ -1,6 +1,6 @@
 // The keys of the shell's windows: Esc closes the help, information and
-// splash windows exactly as their "Chiudi" does, so what opened them works
-// again; F1 opens the help topic of every window with a help picture; the
+// splash windows, and the windows the export window opens, exactly as their
+// "Chiudi" does, so what opened them works again; F1 opens the help topic of every window with a help picture; the
 // open-catalog list marks no entry until the user picks one, and a double
 // click opens the entry.
 
@@ -9,6 +9,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
+#include "output/TfrmExpEuro_01.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -23,6 +24,14 @@ class TestWindowKeys : public QObject
 
 private:
     std::unique_ptr<ShellFixture> fx;
+
+    QWidget *flowWindow(const QString &window) const
+    {
+        return window == QLatin1String("avvio")  ? static_cast<QWidget *>(fx->flow->avvio())
+             : window == QLatin1String("crea")   ? static_cast<QWidget *>(fx->flow->creaCatalogo())
+             : window == QLatin1String("apri")   ? static_cast<QWidget *>(fx->flow->apriCatalogo())
+                                                 : static_cast<QWidget *>(fx->flow->archivio());
+    }
 
 private slots:
     void init() { fx = std::make_unique<ShellFixture>(); }
@@ -57,6 +66,76 @@ private slots:
         QCOMPARE(fx->messages.texts(), QStringList());
     }
 
+    // The help window of each flow window with a help picture (the
+    // launcher's above), closed by Esc, opens again from the same picture.
+    void escapeThenTheHelpOpensAgain_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("create catalog") << "crea" << "imgGuida";
+        QTest::newRow("open catalog") << "apri" << "imgGuida";
+        QTest::newRow("catalog") << "archivio" << "cmdGuida";
+    }
+
+    void escapeThenTheHelpOpensAgain()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, picture);
+        QWidget *w = flowWindow(window);
+        ShellFixture::showActive(w);
+        const QStringList before = fx->visible();
+        auto *button = control<QAbstractButton>(w, picture.toLatin1().constData());
+        for (int round = 0; round < 2; ++round) {
+            const EscapedWindow shown = escapeNextModal([button] { clickOn(button); });
+            QCOMPARE(shown.className, QStringLiteral("TfrmGuida"));
+            QVERIFY(shown.closedByEscape);
+            QVERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(fx->visible(), before);
+        }
+        QCOMPARE(fx->messages.texts(), QStringList());
+    }
+
+    // The export window's help and import windows, closed by Esc, open
+    // again from the export window, which then closes as before.
+    void escapeInsideTheExportWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("help") << "cmdGuida" << "TfrmGuida";
+        QTest::newRow("import") << "cmdImporta" << "ImportWindow";
+    }
+
+    void escapeInsideTheExportWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        fx->writeFile(QStringLiteral("Italia.fil"), QByteArray());
+        TfrmArchivio_Euro_01 *archivio = fx->flow->archivio();
+        archivio->setCatalog(fx->folder.file(QStringLiteral("Italia.fil")), QStringLiteral("Italia"));
+        ShellFixture::showActive(archivio);
+        QList<EscapedWindow> shown;
+        bool exportClosed = false;
+        whenModal<TfrmExpEuro_01>([&](TfrmExpEuro_01 *exportWindow) {
+            auto *opener = control<QAbstractButton>(exportWindow, button.toLatin1().constData());
+            for (int round = 0; round < 2; ++round)
+                shown.append(escapeNextModal([opener] { clickOn(opener); }));
+            pressKey(exportWindow, Qt::Key_Escape);
+            exportClosed = !exportWindow->isVisible();
+            if (!exportClosed)
+                exportWindow->reject();
+        });
+        clickOn(control<QAbstractButton>(archivio, "cmdEsporta"));
+
+        QCOMPARE(shown.size(), 2);
+        for (const EscapedWindow &one : shown) {
+            QCOMPARE(one.className, window);
+            QVERIFY(one.closedByEscape);
+        }
+        QVERIFY(exportClosed);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(fx->visible(), QStringList{"TfrmArchivio_Euro_01"});
+    }
+
     void f1OpensTheHelpTopic_data()
     {
         QTest::addColumn<QString>("window");
@@ -71,10 +150,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, title);
-        QWidget *w = window == QLatin1String("avvio")  ? static_cast<QWidget *>(fx->flow->avvio())
-                   : window == QLatin1String("crea")   ? static_cast<QWidget *>(fx->flow->creaCatalogo())
-                   : window == QLatin1String("apri")   ? static_cast<QWidget *>(fx->flow->apriCatalogo())
-                                                       : static_cast<QWidget *>(fx->flow->archivio());
+        QWidget *w = flowWindow(window);
         ShellFixture::showActive(w);
         QString shown;
         whenModal<TfrmGuida>([&shown](TfrmGuida *help) {

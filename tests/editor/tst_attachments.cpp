@@ -70,6 +70,8 @@ private slots:
     void chooseCopiesIntoTheFolder();
     void copyThatFailsKeepsWhatWasThere_data();
     void copyThatFailsKeepsWhatWasThere();
+    void writeProtectedFolderIsWrittenInPlace_data();
+    void writeProtectedFolderIsWrittenInPlace();
     void cancelledChoiceChangesNothing();
     void clearEmptiesTheNameOnly();
     void openHandsTheFileToTheDesktop();
@@ -161,23 +163,27 @@ void TestAttachments::copyThatFailsKeepsWhatWasThere_data()
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QByteArray>("already"); // what the folder holds under that name
     QTest::addColumn<int>("size");           // of the file chosen
-    QTest::newRow("write-protected program folder, no attachment folder") << "program" << QByteArray() << 5;
-    QTest::newRow("write-protected attachment folder, Yes replaces") << "attachments" << QByteArray("vecchio") << 5;
-    QTest::newRow("disk full, new name") << "full" << QByteArray() << 64 * 1024;
-    QTest::newRow("disk full, Yes replaces") << "full" << QByteArray("vecchio") << 64 * 1024;
+    QTest::addColumn<QString>("before");     // what the slot showed
+    QTest::newRow("write-protected program folder, no attachment folder") << "program" << QByteArray() << 5 << "";
+    QTest::newRow("disk full, new name") << "full" << QByteArray() << 64 * 1024 << "altro.pdf";
+    QTest::newRow("disk full, Yes replaces") << "full" << QByteArray("vecchio") << 64 * 1024 << "altro.pdf";
     // Few enough bytes to wait in the file's buffer until it is committed.
-    QTest::newRow("disk full, Yes replaces, a small file") << "full" << QByteArray("vecchio") << 5;
+    QTest::newRow("disk full, Yes replaces, a small file") << "full" << QByteArray("vecchio") << 5 << "";
 }
 
-// The copy fails silently: the slot names the file all the same, a file of
-// that name stored before stays whole, and nothing half copied is left.
+// The copy fails silently, a file of that name stored before stays whole,
+// and nothing half copied is left. The slot names the chosen file unless
+// that would name the other contents stored before: then it shows what it
+// showed before.
 void TestAttachments::copyThatFailsKeepsWhatWasThere()
 {
     QFETCH(QString, obstacle);
     QFETCH(QByteArray, already);
     QFETCH(int, size);
+    QFETCH(QString, before);
 
     AttachmentsFixture f;
+    f.edit("txtFile02")->setText(before);
     SmallDisk disk;
     if (obstacle == "full")
         VELBANO_SKIP_UNLESS_SMALL_DISK(disk, f.folder.path());
@@ -190,7 +196,7 @@ void TestAttachments::copyThatFailsKeepsWhatWasThere()
     if (obstacle == "full") {
         QVERIFY(disk.fill());
     } else {
-        protection.emplace(obstacle == "program" ? f.folder.path() : AttachmentFolder::folder());
+        protection.emplace(f.folder.path());
         VELBANO_SKIP_UNLESS_FOLDER_PROTECTED(*protection);
     }
     if (!already.isEmpty())
@@ -199,12 +205,44 @@ void TestAttachments::copyThatFailsKeepsWhatWasThere()
 
     f.click("btnSfoglia02");
     QCOMPARE(f.messages.texts(), already.isEmpty() ? QStringList() : QStringList { kOverwrite });
-    QCOMPARE(f.edit("txtFile02")->text(), QStringLiteral("scan.pdf"));
-    QVERIFY(f.button("btnApri02")->isEnabled());
+    const QString shown = already.isEmpty() ? QStringLiteral("scan.pdf") : before;
+    QCOMPARE(f.edit("txtFile02")->text(), shown);
+    QCOMPARE(f.button("btnApri02")->isEnabled(), !shown.isEmpty());
     QCOMPARE(readBytes(stored("scan.pdf")), already);
     const QStringList left = QDir(AttachmentFolder::folder()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, already.isEmpty() ? QStringList() : QStringList { "scan.pdf" });
     QCOMPARE(QFileInfo::exists(AttachmentFolder::folder()), obstacle != "program" || !already.isEmpty());
+}
+
+void TestAttachments::writeProtectedFolderIsWrittenInPlace_data()
+{
+    QTest::addColumn<QByteArray>("already"); // what the folder holds under that name
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::newRow("a longer file") << QByteArray("vecchio") << QByteArray("nuovo e più lungo");
+    QTest::newRow("a shorter file") << QByteArray("vecchio e più lungo") << QByteArray("nuovo");
+}
+
+// A share where no file can be made but those there can be written: "Sì"
+// replaces the stored file's contents in place, and the slot names it.
+void TestAttachments::writeProtectedFolderIsWrittenInPlace()
+{
+    QFETCH(QByteArray, already);
+    QFETCH(QByteArray, chosen);
+
+    AttachmentsFixture f;
+    QVERIFY(QDir().mkpath(AttachmentFolder::folder()));
+    QVERIFY(writeBytes(stored("scan.pdf"), already));
+    const QString source = f.userFile("scan.pdf", chosen);
+    ProtectedFolder protection(AttachmentFolder::folder());
+    VELBANO_SKIP_UNLESS_FOLDER_PROTECTED(protection);
+    f.messages.setNextAnswer(MessageBox::Yes);
+    f.dialogs.answer(source);
+
+    f.click("btnSfoglia02");
+    QCOMPARE(f.messages.texts(), QStringList { kOverwrite });
+    QCOMPARE(f.edit("txtFile02")->text(), QStringLiteral("scan.pdf"));
+    QCOMPARE(readBytes(stored("scan.pdf")), chosen);
+    QCOMPARE(QDir(AttachmentFolder::folder()).entryList(QDir::Files | QDir::Hidden), QStringList { "scan.pdf" });
 }
 
 void TestAttachments::cancelledChoiceChangesNothing()

@@ -115,8 +115,7 @@ private slots:
     void pictureButtons();
     void listButtonsOpenTheirWindows_data();
     void listButtonsOpenTheirWindows();
-    void laterButtonsDoNothingYet_data();
-    void laterButtonsDoNothingYet();
+    void helpAsksForTheTopicAndLeavesTheCard();
     void hints_data();
     void hints();
     void hiddenControls();
@@ -356,16 +355,10 @@ void TestCatalogWindow::listButtonsOpenTheirWindows()
     QVERIFY(!f.window.findChild<QWidget *>(window));
 }
 
-void TestCatalogWindow::laterButtonsDoNothingYet_data()
+// The help button hands the topic over to the flow, once; the card on
+// screen, typing and all, stays as it was.
+void TestCatalogWindow::helpAsksForTheTopicAndLeavesTheCard()
 {
-    QTest::addColumn<QString>("button");
-    for (const char *name : {"cmdGuida"})
-        QTest::newRow(name) << name;
-}
-
-void TestCatalogWindow::laterButtonsDoNothingYet()
-{
-    QFETCH(QString, button);
     EditorFixture f;
     f.writeCatalog({sampleCard("uno"), sampleCard("due")});
     f.click("cmdUltimo");
@@ -373,8 +366,10 @@ void TestCatalogWindow::laterButtonsDoNothingYet()
     const QByteArray before = f.catalogBytes();
     const QImage picture = f.shownPicture();
     f.messages.clear();
+    QSignalSpy help(&f.window, &TfrmArchivio_Euro_01::helpRequested);
 
-    f.click(button.toLatin1().constData());
+    f.click("cmdGuida");
+    QCOMPARE(help.count(), 1);
     QVERIFY(f.window.isVisible());
     QCOMPARE(f.messages.texts(), QStringList());
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("2"));

@@ -150,7 +150,9 @@ void TestEditorPhoto::photoIsDecodedAtTheSizeShown()
     // The card is on screen at once; its picture follows from a worker.
     QCOMPARE(f.text("txtDescrizione"), sampleCard("uno").text(TSchedaFrancobollo::Descrizione));
     QTRY_VERIFY(!view->isDecoding());
-    QCOMPARE(view->shownImage().size(), QSize(308, 205));
+    // 308 x 205 on a screen of one device pixel a pixel.
+    const QSize bound = QSize(308, 308) * view->devicePixelRatioF();
+    QCOMPARE(view->shownImage().size(), QSize(3000, 2000).scaled(bound, Qt::KeepAspectRatio));
     // What is kept, and stored by a save, is the whole picture.
     QCOMPARE(f.window.photo().size(), QSize(3000, 2000));
 }
@@ -349,6 +351,7 @@ void TestEditorPhoto::zoom()
     const QImage before = f.shownPicture();
 
     QSize screen, panel, area, shown, held, minimum;
+    qreal ratio = 1;
     bool centred = false;
     QString caption;
     bool maximised = false;
@@ -362,6 +365,7 @@ void TestEditorPhoto::zoom()
         // A minimum size on the window would take it out of its maximised state.
         minimum = zoom->minimumSize();
         area = view->size();
+        ratio = view->devicePixelRatioF();
         shown = view->shownImage().size();
         held = view->photo().size();
         caption = zoom->windowTitle();
@@ -380,8 +384,11 @@ void TestEditorPhoto::zoom()
     QVERIFY(centred);
     QCOMPARE(minimum, QSize(0, 0));
     QCOMPARE(held, before.size());
-    // Decoded at the size of the screen, not the picture's own.
-    QCOMPARE(shown, blank ? QSize(308, 308) : held.scaled(area, Qt::KeepAspectRatio));
+    // Decoded at the size of the screen in device pixels, not the picture's
+    // own, unless the screen has room for all of it (the blank picture has).
+    const QSize bound = area * ratio;
+    const bool fits = held.width() <= bound.width() && held.height() <= bound.height();
+    QCOMPARE(shown, fits ? held : held.scaled(bound, Qt::KeepAspectRatio));
     QCOMPARE(f.shownPicture(), before);
 }
 

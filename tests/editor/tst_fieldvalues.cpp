@@ -16,6 +16,7 @@ class TestFieldValues : public QObject
 
 private slots:
     void valuesMostUsedFirst();
+    void thousandsOfValuesAllCounted();
     void cardsOwnFieldsAreLeftOut();
     void missingCatalogIsNotCreated();
     void stopGivesNothing();
@@ -58,6 +59,28 @@ void TestFieldValues::valuesMostUsedFirst()
     QCOMPARE((*values)[Field::Nazione],
              (QStringList{"Italia", "San Marino", "austria", QStringLiteral("Città del Vaticano"), "italia"}));
     QCOMPARE((*values)[Field::Stamperia], QStringList());
+}
+
+// Enough distinct values that the counting outgrows its first room, each
+// counted as often as it occurs.
+void TestFieldValues::thousandsOfValuesAllCounted()
+{
+    QList<TSchedaFrancobollo> cards;
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QString printer = QStringLiteral("Stamperia %1").arg(i, 4, 10, QLatin1Char('0'));
+        cards << cardFrom(QStringLiteral("Italia"), printer);
+        if (i % 1000 == 0)
+            cards << cardFrom(QStringLiteral("Italia"), printer);
+        expected << printer;
+    }
+    // Those used twice first, in the order they sort.
+    for (const char *twice : {"Stamperia 2000", "Stamperia 1000", "Stamperia 0000"})
+        expected.move(expected.indexOf(QString::fromLatin1(twice)), 0);
+    const std::optional<FieldValues::Values> values = FieldValues::gather(catalog(cards));
+    QVERIFY(values);
+    QCOMPARE((*values)[Field::Stamperia], expected);
+    QCOMPARE((*values)[Field::Nazione], QStringList{"Italia"});
 }
 
 void TestFieldValues::cardsOwnFieldsAreLeftOut()

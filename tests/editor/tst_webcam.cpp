@@ -280,14 +280,16 @@ void TestWebcam::catalogWindowImport()
     CameraOverride cameras;
     QImage standBy;
     bool cameraOffAfter = false;
+    bool frameShown = true;
+    // The window is closed whatever happens inside; what went wrong is
+    // checked once it is closed.
     whenModal<TfrmWebCam>([&](TfrmWebCam *window) {
         standBy = window->findChild<PhotoView *>("imgTarget")->photo().image();
         if (captureFirst) {
             QTest::mouseClick(window->findChild<QAbstractButton *>("btnAccendi"), Qt::LeftButton);
             cameras.camera->push(frame(800, 600, 10));
-            const bool shown = QTest::qWaitFor(
+            frameShown = QTest::qWaitFor(
                 [window] { return window->findChild<PhotoView *>("imgCamera")->photo().size() == QSize(800, 600); });
-            QVERIFY(shown);
             QTest::mouseClick(window->findChild<QAbstractButton *>("btnCattura"), Qt::LeftButton);
         }
         QTest::mouseClick(window->findChild<QAbstractButton *>("btnImportaFoto"), Qt::LeftButton);
@@ -296,6 +298,7 @@ void TestWebcam::catalogWindowImport()
     f.click("btnWebcam");
 
     QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(frameShown);
     QVERIFY(cameraOffAfter);
     const QImage expected = captureFirst ? frame(800, 600, 10) : standBy;
     QCOMPARE(f.shownPicture(), expected);

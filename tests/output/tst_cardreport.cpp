@@ -9,6 +9,7 @@
 #include "output/PrintingSupport.h"
 #include "storage/Text.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -145,7 +146,9 @@ private slots:
     void printingLine_data();
     void printingLine();
     void printingTwiceGivesTheSamePage();
-    void fontsResolveAndEmbed();
+    void fontsResolveToTheirLookAlikes_data();
+    void fontsResolveToTheirLookAlikes();
+    void pdfCarriesItsFonts();
 };
 
 void TestCardReport::valuesStandInTheirBoxes_data()
@@ -377,21 +380,40 @@ void TestCardReport::printingTwiceGivesTheSamePage()
     QCOMPARE(second.pages().first().rects.size(), first.pages().first().rects.size());
 }
 
-// Arial and Verdana resolve to their metric-compatible families, and a PDF
-// file carries the fonts it uses.
-void TestCardReport::fontsResolveAndEmbed()
+// Where the families of the same measures are installed, Arial, Verdana
+// and Courier New resolve to them; which family the machine picks otherwise
+// is the machine's affair.
+void TestCardReport::fontsResolveToTheirLookAlikes_data()
 {
-    QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(QFontInfo(QFont(QStringLiteral("Verdana"))).family(), QStringLiteral("DejaVu Sans"));
-    QCOMPARE(QFontInfo(QFont(QStringLiteral("Courier New"))).family(), QStringLiteral("Liberation Mono"));
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("lookAlike");
+    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
+    QTest::newRow("Verdana") << "Verdana" << "DejaVu Sans";
+    QTest::newRow("Courier New") << "Courier New" << "Liberation Mono";
+}
 
+void TestCardReport::fontsResolveToTheirLookAlikes()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, lookAlike);
+    if (QFontDatabase::families().contains(asked))
+        QSKIP("the family itself is installed here");
+    if (!QFontDatabase::families().contains(lookAlike))
+        QSKIP("the family of the same measures is not installed here");
+    QCOMPARE(QFontInfo(QFont(asked)).family(), lookAlike);
+}
+
+// A PDF file carries the fonts it uses: the one Arial resolves to here.
+void TestCardReport::pdfCarriesItsFonts()
+{
     QTemporaryDir folder;
     Report report(CardReport::templatePath());
     CardReport::fill(report, sheetWith(QStringLiteral("Italia"), valueOf), CardPhoto(testPicture(50, 50, 0)), kPrintedAt);
     const QByteArray pdf = printToPdf(report, folder.filePath(QStringLiteral("scheda.pdf")));
     QVERIFY(pdf.startsWith("%PDF"));
     QCOMPARE(pdfPageCount(pdf), 1);
-    QVERIFY(pdf.contains("LiberationSans"));
+    const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    QVERIFY2(pdf.contains(arial.toLatin1().replace(' ', "")), qPrintable(arial));
     QVERIFY(pdf.contains("/FontFile2"));
 }
 

@@ -1,4 +1,5 @@
-// Long work shows a progress window with "Annulla": a cancelled export
+// Long work shows a progress window with "Annulla" (Esc too): a stopped
+// filling of the export grid closes the export window, a cancelled export
 // leaves no file behind and asks nothing more; a cancelled print prints
 // nothing further and reports no failure.
 
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 const QString kAskExport = QStringLiteral(
@@ -35,16 +38,40 @@ QList<TSchedaFrancobollo> manyCards(int count)
     return cards;
 }
 
-// Presses "Annulla" in the next progress window; tells what it showed.
-std::shared_ptr<QString> cancelNextProgress()
+// Presses "Annulla" in the next progress window as soon as it shows: the
+// work takes the click at its next step, however quick the work is. Tells
+// what the window showed.
+class CancelNextProgress : public QObject
 {
-    auto shown = std::make_shared<QString>();
-    whenModal<ProgressWindow>([shown](ProgressWindow *progress) {
-        *shown = progress->findChild<QLabel *>(QStringLiteral("lblOperazione"))->text();
-        QTest::mouseClick(progress->findChild<QAbstractButton *>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
-    });
-    return shown;
-}
+public:
+    // By "Annulla", or by Esc when `escape`.
+    explicit CancelNextProgress(bool escape = false)
+        : m_escape(escape)
+    {
+        qApp->installEventFilter(this);
+    }
+    QString shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<ProgressWindow *>(watched);
+        if (!progress || event->type() != QEvent::Show || !shown.isNull())
+            return false;
+        shown = progress->findChild<QLabel *>(QStringLiteral("lblOperazione"))->text();
+        QTimer::singleShot(0, progress, [progress, escape = m_escape] {
+            if (escape)
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                QTest::mouseClick(progress->findChild<QAbstractButton *>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
+        });
+        return false;
+    }
+
+private:
+    bool m_escape;
+};
+
 } // namespace
 
 class TestProgress : public QObject
@@ -54,9 +81,57 @@ class TestProgress : public QObject
 private slots:
     void init() { ProgressWindow::setImmediateForTesting(true); }
     void cleanup() { ProgressWindow::setImmediateForTesting(false); }
+    void fillingTheGrid_data();
+    void fillingTheGrid();
     void cancelledExportLeavesNoFile();
     void cancelledPrintPrintsNothingFurther();
 };
+
+void TestProgress::fillingTheGrid_data()
+{
+    QTest::addColumn<QString>("stop"); // how the user stops the filling
+    QTest::newRow("whole") << "";
+    QTest::newRow("Annulla") << "Annulla";
+    QTest::newRow("Esc") << "Esc";
+}
+
+// Stopped, the grid would export only some cards: the window closes with
+// its grid as it was before the filling, nothing was written, and the next
+// export window fills as before.
+void TestProgress::fillingTheGrid()
+{
+    QFETCH(QString, stop);
+    TempProgramFolder folder;
+    MessageRecorder messages;
+    const QString catalog = folder.file(QStringLiteral("Italia.fil"));
+    QVERIFY(writeCards(catalog, manyCards(3000)));
+    const QByteArray before = readBytes(catalog);
+    QWidget catalogWindow;
+    const auto gridOf = [](TfrmExpEuro_01 &window) {
+        return window.findChild<QTableView *>(QStringLiteral("grdRecords"))->model();
+    };
+
+    {
+        TfrmExpEuro_01 window(&catalogWindow, catalog);
+        std::optional<CancelNextProgress> cancel;
+        if (!stop.isEmpty())
+            cancel.emplace(stop == "Esc");
+        window.show();
+        if (cancel) {
+            QCOMPARE(cancel->shown, QStringLiteral("Lettura delle schede in corso..."));
+            QTRY_VERIFY(!window.isVisible());
+            QCOMPARE(gridOf(window)->rowCount(), 10);
+            QCOMPARE(gridOf(window)->index(0, 1).data().toString(), QString());
+        }
+    }
+    TfrmExpEuro_01 window(&catalogWindow, catalog);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(gridOf(window)->rowCount(), 3000);
+    QCOMPARE(gridOf(window)->index(2999, 1).data().toString(), QStringLiteral("Francobollo 3000"));
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(readBytes(catalog), before);
+}
 
 void TestProgress::cancelledExportLeavesNoFile()
 {
@@ -70,10 +145,10 @@ void TestProgress::cancelledExportLeavesNoFile()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    const auto shown = cancelNextProgress();
+    CancelNextProgress cancel;
     QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("cmdEsporta")), Qt::LeftButton);
 
-    QCOMPARE(*shown, QStringLiteral("Esportazione delle schede in corso..."));
+    QCOMPARE(cancel.shown, QStringLiteral("Esportazione delle schede in corso..."));
     QCOMPARE(messages.texts(), QStringList{kAskExport}); // no failure, no offer to open
     QVERIFY(!QFileInfo::exists(ExportSheet::filePath()));
     QCOMPARE(opened.opened, QList<QUrl>());
@@ -108,9 +183,9 @@ void TestProgress::cancelledPrintPrintsNothingFurther()
     QVERIFY(whole > 0);
 
     pdf = dir.filePath(QStringLiteral("annullato.pdf"));
-    const auto shown = cancelNextProgress();
+    CancelNextProgress cancel;
     QVERIFY(report.print(&opener, &failure));
-    QCOMPARE(*shown, QStringLiteral("Stampa in corso..."));
+    QCOMPARE(cancel.shown, QStringLiteral("Stampa in corso..."));
     QCOMPARE(failure, QString());
     QVERIFY(QFileInfo(pdf).size() < whole);
 }

@@ -5,6 +5,8 @@
 #include "Shots.h"
 #include "app/Startup.h"
 
+#include "desktop/Formats.h"
+#include "desktop/QtTranslation.h"
 #include "storage/CatalogFile.h"
 #include "storage/CatalogList.h"
 #include "storage/PhotoStore.h"
@@ -160,6 +162,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     QApplication app(argc, argv);
+    // Qt's own dialogs speak Italian, as in the program.
+    QtTranslation::install();
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
     const auto found = registry().find(args.value(0));

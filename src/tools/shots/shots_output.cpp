@@ -13,8 +13,10 @@
 #include "output/sheets/Sheets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -51,6 +53,29 @@ const bool previewPage = Shots::add("anteprima_pagina", [] {
                        [window] { window->findChild<QAbstractButton *>(QStringLiteral("btnStampa"))->click(); });
     return window;
 });
+
+// "Stampa" pressed: the desktop's print dialog, and the same with the
+// button whose text holds `press` pressed in it (its options).
+QWidget *printDialog(const QString &press = QString())
+{
+    auto *window = new TfrmStampaEuro_01(opener(), sampleSheet());
+    QTimer::singleShot(0, window,
+                       [window] { window->findChild<QAbstractButton *>(QStringLiteral("btnStampa"))->click(); });
+    if (!press.isEmpty()) {
+        QTimer::singleShot(300, window, [press] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                    if (button->text().contains(press))
+                        button->click();
+                }
+            }
+        });
+    }
+    return window;
+}
+
+const bool printDialogShot = Shots::add("dialogo_stampa", [] { return printDialog(); });
+const bool printOptionsShot = Shots::add("dialogo_stampa_opzioni", [] { return printDialog(QStringLiteral(">>")); });
 
 const bool exportGrid = Shots::add("esporta", [] { return new TfrmExpEuro_01(opener(), Shots::catalogPath()); });
 
