@@ -12,6 +12,10 @@ velbano_add_test(tst_attachments editor/tst_attachments.cpp editor/EditorSupport
     UNPRIVILEGED copyThatFailsKeepsWhatWasThere)
 velbano_add_test(tst_webcam editor/tst_webcam.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_picturereader editor/tst_picturereader.cpp editor/EditorSupport.cpp GUI)
+velbano_add_test(tst_picturerows editor/tst_picturerows.cpp editor/EditorSupport.cpp GUI)
+find_package(ZLIB REQUIRED) # the fixtures' PNG data
+target_include_directories(tst_picturerows PRIVATE ${ZLIB_INCLUDE_DIRS})
+target_link_libraries(tst_picturerows PRIVATE ${ZLIB_LIBRARIES})
 # The files of a program folder, byte for byte the same on Linux and Windows.
 velbano_add_test(tst_samefiles editor/tst_samefiles.cpp editor/EditorSupport.cpp GUI)
 velbano_add_test(tst_unsavedcard editor/tst_unsavedcard.cpp editor/EditorSupport.cpp GUI)

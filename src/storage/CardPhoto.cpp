@@ -94,7 +94,9 @@ bool CardPhoto::saveJpeg(const QString &path) const
     if (isNull())
         return false;
     QByteArray bytes = jpegBytes();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() && m_header.byRows)
+        bytes = PictureReader::jpegByRows(m_bytes, m_header);
+    else if (bytes.isEmpty())
         bytes = encoded(image(), "jpeg");
     return !bytes.isEmpty() && writeFile(path, bytes);
 }
@@ -108,6 +110,8 @@ CardPhoto::Copy CardPhoto::saveCopy(const QString &path) const
         return Copy::Failed;
     if (isJpegFormat(suffix))
         return saveJpeg(path) ? Copy::Written : Copy::Failed;
+    if (!m_bytes.isEmpty() && suffix == m_header.format)
+        return writeFile(path, m_bytes) ? Copy::Written : Copy::Failed;
     const QByteArray bytes = encoded(image(), suffix);
     return !bytes.isEmpty() && writeFile(path, bytes) ? Copy::Written : Copy::Failed;
 }
