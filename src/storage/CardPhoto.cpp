@@ -69,7 +69,9 @@ QImage CardPhoto::scaledToFit(const QSize &bound) const
             return m_image;
         return m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return PictureReader::decode(m_bytes, m_header, bound);
+    QImage image;
+    PictureReader::runWhileServing([&] { image = PictureReader::decode(m_bytes, m_header, bound); });
+    return image;
 }
 
 QByteArray CardPhoto::jpegBytes() const
@@ -94,10 +96,11 @@ bool CardPhoto::saveJpeg(const QString &path) const
     if (isNull())
         return false;
     QByteArray bytes = jpegBytes();
-    if (bytes.isEmpty() && m_header.byRows)
-        bytes = PictureReader::jpegByRows(m_bytes, m_header);
-    else if (bytes.isEmpty())
-        bytes = encoded(image(), "jpeg");
+    if (bytes.isEmpty()) {
+        PictureReader::runWhileServing([&] {
+            bytes = m_header.byRows ? PictureReader::jpegByRows(m_bytes, m_header) : encoded(image(), "jpeg");
+        });
+    }
     return !bytes.isEmpty() && writeFile(path, bytes);
 }
 
@@ -112,6 +115,7 @@ CardPhoto::Copy CardPhoto::saveCopy(const QString &path) const
         return saveJpeg(path) ? Copy::Written : Copy::Failed;
     if (!m_bytes.isEmpty() && suffix == m_header.format)
         return writeFile(path, m_bytes) ? Copy::Written : Copy::Failed;
-    const QByteArray bytes = encoded(image(), suffix);
+    QByteArray bytes;
+    PictureReader::runWhileServing([&] { bytes = encoded(image(), suffix); });
     return !bytes.isEmpty() && writeFile(path, bytes) ? Copy::Written : Copy::Failed;
 }

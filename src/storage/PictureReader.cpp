@@ -3,13 +3,18 @@
 #include "storage/PictureRows.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -250,4 +255,24 @@ QThreadPool &PictureReader::pool()
         return p;
     }();
     return *pool;
+}
+
+void PictureReader::runWhileServing(const std::function<void()> &work)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    // The promise's state outlives both sides, whichever lets go last.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    pool().start([&work, &loop, done] {
+        work();
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        done->set_value();
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    finished.wait();
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QThreadPool;
@@ -82,4 +83,11 @@ public:
 
     // The program's own decoding thread.
     static QThreadPool &pool();
+
+    // Runs `work` on the decoding thread. Called on the windows' thread, that
+    // thread meanwhile keeps painting and serving its timers (the user's
+    // keys and clicks wait until the work is done): decoding a large picture
+    // for the print or encoding it for storing never freezes a window.
+    // Elsewhere the work simply runs.
+    static void runWhileServing(const std::function<void()> &work);
 };

@@ -12,9 +12,9 @@
 #include "support/FileBytes.h"
 
 #include <QImageReader>
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 #include <QtTest>
 
@@ -160,6 +160,7 @@ private slots:
     void storedInStripsAsIfWhole_data();
     void storedInStripsAsIfWhole();
     void copyKeepsTheFileBytes();
+    void windowKeepsServingWhileStoring();
     void scanOfAnAlbumPage();
 };
 
@@ -313,6 +314,27 @@ void TestPictureRows::copyKeepsTheFileBytes()
         QCOMPARE(CardPhoto::fromFile(file)->saveCopy(copy), CardPhoto::Copy::Written);
         QCOMPARE(readBytes(copy), bytes);
     }
+}
+
+// Decoding for the print and encoding for storing run on the decoding
+// thread; the window's thread meanwhile serves its timers (and paints).
+void TestPictureRows::windowKeepsServingWhileStoring()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scan.png"));
+    QVERIFY(writeBytes(file, encodedAs(testPicture(2000, 2000, qRgb(20, 140, 190)), "PNG")));
+    const std::optional<CardPhoto> photo = CardPhoto::fromFile(file);
+    QVERIFY(photo);
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+    timer.start();
+    QVERIFY(photo->saveJpeg(dir.filePath(QStringLiteral("Italia_Foto_1.jpg"))));
+    QVERIFY(ticks > 0);
+    ticks = 0;
+    QCOMPARE(photo->scaledToFit(QSize(1000, 1000)).size(), QSize(1000, 1000));
+    QVERIFY(ticks > 0);
 }
 
 // 10,000 x 14,000 pixels, as a 1200-dpi scanner gives an A4 page: 560 MB
