@@ -95,13 +95,16 @@ bool CardPhoto::saveJpeg(const QString &path) const
 {
     if (isNull())
         return false;
-    QByteArray bytes = jpegBytes();
-    if (bytes.isEmpty()) {
-        PictureReader::runWhileServing([&] {
+    // Encoding a large picture, and writing a file the disk must hold before
+    // it takes the old one's place, take longer than a window may wait.
+    bool written = false;
+    PictureReader::runWhileServing([&] {
+        QByteArray bytes = jpegBytes();
+        if (bytes.isEmpty())
             bytes = m_header.byRows ? PictureReader::jpegByRows(m_bytes, m_header) : encoded(image(), "jpeg");
-        });
-    }
-    return !bytes.isEmpty() && writeFile(path, bytes);
+        written = !bytes.isEmpty() && writeFile(path, bytes);
+    });
+    return written;
 }
 
 CardPhoto::Copy CardPhoto::saveCopy(const QString &path) const
@@ -111,11 +114,16 @@ CardPhoto::Copy CardPhoto::saveCopy(const QString &path) const
         return Copy::NoSuchFormat;
     if (isNull())
         return Copy::Failed;
-    if (isJpegFormat(suffix))
-        return saveJpeg(path) ? Copy::Written : Copy::Failed;
-    if (!m_bytes.isEmpty() && suffix == m_header.format)
-        return writeFile(path, m_bytes) ? Copy::Written : Copy::Failed;
-    QByteArray bytes;
-    PictureReader::runWhileServing([&] { bytes = encoded(image(), suffix); });
-    return !bytes.isEmpty() && writeFile(path, bytes) ? Copy::Written : Copy::Failed;
+    bool written = false;
+    PictureReader::runWhileServing([&] {
+        if (isJpegFormat(suffix)) {
+            written = saveJpeg(path);
+        } else if (!m_bytes.isEmpty() && suffix == m_header.format) {
+            written = writeFile(path, m_bytes);
+        } else {
+            const QByteArray bytes = encoded(image(), suffix);
+            written = !bytes.isEmpty() && writeFile(path, bytes);
+        }
+    });
+    return written ? Copy::Written : Copy::Failed;
 }

@@ -339,9 +339,13 @@ void TestPictureRows::windowKeepsServingWhileStoring()
 
 // 10,000 x 14,000 pixels, as a 1200-dpi scanner gives an A4 page: 560 MB
 // decoded whole, more than the budget. Shown, printed and stored by rows,
-// its full size kept.
+// its full size kept. Some 3 seconds of work when optimised; a build for
+// debugging takes several times longer, and leaves it to the benchmark.
 void TestPictureRows::scanOfAnAlbumPage()
 {
+#ifndef QT_NO_DEBUG
+    QSKIP("a 140-megapixel picture: run in an optimised build");
+#endif
     const int width = 10000;
     const int height = 14000;
     const QRect stamp(2000, 3000, 3000, 4000); // red on cream
