@@ -43,8 +43,8 @@
 // after navigation, the zoom window, a slide-show step, the card print (to
 // PDF) and storing it with the card. P is the peak memory those paths add
 // (within the picture reader's 512 MB budget), B the longest the window's
-// thread was busy while the photo was shown, zoomed and stepped to (a timer
-// on that thread measures it; at most 100 ms is the target).
+// thread was busy while the photo was shown, zoomed, stepped to, printed and
+// stored (a timer on that thread measures it; at most 100 ms is the target).
 
 #include "ProcessMemory.h"
 #include "editor/FieldValues.h"
@@ -561,10 +561,14 @@ int pictureChild(int argc, char **argv)
     zoom.show();
     TfrmSlideshow_Euro_01 show(nullptr, catalog, QStringLiteral("Bench"));
     show.show();
-    waitFor([] { return false; }); // nothing: lets the windows settle for a moment
+    QElapsedTimer settling; // lets the windows settle for a moment
+    settling.start();
+    waitFor([&] { return settling.elapsed() >= 300; });
     const qint64 before = residentKb("VmRSS:");
 
     double busy = 0;
+    double printMs = 0;
+    double storeMs = 0;
     CardPhoto photo;
     QSize shown;
     {
@@ -583,20 +587,25 @@ int pictureChild(int argc, char **argv)
         waitFor([&] { return !zoom.isDecoding(); });
         show.findChild<QAbstractButton *>(QStringLiteral("cmdAvanti"))->click();
         waitFor([&] { return !show.isLoadingPhoto(); });
+        // The print and the store run inside the user's command, as they
+        // always do: their long work waits on the decoding thread.
+        bool printed = false;
+        QTimer::singleShot(0, [&] {
+            printMs = elapsedMs([&] {
+                Report report(CardReport::templatePath());
+                CardReport::fill(report, CardSheet(), photo, QDateTime::currentDateTime());
+                QPrinter printer(QPrinter::HighResolution);
+                report.setUpPrinter(printer);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(folder + QStringLiteral("/scheda.pdf"));
+                report.paint(&printer);
+            });
+            storeMs = elapsedMs([&] { photo.saveJpeg(PhotoStore::filePath(u"Bench", u"2")); });
+            printed = true;
+        });
+        waitFor([&] { return printed; });
         busy = meter.longest();
     }
-
-    // The print and the store run inside the user's command, as they always do.
-    const double printMs = elapsedMs([&] {
-        Report report(CardReport::templatePath());
-        CardReport::fill(report, CardSheet(), photo, QDateTime::currentDateTime());
-        QPrinter printer(QPrinter::HighResolution);
-        report.setUpPrinter(printer);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(folder + QStringLiteral("/scheda.pdf"));
-        report.paint(&printer);
-    });
-    const double storeMs = elapsedMs([&] { photo.saveJpeg(PhotoStore::filePath(u"Bench", u"2")); });
     const double peak = double(residentKb("VmHWM:") - before) / 1024.0;
     std::printf("%.1f %.1f %.1f %.1f %d %d\n", peak, busy, printMs, storeMs, shown.width(), shown.height());
     return 0;

@@ -12,6 +12,10 @@ velbano_add_test(tst_attachments editor/tst_attachments.cpp GUI
     UNPRIVILEGED copyThatFailsKeepsWhatWasThere writeProtectedFolderIsWrittenInPlace)
 velbano_add_test(tst_webcam editor/tst_webcam.cpp GUI)
 velbano_add_test(tst_picturereader editor/tst_picturereader.cpp GUI)
+velbano_add_test(tst_picturerows editor/tst_picturerows.cpp GUI)
+find_package(ZLIB REQUIRED) # the fixtures' PNG data
+target_include_directories(tst_picturerows PRIVATE ${ZLIB_INCLUDE_DIRS})
+target_link_libraries(tst_picturerows PRIVATE ${ZLIB_LIBRARIES})
 # The files of a program folder, byte for byte the same on Linux and Windows.
 velbano_add_test(tst_samefiles editor/tst_samefiles.cpp GUI)
 velbano_add_test(tst_unsavedcard editor/tst_unsavedcard.cpp GUI)

@@ -69,7 +69,9 @@ QImage CardPhoto::scaledToFit(const QSize &bound) const
             return m_image;
         return m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return PictureReader::decode(m_bytes, m_header, bound);
+    QImage image;
+    PictureReader::runWhileServing([&] { image = PictureReader::decode(m_bytes, m_header, bound); });
+    return image;
 }
 
 QByteArray CardPhoto::jpegBytes() const
@@ -93,10 +95,16 @@ bool CardPhoto::saveJpeg(const QString &path) const
 {
     if (isNull())
         return false;
-    QByteArray bytes = jpegBytes();
-    if (bytes.isEmpty())
-        bytes = encoded(image(), "jpeg");
-    return !bytes.isEmpty() && writeFile(path, bytes);
+    // Encoding a large picture, and writing a file the disk must hold before
+    // it takes the old one's place, take longer than a window may wait.
+    bool written = false;
+    PictureReader::runWhileServing([&] {
+        QByteArray bytes = jpegBytes();
+        if (bytes.isEmpty())
+            bytes = m_header.byRows ? PictureReader::jpegByRows(m_bytes, m_header) : encoded(image(), "jpeg");
+        written = !bytes.isEmpty() && writeFile(path, bytes);
+    });
+    return written;
 }
 
 CardPhoto::Copy CardPhoto::saveCopy(const QString &path) const
@@ -106,8 +114,16 @@ CardPhoto::Copy CardPhoto::saveCopy(const QString &path) const
         return Copy::NoSuchFormat;
     if (isNull())
         return Copy::Failed;
-    if (isJpegFormat(suffix))
-        return saveJpeg(path) ? Copy::Written : Copy::Failed;
-    const QByteArray bytes = encoded(image(), suffix);
-    return !bytes.isEmpty() && writeFile(path, bytes) ? Copy::Written : Copy::Failed;
+    bool written = false;
+    PictureReader::runWhileServing([&] {
+        if (isJpegFormat(suffix)) {
+            written = saveJpeg(path);
+        } else if (!m_bytes.isEmpty() && suffix == m_header.format) {
+            written = writeFile(path, m_bytes);
+        } else {
+            const QByteArray bytes = encoded(image(), suffix);
+            written = !bytes.isEmpty() && writeFile(path, bytes);
+        }
+    });
+    return written ? Copy::Written : Copy::Failed;
 }

@@ -14,7 +14,8 @@
 // shown in a 308-pixel square is decoded at about that size. When the bytes
 // are a JPEG, storing the picture writes them as they are instead of encoding
 // it once more (JPEG loses a little on every encoding). Any other picture is
-// encoded as JPEG when it is stored. Files are read through PictureReader:
+// encoded as JPEG when it is stored, a strip of rows at a time when it is
+// read by rows (a scan too large to decode whole keeps its full size). Files are read through PictureReader:
 // pictures are decoded within its budget and turned as the camera was held.
 class CardPhoto
 {
@@ -47,7 +48,8 @@ public:
     bool saveJpeg(const QString &path) const;
 
     // A copy under a name of the user's choice, in the format its extension
-    // names (a JPEG read from a file is written unchanged as ".jpg"/".jpeg").
+    // names (a file's bytes are written unchanged under their own format's
+    // extension: a JPEG as ".jpg"/".jpeg", a PNG as ".png", a BMP as ".bmp").
     enum class Copy { Written, NoSuchFormat, Failed };
     Copy saveCopy(const QString &path) const;
 

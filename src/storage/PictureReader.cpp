@@ -1,13 +1,20 @@
 #include "storage/PictureReader.h"
 
+#include "storage/PictureRows.h"
+
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -115,13 +122,15 @@ std::optional<QByteArray> PictureReader::readFile(const QString &path, const QSt
     }
     // isFile() is true for regular files only (links followed): a FIFO would
     // block the open for ever, a device would never end.
-    if (!info.isFile() || info.size() > kMaxFileBytes)
+    const qint64 cap = std::max(kMaxFileBytes, kMaxRowsFileBytes);
+    if (!info.isFile() || info.size() > cap)
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const qint64 size = file.size();
-    if (size > kMaxFileBytes)
+    const QByteArray format = formatOf(file.peek(8));
+    if (size > (format == "png" || format == "bmp" ? kMaxRowsFileBytes : kMaxFileBytes))
         return std::nullopt;
     QByteArray bytes(size, Qt::Uninitialized);
     if (file.read(bytes.data(), size) != size)
@@ -147,14 +156,27 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, header.format);
     reader.setAutoDetectImageFormat(false);
-    header.stored = reader.size();
-    if (header.stored.isEmpty())
-        return std::nullopt;
     header.transformation = reader.transformation();
+    const std::unique_ptr<PictureRows> rows = header.transformation == QImageIOHandler::TransformationNone
+        ? PictureRows::open(bytes)
+        : nullptr;
+    if (rows) {
+        header.stored = rows->size();
+        if (qint64(header.stored.width()) * header.stored.height() > kMaxRowsPixels)
+            return std::nullopt;
+        header.byRows = true;
+        header.rowsBytes = rows->workingBytes();
+        header.pixelBytes = 4;
+    } else {
+        header.stored = reader.size();
+        if (header.stored.isEmpty())
+            return std::nullopt;
+        const QImage::Format format = reader.imageFormat();
+        header.pixelBytes
+            = format == QImage::Format_Invalid ? 8 : std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+    }
     header.shown = header.transformation & QImageIOHandler::TransformationRotate90 ? header.stored.transposed()
                                                                                     : header.stored;
-    const QImage::Format format = reader.imageFormat();
-    header.pixelBytes = format == QImage::Format_Invalid ? 8 : std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
     if (decodingCost(header, QSize(1, 1)) > kBudgetBytes)
         return std::nullopt;
     return header;
@@ -166,6 +188,8 @@ qint64 PictureReader::decodingCost(const Header &header, const QSize &bound)
     if (target.width() > bound.width() || target.height() > bound.height())
         target.scale(bound, Qt::KeepAspectRatio);
     const qint64 targetBytes = qint64(std::max(1, target.width())) * std::max(1, target.height()) * 4;
+    if (header.byRows)
+        return header.rowsBytes + PictureRows::shrinkingBytes(header.stored, target) + targetBytes;
     // Oriented pictures are turned once more after decoding.
     const qint64 turned = header.transformation == QImageIOHandler::TransformationNone ? 0 : targetBytes;
     qint64 first = qint64(header.stored.width()) * header.stored.height() * header.pixelBytes;
@@ -193,6 +217,10 @@ QImage PictureReader::decode(const QByteArray &bytes, const Header &header, cons
         target.scale(bound, Qt::KeepAspectRatio);
     target = target.expandedTo(QSize(1, 1));
     // The reader scales before it turns the picture.
+    if (header.byRows) {
+        const std::unique_ptr<PictureRows> rows = PictureRows::open(bytes);
+        return rows ? rows->shrunk(target) : QImage();
+    }
     const QSize storedTarget
         = header.transformation & QImageIOHandler::TransformationRotate90 ? target.transposed() : target;
 
@@ -210,6 +238,14 @@ QImage PictureReader::decode(const QByteArray &bytes, const Header &header, cons
     return image;
 }
 
+QByteArray PictureReader::jpegByRows(const QByteArray &bytes, const Header &header)
+{
+    if (!header.byRows)
+        return QByteArray();
+    const std::unique_ptr<PictureRows> rows = PictureRows::open(bytes);
+    return rows ? rows->jpeg() : QByteArray();
+}
+
 QThreadPool &PictureReader::pool()
 {
     static QThreadPool *pool = [] {
@@ -219,4 +255,24 @@ QThreadPool &PictureReader::pool()
         return p;
     }();
     return *pool;
+}
+
+void PictureReader::runWhileServing(const std::function<void()> &work)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    // The promise's state outlives both sides, whichever lets go last.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    pool().start([&work, &loop, done] {
+        work();
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        done->set_value();
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    finished.wait();
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QThreadPool;
@@ -14,7 +15,8 @@ class QThreadPool;
 // printed or stored.
 //
 // - Only regular files are read (never a FIFO, a device or a socket, which
-//   could block or never end), and none larger than kMaxFileBytes.
+//   could block or never end), and none larger than kMaxFileBytes (a JPEG)
+//   or kMaxRowsFileBytes (a PNG or BMP).
 // - Only JPEG, PNG and BMP, told by their first bytes whatever the file's
 //   name: no format that can pull in other files (SVG) or run a script.
 // - The header is read first. A picture whose decoding would take more than
@@ -22,18 +24,28 @@ class QThreadPool;
 //   the whole picture's coefficients) is refused before any pixel is read:
 //   a 1.5 KB file claiming 20,000 x 20,000 pixels costs nothing.
 // - Pixels are decoded at the size they are shown or printed, with the
-//   camera's orientation (EXIF) applied.
+//   camera's orientation (EXIF) applied. PNGs and BMPs are read a row at a
+//   time where they can be (PictureRows), averaged down as they come: a
+//   scan far larger than the budget once whole is shown, printed and stored.
 //
 // Decoding runs on the program's own pool of one thread (pool()), never on
 // Qt's global pool, which Qt's own painting waits on.
 class PictureReader
 {
 public:
-    // 512 MB: a 100-megapixel PNG or BMP (400 MB at 4 bytes a pixel) decodes
-    // whole for storing, and no picture can take more than that at once.
+    // 512 MB: the largest JPEG a camera makes decodes whole when it must, a
+    // 24-megapixel progressive one with all its coefficients, and the file
+    // of a 100-megapixel BMP is held with room to spare. No picture can take
+    // more than that at once.
     static constexpr qint64 kBudgetBytes = qint64(512) << 20;
     // A camera's JPEG stays far below this; a larger file is not a photo.
     static constexpr qint64 kMaxFileBytes = qint64(256) << 20;
+    // A PNG or BMP read by rows: 100 megapixels of 24 bits (300 MB) fit.
+    static constexpr qint64 kMaxRowsFileBytes = qint64(300) << 20;
+    // Pictures read by rows take the time of all their pixels even when the
+    // few rows held are small: beyond an A4 page scanned at 1200 dpi (140
+    // megapixels) with room, a header claiming more is refused.
+    static constexpr qint64 kMaxRowsPixels = 200'000'000;
 
     struct Header
     {
@@ -44,10 +56,12 @@ public:
         qint64 pixelBytes = 0; // bytes a pixel takes once decoded
         qint64 coefficientBytes = 0; // a JPEG read in several scans keeps all its coefficients
         bool decodesScaled = false; // JPEG: decoded straight at 1/2, 1/4 or 1/8
+        bool byRows = false; // PNG or BMP read a row at a time (PictureRows)
+        qint64 rowsBytes = 0; // what reading by rows holds
     };
 
     // The file's bytes; nothing when it is not a regular file, is larger
-    // than kMaxFileBytes or cannot be read. With `folder`, a link must lead
+    // than its format's cap or cannot be read. With `folder`, a link must lead
     // to a file inside that folder.
     static std::optional<QByteArray> readFile(const QString &path, const QString &folder = QString());
 
@@ -63,6 +77,17 @@ public:
     // The bytes decoding `header` at `bound` takes at most.
     static qint64 decodingCost(const Header &header, const QSize &bound);
 
+    // A picture read by rows as a JPEG at its full size, encoded a strip at a
+    // time; empty when it is not read by rows or does not decode.
+    static QByteArray jpegByRows(const QByteArray &bytes, const Header &header);
+
     // The program's own decoding thread.
     static QThreadPool &pool();
+
+    // Runs `work` on the decoding thread. Called on the windows' thread, that
+    // thread meanwhile keeps painting and serving its timers (the user's
+    // keys and clicks wait until the work is done): decoding a large picture
+    // for the print or encoding it for storing never freezes a window.
+    // Elsewhere the work simply runs.
+    static void runWhileServing(const std::function<void()> &work);
 };

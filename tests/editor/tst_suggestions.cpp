@@ -172,7 +172,9 @@ void TestSuggestions::aSaveBringsItsValues()
     f.setText("txtNazione", QStringLiteral("Slovenia"));
     QSignalSpy refreshed(f.suggestions, &FieldSuggestions::refreshed);
     f.click("cmdSalva");
-    QVERIFY(refreshed.wait(5000));
+    // Storing the photo lets the window serve its events: the values may
+    // already have come by the time the click returns.
+    QTRY_VERIFY_WITH_TIMEOUT(!refreshed.isEmpty(), 5000);
     QCOMPARE(f.suggestions->values(TSchedaFrancobollo::Nazione),
              (QStringList{"Svizzera", "San Marino", "Slovenia", "Spagna"}));
 }

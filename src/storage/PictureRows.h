@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <memory>
+
+// A PNG or BMP read one row at a time, top to bottom, so that a scan of an
+// album page (10,000 x 14,000 pixels, 560 MB once whole) is shown, printed
+// and stored holding a few rows at once. A PNG's rows are inflated as they
+// come and unfiltered against the row before; a BMP's are taken from the
+// bytes. Interlaced PNGs, compressed BMPs and BMPs with colour masks are not
+// read here (open() gives nothing): they are decoded whole, when that fits.
+class PictureRows
+{
+public:
+    virtual ~PictureRows() = default;
+
+    // The rows of the picture in `bytes`, which must outlive the reader.
+    // Only the header is read here. Nothing when the bytes are not a picture
+    // of a kind read by rows.
+    static std::unique_ptr<PictureRows> open(const QByteArray &bytes);
+
+    QSize size() const { return m_size; }
+    // True when some pixel may be less than opaque.
+    bool hasAlpha() const { return m_hasAlpha; }
+    // The bytes held while reading, besides the caller's row.
+    virtual qint64 workingBytes() const = 0;
+
+    // The next row: size().width() colours, not premultiplied. False when the
+    // data ends early or is damaged; the picture is then unusable.
+    virtual bool read(QRgb *row) = 0;
+
+    // The picture shrunk to `target` (no larger than size()), each pixel the
+    // average of the area it covers; the picture as it is at its own size.
+    // Null when a row cannot be read.
+    QImage shrunk(const QSize &target);
+
+    // The picture as a JPEG at Qt's usual quality, encoded a strip of rows at
+    // a time. Empty when a row cannot be read or the encoding fails.
+    QByteArray jpeg();
+
+    // What averaging down to `target` holds besides the reader and the picture.
+    static qint64 shrinkingBytes(const QSize &size, const QSize &target);
+
+protected:
+    QSize m_size;
+    bool m_hasAlpha = false;
+};
