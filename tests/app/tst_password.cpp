@@ -175,7 +175,7 @@ void TestPassword::largeConstantsWrapAt16Bits()
     QFETCH(Crypt::Constants, k);
     QFETCH(QString, plain);
     QFETCH(QString, hex);
-    QCOMPARE(Crypt::ScrambleToHex(plain, k), hex);
+    QCOMPARE(Crypt::scrambleToHex(plain, k), hex);
     QCOMPARE(Crypt::UnscrambleFromHex(hex, k).value(), plain);
 }
 
