@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPrinter>
+#include <QTableView>
 #include <QTest>
 
 #include <optional>
