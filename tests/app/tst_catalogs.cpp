@@ -200,7 +200,12 @@ private slots:
         QTest::newRow("drive colon") << "C:Italia" << "";
         // "<name>_Foto_9999999999.jpg" must fit 255 bytes: names of 235 bytes.
         QTest::newRow("first refused length") << QString(236, u'a') << kNameTooLong;
+#ifdef Q_OS_WIN
+        // Windows counts a name in UTF-16 units, an accented letter as one.
+        QTest::newRow("first refused, accented") << QString(236, u'\u00E8') << kNameTooLong;
+#else
         QTest::newRow("first refused, accented") << QString(118, u'\u00E8') << kNameTooLong;
+#endif
     }
 
     void createRefused()
