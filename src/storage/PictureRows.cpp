@@ -508,17 +508,22 @@ QImage PictureRows::shrunk(const QSize &target)
         return QImage();
     const int columns = target.width();
     std::vector<QRgb> row(static_cast<size_t>(width));
-    std::vector<int> column(static_cast<size_t>(width)); // the target column of each source column
+    std::vector<int> column; // the target column of each source column
     std::vector<int> across(size_t(columns), 0); // source columns a target column covers
-    for (int x = 0; x < width; ++x) {
-        column[size_t(x)] = int(qint64(x) * columns / width);
-        ++across[size_t(column[size_t(x)])];
-    }
     std::vector<quint64> sums(size_t(columns) * 4, 0);
     int down = 0; // source rows summed into the target row
     for (int y = 0; y < height; ++y) {
         if (!read(row.data()))
             return QImage();
+        // Mapped once the first row is there: a file whose data ends early
+        // costs nothing more, however wide its header says it is.
+        if (column.empty()) {
+            column.resize(size_t(width));
+            for (int x = 0; x < width; ++x) {
+                column[size_t(x)] = int(qint64(x) * columns / width);
+                ++across[size_t(column[size_t(x)])];
+            }
+        }
         if (m_hasAlpha) {
             for (int x = 0; x < width; ++x) {
                 const QRgb p = row[size_t(x)];
