@@ -9,6 +9,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowKeys)
+VELBANO_TEST_MAIN(TestWindowKeys)
 #include "tst_windowkeys.moc"

@@ -9,6 +9,7 @@
 #include "storage/CardPhoto.h"
 #include "storage/PictureReader.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -321,5 +322,5 @@ void TestPictureReader::decodeOfAPhotoLeftBehindIsDropped()
     QVERIFY(qGreen(shown.pixel(154, 115)) > 150 && qRed(shown.pixel(154, 115)) < 60);
 }
 
-QTEST_MAIN(TestPictureReader)
+VELBANO_TEST_MAIN(TestPictureReader)
 #include "tst_picturereader.moc"

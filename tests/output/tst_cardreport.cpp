@@ -8,6 +8,7 @@
 #include "output/Report.h"
 #include "output/PrintingSupport.h"
 #include "storage/Text.h"
+#include "support/TestMain.h"
 
 #include <QFontInfo>
 #include <QPrinter>
@@ -395,5 +396,5 @@ void TestCardReport::fontsResolveAndEmbed()
     QVERIFY(pdf.contains("/FontFile2"));
 }
 
-QTEST_MAIN(TestCardReport)
+VELBANO_TEST_MAIN(TestCardReport)
 #include "tst_cardreport.moc"
