@@ -2,7 +2,7 @@
 
 namespace {
 
-Clock::Handler &handler()
+Clock::Handler &clockHandler()
 {
     static Clock::Handler h;
     return h;
@@ -12,10 +12,10 @@ Clock::Handler &handler()
 
 QDateTime Clock::now()
 {
-    return handler() ? handler()() : QDateTime::currentDateTime();
+    return clockHandler() ? clockHandler()() : QDateTime::currentDateTime();
 }
 
 void Clock::setHandler(Handler h)
 {
-    handler() = std::move(h);
+    clockHandler() = std::move(h);
 }

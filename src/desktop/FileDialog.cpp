@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 namespace {
-FileDialog::Handler &handler()
+FileDialog::Handler &fileDialogHandler()
 {
     static FileDialog::Handler h;
     return h;
@@ -27,8 +27,8 @@ QString replaceQuestion(const QString &path)
 QString askSaveName(QWidget *parent, const QString &caption, const QString &filter, const QString &start,
                     const QString &suffix)
 {
-    if (handler())
-        return handler()(FileDialog::Save, caption, filter);
+    if (fileDialogHandler())
+        return fileDialogHandler()(FileDialog::Save, caption, filter);
     QFileDialog dialog(parent, caption, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -45,22 +45,22 @@ QString askSaveName(QWidget *parent, const QString &caption, const QString &filt
 
 void FileDialog::setHandler(Handler h)
 {
-    handler() = std::move(h);
+    fileDialogHandler() = std::move(h);
 }
 
 QString FileDialog::getOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
                                     const QString &filter)
 {
-    if (handler())
-        return handler()(Open, caption, filter);
+    if (fileDialogHandler())
+        return fileDialogHandler()(Open, caption, filter);
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                     const QString &filter)
 {
-    if (handler())
-        return handler()(Save, caption, filter);
+    if (fileDialogHandler())
+        return fileDialogHandler()(Save, caption, filter);
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 namespace {
-MessageBox::Handler &handler()
+MessageBox::Handler &messageBoxHandler()
 {
     static MessageBox::Handler h;
     return h;
@@ -89,7 +89,7 @@ MessageBox::Answer exec(QWidget *parent, const MessageBox::Request &request)
 
 void MessageBox::setHandler(Handler h)
 {
-    handler() = std::move(h);
+    messageBoxHandler() = std::move(h);
 }
 
 MessageBox::Request MessageBox::describe(Kind kind, const QString &text)
@@ -115,8 +115,8 @@ MessageBox::Request MessageBox::describe(Kind kind, const QString &text)
 MessageBox::Answer MessageBox::show(QWidget *parent, Kind kind, const QString &text)
 {
     const Request request = describe(kind, text);
-    if (handler())
-        return handler()(request);
+    if (messageBoxHandler())
+        return messageBoxHandler()(request);
     return exec(parent, request);
 }
 

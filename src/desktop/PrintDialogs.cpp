@@ -13,7 +13,7 @@
 
 namespace {
 
-PrintDialogs::Handler &handler()
+PrintDialogs::Handler &printDialogsHandler()
 {
     static PrintDialogs::Handler h;
     return h;
@@ -107,8 +107,8 @@ void keepOwnLook(QDialog &dialog)
 
 bool PrintDialogs::print(QWidget *parent, QPrinter &printer, const Paint &paint)
 {
-    if (handler())
-        return handler()(Print, printer, paint);
+    if (printDialogsHandler())
+        return printDialogsHandler()(Print, printer, paint);
     QPrintDialog dialog(&printer, parent);
     keepOwnLook(dialog);
     if (dialog.exec() != QDialog::Accepted)
@@ -119,8 +119,8 @@ bool PrintDialogs::print(QWidget *parent, QPrinter &printer, const Paint &paint)
 
 void PrintDialogs::preview(QWidget *parent, QPrinter &printer, const Paint &paint)
 {
-    if (handler()) {
-        handler()(Preview, printer, paint);
+    if (printDialogsHandler()) {
+        printDialogsHandler()(Preview, printer, paint);
         return;
     }
     QPrintPreviewDialog dialog(&printer, parent);
@@ -139,5 +139,5 @@ void PrintDialogs::preview(QWidget *parent, QPrinter &printer, const Paint &pain
 
 void PrintDialogs::setHandler(Handler h)
 {
-    handler() = std::move(h);
+    printDialogsHandler() = std::move(h);
 }

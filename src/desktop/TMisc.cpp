@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 
 namespace {
-TMisc::Handler &handler()
+TMisc::Handler &shellHandler()
 {
     static TMisc::Handler h;
     return h;
@@ -37,14 +37,14 @@ QUrl TMisc::addressOf(const QString &sCommand)
 
 void TMisc::setHandler(Handler h)
 {
-    handler() = std::move(h);
+    shellHandler() = std::move(h);
 }
 
 void TMisc::Open(const QString &sCommand)
 {
     const QUrl address = addressOf(sCommand);
-    if (handler()) {
-        handler()(address);
+    if (shellHandler()) {
+        shellHandler()(address);
         return;
     }
     QDesktopServices::openUrl(address);

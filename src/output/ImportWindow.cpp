@@ -26,7 +26,7 @@ using F = TSchedaFrancobollo;
 
 constexpr int kPreviewRows = 5;
 constexpr int kListedProblems = 500;
-constexpr int kRowHeight = 21;
+constexpr int kPreviewRowHeight = 21;
 
 const QString kNoFile = QStringLiteral("Attenzione: scegliere prima il file da cui importare le schede.");
 const QString kNoMapping
@@ -58,7 +58,7 @@ void setUpTable(QTableWidget *table)
     QHeaderView *rows = table->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(kRowHeight + 4);
+    rows->setDefaultSectionSize(kPreviewRowHeight + 4);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->setAlternatingRowColors(true);
     table->setWordWrap(false);

@@ -7,6 +7,7 @@
 #include "storage/ProgramFolder.h"
 #include "support/FileAccess.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -548,5 +549,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCatalogs)
+VELBANO_TEST_MAIN(TestCatalogs)
 #include "tst_catalogs.moc"

@@ -9,6 +9,7 @@
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEnterKeys)
+VELBANO_TEST_MAIN(TestEnterKeys)
 #include "tst_enterkeys.moc"

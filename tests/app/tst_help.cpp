@@ -12,6 +12,7 @@
 #include "app/TfrmSplash.h"
 #include "desktop/TMisc.h"
 #include "output/TfrmExpEuro_01.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -281,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelp)
+VELBANO_TEST_MAIN(TestHelp)
 #include "tst_help.moc"

@@ -3,6 +3,7 @@
 
 #include "VelbanoConfig.h"
 #include "app/HelpTopics.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHelpTopics)
+VELBANO_TEST_GUILESS_MAIN(TestHelpTopics)
 #include "tst_helptopics.moc"

@@ -5,6 +5,7 @@
 
 #include "VelbanoConfig.h"
 #include "desktop/TMisc.h"
+#include "support/TestMain.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
@@ -153,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLauncher)
+VELBANO_TEST_MAIN(TestLauncher)
 #include "tst_launcher.moc"

@@ -2,6 +2,7 @@
 // shows the link pressed, only the left one opens it.
 
 #include "app/LinkPair.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QTest>
@@ -49,5 +50,5 @@ void TestLinkPair::onlyTheLeftButtonOpens()
     QCOMPARE(actions, opened);
 }
 
-QTEST_MAIN(TestLinkPair)
+VELBANO_TEST_MAIN(TestLinkPair)
 #include "tst_linkpair.moc"

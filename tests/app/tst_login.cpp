@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "support/SmallDisk.h"
+#include "support/TestMain.h"
 
 #include <QAccessible>
 #include <QFrame>
@@ -549,5 +550,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+VELBANO_TEST_MAIN(TestLogin)
 #include "tst_login.moc"

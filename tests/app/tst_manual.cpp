@@ -4,6 +4,7 @@
 
 #include "app/HelpTopics.h"
 #include "desktop/CameraBackend.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QLibrary>
@@ -89,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestManual)
+VELBANO_TEST_GUILESS_MAIN(TestManual)
 #include "tst_manual.moc"

@@ -3,6 +3,7 @@
 #include "app/PasswordStore.h"
 #include "storage/ProgramFolder.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -352,5 +353,5 @@ void TestPassword::utf16CutShortStaysAligned()
     QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("ESTATE"));
 }
 
-QTEST_GUILESS_MAIN(TestPassword)
+VELBANO_TEST_GUILESS_MAIN(TestPassword)
 #include "tst_password.moc"

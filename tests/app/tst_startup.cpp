@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 
 #include "desktop/Prerendered.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -178,5 +179,5 @@ private:
     std::unique_ptr<ShellFixture> fx;
 };
 
-QTEST_MAIN(TestStartup)
+VELBANO_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

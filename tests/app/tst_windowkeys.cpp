@@ -10,6 +10,7 @@
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "output/TfrmExpEuro_01.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowKeys)
+VELBANO_TEST_MAIN(TestWindowKeys)
 #include "tst_windowkeys.moc"

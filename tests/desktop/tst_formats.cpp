@@ -3,6 +3,7 @@
 // times as hh:mm:ss, with Italian names for the rest.
 
 #include "desktop/Formats.h"
+#include "support/TestMain.h"
 
 #include <QDate>
 #include <QLocale>
@@ -86,5 +87,5 @@ void TestFormats::applyingAgainChangesNothing()
     QCOMPARE(QLocale().toString(1000), QStringLiteral("1000"));
 }
 
-QTEST_GUILESS_MAIN(TestFormats)
+VELBANO_TEST_GUILESS_MAIN(TestFormats)
 #include "tst_formats.moc"

@@ -2,6 +2,7 @@
 // translation: the standard buttons, the file dialog and the print dialog.
 
 #include "desktop/QtTranslation.h"
+#include "support/TestMain.h"
 #include "support/TestSupport.h"
 
 #include <QDialogButtonBox>
@@ -124,5 +125,5 @@ void TestQtTranslation::programFolderCopyComesFirst()
     QCOMPARE(QtTranslation::file(), shipped);
 }
 
-QTEST_MAIN(TestQtTranslation)
+VELBANO_TEST_MAIN(TestQtTranslation)
 #include "tst_qttranslation.moc"

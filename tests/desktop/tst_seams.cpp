@@ -3,6 +3,7 @@
 
 #include "desktop/MessageBox.h"
 #include "desktop/TMisc.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <QUrl>
@@ -103,5 +104,5 @@ void TestSeams::boxOfKind()
     QVERIFY(answers.contains(escape));
 }
 
-QTEST_GUILESS_MAIN(TestSeams)
+VELBANO_TEST_GUILESS_MAIN(TestSeams)
 #include "tst_seams.moc"

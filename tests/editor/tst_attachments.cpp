@@ -6,6 +6,7 @@
 #include "storage/ProgramFolder.h"
 #include "support/FileAccess.h"
 #include "support/SmallDisk.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -411,5 +412,5 @@ void TestAttachments::catalogWindowRoundTrip()
     QCOMPARE(f.catalogBytes(), cardBytes(expected));
 }
 
-QTEST_MAIN(TestAttachments)
+VELBANO_TEST_MAIN(TestAttachments)
 #include "tst_attachments.moc"

@@ -13,6 +13,7 @@
 #include "output/TfrmStampaEuro_01.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -195,5 +196,5 @@ void TestCardKeys::escapeClosesLikeTheWindowsOwnClose()
     QCOMPARE(f.messages.texts(), QStringList());
 }
 
-QTEST_MAIN(TestCardKeys)
+VELBANO_TEST_MAIN(TestCardKeys)
 #include "tst_cardkeys.moc"

@@ -4,6 +4,7 @@
 #include "support/FileBytes.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -286,5 +287,5 @@ void TestCardNavigation::photoFolderBlockedByFile()
     ProgramFolder::setForTesting(QString());
 }
 
-QTEST_GUILESS_MAIN(TestCardNavigation)
+VELBANO_TEST_GUILESS_MAIN(TestCardNavigation)
 #include "tst_cardnavigation.moc"

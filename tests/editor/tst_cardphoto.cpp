@@ -4,6 +4,7 @@
 #include "storage/PhotoStore.h"
 #include "support/FileAccess.h"
 #include "support/SmallDisk.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -272,5 +273,5 @@ void TestCardPhoto::undecodableChoiceKeepsPicture()
     QCOMPARE(f.shownPicture(), picture);
 }
 
-QTEST_MAIN(TestCardPhoto)
+VELBANO_TEST_MAIN(TestCardPhoto)
 #include "tst_cardphoto.moc"

@@ -3,6 +3,7 @@
 #include "app/FlowWindows.h"
 #include "app/TfrmAvvio.h"
 #include "editor/PhotoView.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -536,5 +537,5 @@ void TestCatalogWindow::pastedLineBreaksBecomeBlanks()
     QCOMPARE(f.text(field.toLatin1().constData()), QStringLiteral("riga uno  riga due fine "));
 }
 
-QTEST_MAIN(TestCatalogWindow)
+VELBANO_TEST_MAIN(TestCatalogWindow)
 #include "tst_catalogwindow.moc"

@@ -2,6 +2,7 @@
 #include "support/FileAccess.h"
 
 #include "storage/PhotoStore.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -309,5 +310,5 @@ void TestEditorNavigation::navigationLeavesFocusAndHint()
     QCOMPARE(f.label("panInfo"), QStringLiteral("Visualizza l'ultima scheda in archivio."));
 }
 
-QTEST_MAIN(TestEditorNavigation)
+VELBANO_TEST_MAIN(TestEditorNavigation)
 #include "tst_editor_navigation.moc"

@@ -5,6 +5,7 @@
 #include "storage/CardPhoto.h"
 #include "storage/PhotoStore.h"
 #include "support/SmallDisk.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -392,5 +393,5 @@ void TestEditorPhoto::zoom()
     QCOMPARE(f.shownPicture(), before);
 }
 
-QTEST_MAIN(TestEditorPhoto)
+VELBANO_TEST_MAIN(TestEditorPhoto)
 #include "tst_editor_photo.moc"

@@ -4,6 +4,7 @@
 #include "storage/PhotoStore.h"
 #include "support/FileAccess.h"
 #include "support/SmallDisk.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,6 +281,8 @@ void TestEditorSaving::fullDisk()
     if (device) {
         if (!QFileInfo::exists(QStringLiteral("/dev/full")))
             QSKIP("no /dev/full here");
+        // A character device has no positions to go to: Qt says so.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(R"(^QIODevice::seek \(QFile, "/dev/full"\): )")));
         f.window.setCatalog(QStringLiteral("/dev/full"), QStringLiteral("Italia"));
     } else {
         VELBANO_SKIP_UNLESS_SMALL_DISK(disk, f.folder.path());
@@ -437,5 +440,5 @@ void TestEditorSaving::duplicateAndSave()
     QCOMPARE(QImage(f.photoPath(3)).size(), QSize(40, 30));
 }
 
-QTEST_MAIN(TestEditorSaving)
+VELBANO_TEST_MAIN(TestEditorSaving)
 #include "tst_editor_saving.moc"

@@ -5,6 +5,7 @@
 #include "editor/TfrmAllegaCartella.h"
 #include "editor/TfrmZoom.h"
 #include "storage/PhotoStore.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -218,5 +219,5 @@ void TestEditorWalk::photoAndAttachments()
     QCOMPARE(found, (QStringList { "certificato.pdf", "Certificato di autenticità", "", "retro.jpg", "Retro" }));
 }
 
-QTEST_MAIN(TestEditorWalk)
+VELBANO_TEST_MAIN(TestEditorWalk)
 #include "tst_editor_walk.moc"

@@ -4,6 +4,7 @@
 
 #include "editor/FieldValues.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,5 +124,5 @@ void TestFieldValues::tornTailIsNotRead()
     QCOMPARE((*values)[Field::Nazione], QStringList{"Italia"});
 }
 
-QTEST_GUILESS_MAIN(TestFieldValues)
+VELBANO_TEST_GUILESS_MAIN(TestFieldValues)
 #include "tst_fieldvalues.moc"

@@ -9,6 +9,7 @@
 #include "storage/CardPhoto.h"
 #include "storage/PictureReader.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -162,15 +163,21 @@ void TestPictureReader::craftedHeadersAreRefusedAtOnce_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("accepted");
+    // What Qt's reader says of the data of a small picture under a large header.
+    QTest::addColumn<QByteArray>("warning");
 
+    const QByteArray shortData("Corrupt JPEG data: premature end of data segment");
     // libjpeg would keep 2.4 GB of coefficients for this one.
-    QTest::newRow("progressive JPEG claiming 20000 x 20000") << jpegClaiming(QSize(20000, 20000), true) << false;
+    QTest::newRow("progressive JPEG claiming 20000 x 20000") << jpegClaiming(QSize(20000, 20000), true) << false
+                                                            << QByteArray();
     // Read in one scan, it decodes at 1/8 without that buffer: shown, not refused.
-    QTest::newRow("baseline JPEG claiming 20000 x 20000") << jpegClaiming(QSize(20000, 20000), false) << true;
-    QTest::newRow("progressive JPEG claiming 6000 x 4000") << jpegClaiming(QSize(6000, 4000), true) << true;
-    QTest::newRow("PNG claiming 16000 x 16000") << pngClaiming(QSize(16000, 16000)) << false;
-    QTest::newRow("PNG claiming 10000 x 10000") << pngClaiming(QSize(10000, 10000)) << true;
-    QTest::newRow("JPEG claiming 0 x 0") << jpegClaiming(QSize(0, 0), false) << false;
+    QTest::newRow("baseline JPEG claiming 20000 x 20000") << jpegClaiming(QSize(20000, 20000), false) << true
+                                                         << shortData;
+    QTest::newRow("progressive JPEG claiming 6000 x 4000") << jpegClaiming(QSize(6000, 4000), true) << true
+                                                          << shortData;
+    QTest::newRow("PNG claiming 16000 x 16000") << pngClaiming(QSize(16000, 16000)) << false << QByteArray();
+    QTest::newRow("PNG claiming 10000 x 10000") << pngClaiming(QSize(10000, 10000)) << true << QByteArray();
+    QTest::newRow("JPEG claiming 0 x 0") << jpegClaiming(QSize(0, 0), false) << false << QByteArray();
 }
 
 // A refusal costs the header and nothing more; a picture accepted on its
@@ -180,6 +187,9 @@ void TestPictureReader::craftedHeadersAreRefusedAtOnce()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, accepted);
+    QFETCH(QByteArray, warning);
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, warning.constData());
     QElapsedTimer timer;
     timer.start();
     const std::optional<PictureReader::Header> header = PictureReader::header(bytes);
@@ -321,5 +331,5 @@ void TestPictureReader::decodeOfAPhotoLeftBehindIsDropped()
     QVERIFY(qGreen(shown.pixel(154, 115)) > 150 && qRed(shown.pixel(154, 115)) < 60);
 }
 
-QTEST_MAIN(TestPictureReader)
+VELBANO_TEST_MAIN(TestPictureReader)
 #include "tst_picturereader.moc"

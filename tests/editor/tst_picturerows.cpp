@@ -10,6 +10,7 @@
 #include "storage/CardPhoto.h"
 #include "storage/PictureReader.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QImageReader>
 #include <QRandomGenerator>
@@ -402,5 +403,5 @@ void TestPictureRows::scanOfAnAlbumPage()
     QVERIFY(std::abs(qRed(cream) - 238) < 6 && std::abs(qGreen(cream) - 232) < 6 && std::abs(qBlue(cream) - 214) < 6);
 }
 
-QTEST_MAIN(TestPictureRows)
+VELBANO_TEST_MAIN(TestPictureRows)
 #include "tst_picturerows.moc"

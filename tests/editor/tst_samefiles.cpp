@@ -2,6 +2,7 @@
 
 #include "app/PasswordStore.h"
 #include "storage/PhotoStore.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -118,5 +119,5 @@ void TestSameFiles::readsTheFiles()
     QCOMPARE(f.messages.texts(), QStringList());
 }
 
-QTEST_MAIN(TestSameFiles)
+VELBANO_TEST_MAIN(TestSameFiles)
 #include "tst_samefiles.moc"

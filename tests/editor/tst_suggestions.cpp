@@ -6,6 +6,7 @@
 #include "editor/EditorSupport.h"
 
 #include "editor/FieldSuggestions.h"
+#include "support/TestMain.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -194,5 +195,5 @@ void TestSuggestions::showingGathersTheCatalogsValues()
     QCOMPARE(suggestions->values(TSchedaFrancobollo::Descrizione), QStringList());
 }
 
-QTEST_MAIN(TestSuggestions)
+VELBANO_TEST_MAIN(TestSuggestions)
 #include "tst_suggestions.moc"

@@ -4,6 +4,7 @@
 #include "editor/EditorSupport.h"
 
 #include "search/ResultLine.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -245,5 +246,5 @@ void TestUnsavedCard::wantListBoxAndAttachmentsCount()
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("2"));
 }
 
-QTEST_MAIN(TestUnsavedCard)
+VELBANO_TEST_MAIN(TestUnsavedCard)
 #include "tst_unsavedcard.moc"

@@ -2,6 +2,7 @@
 
 #include "editor/PhotoView.h"
 #include "editor/TfrmWebCam.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -310,5 +311,5 @@ void TestWebcam::catalogWindowImport()
     QCOMPARE(QImage(f.photoPath(1)).size(), expected.size());
 }
 
-QTEST_MAIN(TestWebcam)
+VELBANO_TEST_MAIN(TestWebcam)
 #include "tst_webcam.moc"

@@ -11,6 +11,7 @@
 #include "output/PrintingSupport.h"
 #include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmStampaEuro_01.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -254,6 +255,8 @@ void TestCardPrint::failedPrintShowsItsTextAndStays()
 {
     EditorFixture f;
     const QString pdf = f.folder.file(QStringLiteral("manca/scheda.pdf"));
+    // The PDF cannot be made in a folder that does not exist: Qt says so.
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     const auto restore = printingTo(pdf);
     bool stillOpen = false;
     whenModal<QDialog>([&](QDialog *window) {
@@ -378,5 +381,5 @@ void TestCardPrint::cameraPhotoOfFiftyMegapixelsPrints()
     QCOMPARE(columns.value(5), QStringLiteral("rgb"));
 }
 
-QTEST_MAIN(TestCardPrint)
+VELBANO_TEST_MAIN(TestCardPrint)
 #include "tst_cardprint.moc"

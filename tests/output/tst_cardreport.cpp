@@ -8,6 +8,7 @@
 #include "output/Report.h"
 #include "output/PrintingSupport.h"
 #include "storage/Text.h"
+#include "support/TestMain.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -417,5 +418,5 @@ void TestCardReport::pdfCarriesItsFonts()
     QVERIFY(pdf.contains("/FontFile2"));
 }
 
-QTEST_MAIN(TestCardReport)
+VELBANO_TEST_MAIN(TestCardReport)
 #include "tst_cardreport.moc"

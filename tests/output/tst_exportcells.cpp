@@ -5,6 +5,7 @@
 #include "output/ExportSheet.h"
 #include "output/TfrmExpEuro_01.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -82,5 +83,5 @@ void TestExportCells::unstorableTextIsRefused()
     }
 }
 
-QTEST_MAIN(TestExportCells)
+VELBANO_TEST_MAIN(TestExportCells)
 #include "tst_exportcells.moc"

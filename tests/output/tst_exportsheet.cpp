@@ -7,6 +7,7 @@
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FailingDevice.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -332,5 +333,5 @@ void TestExportSheet::exportFileLivesInProgramFolder()
     QVERIFY(ExportSheet::filePath().endsWith(QStringLiteral("/Archivio_Francobolli.xls")));
 }
 
-QTEST_GUILESS_MAIN(TestExportSheet)
+VELBANO_TEST_GUILESS_MAIN(TestExportSheet)
 #include "tst_exportsheet.moc"

@@ -10,6 +10,7 @@
 #include "support/FileAccess.h"
 #include "support/FileBytes.h"
 #include "support/SmallDisk.h"
+#include "support/TestMain.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -433,5 +434,5 @@ void TestExportWindow::enterOnAFocusedButtonPressesIt()
     QVERIFY(!f.window->isVisible());
 }
 
-QTEST_MAIN(TestExportWindow)
+VELBANO_TEST_MAIN(TestExportWindow)
 #include "tst_exportwindow.moc"

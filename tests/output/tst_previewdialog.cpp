@@ -8,6 +8,7 @@
 #include "desktop/QtTranslation.h"
 #include "output/CardReport.h"
 #include "output/Report.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QPrintPreviewDialog>
@@ -79,6 +80,8 @@ void TestPreviewDialog::printFromThePreviewReportsAFailure()
     TempProgramFolder folder;
     MessageRecorder messages;
     const QString pdf = folder.file(QStringLiteral("manca/scheda.pdf"));
+    // The PDF cannot be made in a folder that does not exist: Qt says so.
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     const ScopedHandler<PrintDialogs> toPdf(
         [&](PrintDialogs::Kind kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
             if (kind == PrintDialogs::Preview) {
@@ -99,5 +102,5 @@ void TestPreviewDialog::printFromThePreviewReportsAFailure()
              qPrintable(messages.texts().first()));
 }
 
-QTEST_MAIN(TestPreviewDialog)
+VELBANO_TEST_MAIN(TestPreviewDialog)
 #include "tst_previewdialog.moc"

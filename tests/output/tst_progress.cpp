@@ -11,6 +11,7 @@
 #include "search/ResultLineStore.h"
 #include "search/SummaryReport.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -191,5 +192,5 @@ void TestProgress::cancelledPrintPrintsNothingFurther()
     QVERIFY(QFileInfo(pdf).size() < whole);
 }
 
-QTEST_MAIN(TestProgress)
+VELBANO_TEST_MAIN(TestProgress)
 #include "tst_progress.moc"

@@ -5,6 +5,7 @@
 
 #include "output/ReportTemplate.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,5 +93,5 @@ void TestReportTemplate::numbersOutOfRangeAreRefused()
     }
 }
 
-QTEST_GUILESS_MAIN(TestReportTemplate)
+VELBANO_TEST_GUILESS_MAIN(TestReportTemplate)
 #include "tst_reporttemplate.moc"

@@ -2,6 +2,7 @@
 // the next card, back to the start, or the end of an empty show.
 
 #include "output/SlideShowStep.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -58,5 +59,5 @@ void TestSlideShowStep::threeCardsRunInCycles()
     QCOMPARE(shown, (QList<qint64> { 1, 2, 3, -1, 1, 2, 3, -1, 1 }));
 }
 
-QTEST_GUILESS_MAIN(TestSlideShowStep)
+VELBANO_TEST_GUILESS_MAIN(TestSlideShowStep)
 #include "tst_slideshowstep.moc"

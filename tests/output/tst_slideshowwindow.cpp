@@ -6,6 +6,7 @@
 #include "storage/PhotoStore.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -354,5 +355,5 @@ void TestSlideShowWindow::clickCloses()
     QCOMPARE(f.messages.texts(), QStringList());
 }
 
-QTEST_MAIN(TestSlideShowWindow)
+VELBANO_TEST_MAIN(TestSlideShowWindow)
 #include "tst_slideshowwindow.moc"

@@ -14,6 +14,7 @@
 #include "search/SummaryReport.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -303,6 +304,8 @@ void TestSummaryReport::failedPrintShowsItsText()
     EditorFixture f;
     f.writeCatalog({ cardNumbered(1), cardNumbered(2) });
     const QString pdf = f.folder.file(QStringLiteral("manca/riepilogo.pdf"));
+    // The PDF cannot be made in a folder that does not exist: Qt says so.
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     const ScopedHandler<PrintDialogs> toPdf([&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -361,5 +364,5 @@ void TestSummaryReport::pdfOfALongList()
     QVERIFY(pdf.contains("/FontFile2"));
 }
 
-QTEST_MAIN(TestSummaryReport)
+VELBANO_TEST_MAIN(TestSummaryReport)
 #include "tst_summaryreport.moc"

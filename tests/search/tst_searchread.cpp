@@ -7,6 +7,7 @@
 #include "search/ResultLineStore.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -262,5 +263,5 @@ void TestSearchRead::linesTakenOverFollowInOrder()
         QCOMPARE(a.position(0), others.first()); // "Altra" before "Uguale"
 }
 
-QTEST_GUILESS_MAIN(TestSearchRead)
+VELBANO_TEST_GUILESS_MAIN(TestSearchRead)
 #include "tst_searchread.moc"

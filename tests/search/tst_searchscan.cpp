@@ -8,6 +8,7 @@
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -456,5 +457,5 @@ void TestSearchScan::positionsAcrossReads()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSearchScan)
+VELBANO_TEST_GUILESS_MAIN(TestSearchScan)
 #include "tst_searchscan.moc"

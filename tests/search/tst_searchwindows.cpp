@@ -12,6 +12,7 @@
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileAccess.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -669,5 +670,5 @@ void TestSearchWindows::openedCardFields()
     QCOMPARE(catalog.window.photo().image().size(), QSize(position * 10, 30));
 }
 
-QTEST_MAIN(TestSearchWindows)
+VELBANO_TEST_MAIN(TestSearchWindows)
 #include "tst_searchwindows.moc"

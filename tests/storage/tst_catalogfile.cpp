@@ -1,6 +1,7 @@
 #include "storage/CatalogFile.h"
 #include "support/FileAccess.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -255,5 +256,5 @@ void TestCatalogFile::concurrentWritersLoseNothing()
     QCOMPARE(seen.size(), 2 * perWriter);
 }
 
-QTEST_GUILESS_MAIN(TestCatalogFile)
+VELBANO_TEST_GUILESS_MAIN(TestCatalogFile)
 #include "tst_catalogfile.moc"

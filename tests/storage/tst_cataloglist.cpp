@@ -1,4 +1,5 @@
 #include "storage/CatalogList.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,5 +85,5 @@ void TestCatalogList::staysInFolder()
     QCOMPARE(CatalogList::staysInFolder(name), ok);
 }
 
-QTEST_GUILESS_MAIN(TestCatalogList)
+VELBANO_TEST_GUILESS_MAIN(TestCatalogList)
 #include "tst_cataloglist.moc"

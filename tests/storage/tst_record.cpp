@@ -1,5 +1,6 @@
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -161,5 +162,5 @@ void TestRecord::cp1252RoundTrip()
     QVERIFY(Cp1252::canEncode(QStringLiteral("Sì €")));
 }
 
-QTEST_GUILESS_MAIN(TestRecord)
+VELBANO_TEST_GUILESS_MAIN(TestRecord)
 #include "tst_record.moc"

@@ -4,6 +4,7 @@
 #include "SharingCard.h"
 
 #include "storage/CatalogFile.h"
+#include "support/TestMain.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -75,5 +76,5 @@ void TestSharing::twoWritersAndAReader()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSharing)
+VELBANO_TEST_GUILESS_MAIN(TestSharing)
 #include "tst_sharing.moc"

@@ -9,8 +9,6 @@
 namespace {
 
 const QString kContent = QStringLiteral("content.xml");
-constexpr qint64 kMaxRows = 1048576;
-constexpr qint64 kMaxColumns = 16384;
 
 const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
@@ -106,7 +104,7 @@ bool OdsSheetReader::readRow(QStringList &cells)
         if (!readTableRow(row, &repeat) || m_done)
             return false; // empty rows still waiting end the table
         if (row.isEmpty()) {
-            m_emptyAhead = std::min(kMaxRows, m_emptyAhead + repeat);
+            m_emptyAhead = std::min(SheetCells::kMaxRows, m_emptyAhead + repeat);
             continue;
         }
         m_ahead = row;
@@ -131,7 +129,7 @@ bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
         if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table-row")
             break;
     }
-    *repeat = repeatOf(m_xml.attributes(), QStringLiteral("number-rows-repeated"), kMaxRows);
+    *repeat = repeatOf(m_xml.attributes(), QStringLiteral("number-rows-repeated"), SheetCells::kMaxRows);
     qsizetype filled = 0; // cells up to the last one with text
     for (;;) {
         const auto token = m_zip.next(m_xml);
@@ -144,15 +142,15 @@ bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
         if (token != QXmlStreamReader::StartElement
             || (m_xml.name() != u"table-cell" && m_xml.name() != u"covered-table-cell"))
             continue;
-        const qint64 times = repeatOf(m_xml.attributes(), QStringLiteral("number-columns-repeated"), kMaxColumns);
+        const qint64 times = repeatOf(m_xml.attributes(), QStringLiteral("number-columns-repeated"), SheetCells::kMaxColumns);
         const QString text = readCellText();
         if (text.isEmpty()) {
             // Empty cells count only when a cell with text follows them.
-            for (qint64 i = 0; i < times && cells.size() < kMaxColumns; ++i)
+            for (qint64 i = 0; i < times && cells.size() < SheetCells::kMaxColumns; ++i)
                 cells.append(QString());
             continue;
         }
-        for (qint64 i = 0; i < times && cells.size() < kMaxColumns; ++i)
+        for (qint64 i = 0; i < times && cells.size() < SheetCells::kMaxColumns; ++i)
             cells.append(text);
         filled = cells.size();
     }

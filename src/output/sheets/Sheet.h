@@ -66,6 +66,10 @@ public:
 
 namespace SheetCells {
 
+// The largest sheet the spreadsheet programs open (both formats).
+constexpr qint64 kMaxRows = 1048576;
+constexpr qint64 kMaxColumns = 16384;
+
 // "1950", "0", "-12": digits a spreadsheet reads back as the very same text
 // (no leading zero, no sign but a minus, at most 15 digits so a double holds
 // it exactly).

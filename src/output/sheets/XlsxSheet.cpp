@@ -16,7 +16,6 @@ namespace {
 
 const QString kWorkbook = QStringLiteral("xl/workbook.xml");
 const QString kWorkbookRels = QStringLiteral("xl/_rels/workbook.xml.rels");
-constexpr qint64 kMaxRows = 1048576;
 
 // "_x000D_" and the like: characters XML cannot carry, as Excel writes them.
 QString unescapeX(const QString &text)
@@ -208,7 +207,7 @@ bool XlsxSheetReader::readRowCells()
     }
     bool ok = false;
     const qint64 number = m_xml.attributes().value(QStringLiteral("r")).toLongLong(&ok);
-    m_nextRow = ok && number > m_row && number <= kMaxRows ? number : m_row + 1;
+    m_nextRow = ok && number > m_row && number <= SheetCells::kMaxRows ? number : m_row + 1;
     m_ahead.clear();
     for (;;) {
         const auto token = m_zip.next(m_xml);

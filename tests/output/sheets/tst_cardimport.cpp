@@ -10,6 +10,7 @@
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
 #include "support/SmallDisk.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -353,5 +354,5 @@ void TestCardImport::roundTrip()
     QCOMPARE(readBytes(copy), readBytes(original));
 }
 
-QTEST_GUILESS_MAIN(TestCardImport)
+VELBANO_TEST_GUILESS_MAIN(TestCardImport)
 #include "tst_cardimport.moc"

@@ -6,6 +6,7 @@
 #include "output/sheets/Sheets.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -238,5 +239,5 @@ void TestCsvSheet::columnNames()
     QCOMPARE(SheetCells::columnName(702), QString("AAA"));
 }
 
-QTEST_GUILESS_MAIN(TestCsvSheet)
+VELBANO_TEST_GUILESS_MAIN(TestCsvSheet)
 #include "tst_csvsheet.moc"

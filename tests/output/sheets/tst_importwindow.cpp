@@ -10,6 +10,7 @@
 #include "output/sheets/Sheets.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -394,5 +395,5 @@ void TestImportWindow::hintLineAndEnter()
     QVERIFY(!f.window->isVisible());
 }
 
-QTEST_MAIN(TestImportWindow)
+VELBANO_TEST_MAIN(TestImportWindow)
 #include "tst_importwindow.moc"

@@ -6,6 +6,7 @@
 #include "output/sheets/Sheets.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -189,5 +190,5 @@ void TestLibreOffice::programReadsWhatLibreOfficeWrites()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLibreOffice)
+VELBANO_TEST_GUILESS_MAIN(TestLibreOffice)
 #include "tst_libreoffice.moc"

@@ -2,6 +2,7 @@
 #include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
 #include "output/sheets/XlsxSheet.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -257,5 +258,5 @@ void TestZipSheets::damagedFilesAreReported()
     QVERIFY(!reader->errorString().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestZipSheets)
+VELBANO_TEST_GUILESS_MAIN(TestZipSheets)
 #include "tst_zipsheets.moc"

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+
+#include <mutex>
+
+// Every test program's main(): as QTEST_MAIN, and besides, a warning or
+// critical message that the running test did not declare with
+// QTest::ignoreMessage fails that test, so a fault that Qt only reports
+// (a connection to a missing signal, a painter that did not begin, a layout
+// set twice) never passes unseen. A critical message fails always: none is
+// expected anywhere.
+//
+// Only what the offscreen platform says about itself, whatever the test does,
+// is let through. Header only, so the core tests use it without the GUI
+// tests' support library.
+namespace TestMain {
+
+inline bool platformNoise(const QString &message)
+{
+    static const QStringList noise {
+        // Window-manager requests the offscreen platform has no window manager for.
+        QStringLiteral("This plugin does not support propagateSizeHints()"),
+        QStringLiteral("This plugin does not support raise()"),
+        QStringLiteral("This plugin does not support grabbing the keyboard"),
+    };
+    return noise.contains(message);
+}
+
+inline QtMessageHandler &passOn()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+inline void failOnUnexpected(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // Worker threads report too; one message at a time reaches the test's log.
+    static std::recursive_mutex lock;
+    const std::lock_guard<std::recursive_mutex> guard(lock);
+    const bool inTest = QTest::currentTestFunction() != nullptr;
+    if (inTest && type == QtWarningMsg && !platformNoise(message)) {
+        // The test's log swallows a warning the test declared; any other
+        // fails the test.
+        QTest::failOnWarning(message.toUtf8().constData());
+    }
+    passOn()(type, context, message);
+    if (inTest && type == QtCriticalMsg)
+        QTest::qFail(qPrintable(QStringLiteral("Received a critical message: ") + message), context.file, context.line);
+}
+
+template <class T> int exec(T *test, int argc, char **argv)
+{
+    QTest::qInit(test, argc, argv);
+    // After the test's own log is set up, so this handler comes first.
+    passOn() = qInstallMessageHandler(failOnUnexpected);
+    const int failures = QTest::qRun();
+    QTest::qCleanup();
+    return failures;
+}
+
+} // namespace TestMain
+
+#define VELBANO_TEST_MAIN_WRAPPER(TestObject, ...)                                                                     \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        __VA_ARGS__                                                                                                    \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return TestMain::exec(&tc, argc, argv);                                                                        \
+    }
+
+#define VELBANO_TEST_MAIN(TestObject) VELBANO_TEST_MAIN_WRAPPER(TestObject, QTEST_MAIN_SETUP())
+#define VELBANO_TEST_GUILESS_MAIN(TestObject) VELBANO_TEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
