@@ -55,14 +55,14 @@
 #include "output/Report.h"
 #include "output/TfrmSlideshow_Euro_01.h"
 #include "search/CardScan.h"
-#include "search/ResultLineStore.h"
 #include "search/ResultLineModel.h"
+#include "search/ResultLineStore.h"
 #include "search/SummaryReport.h"
 #include "storage/CardPhoto.h"
+#include "storage/CatalogFile.h"
 #include "storage/PhotoStore.h"
 #include "storage/PictureReader.h"
 #include "storage/ProgramFolder.h"
-#include "storage/CatalogFile.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QAbstractButton>
@@ -97,26 +97,73 @@ namespace {
 using F = TSchedaFrancobollo;
 
 const QStringList kNazioni = {
-    "Italia", "Repubblica Italiana", "Regno d'Italia", "San Marino", "Città del Vaticano", "Francia",
-    "Germania", "Svizzera", "Austria", "Regno Unito", "Spagna", "Belgio", "Paesi Bassi", "Grecia",
-    "Stati Uniti", "Giappone", "Brasile", "Argentina", "Egitto", "Australia", "Canada", "ITALIA",
-    "Colonie italiane", "Trieste zona A", "Somalia italiana",
+    "Italia",
+    "Repubblica Italiana",
+    "Regno d'Italia",
+    "San Marino",
+    "Città del Vaticano",
+    "Francia",
+    "Germania",
+    "Svizzera",
+    "Austria",
+    "Regno Unito",
+    "Spagna",
+    "Belgio",
+    "Paesi Bassi",
+    "Grecia",
+    "Stati Uniti",
+    "Giappone",
+    "Brasile",
+    "Argentina",
+    "Egitto",
+    "Australia",
+    "Canada",
+    "ITALIA",
+    "Colonie italiane",
+    "Trieste zona A",
+    "Somalia italiana",
 };
 const QStringList kSoggetti = {
-    "Vittorio Emanuele III", "Umberto I", "Italia turrita", "Siracusana", "Michelangiolesca",
-    "Castelli d'Italia", "Democratica", "Europa CEPT", "Natale", "Giornata del francobollo",
-    "Imperiale", "Floreale", "Aquila", "Leoni", "Cavallino", "Alti valori", "Posta aerea",
-    "Segnatasse", "Pacchi postali", "Espressi", "Olimpiadi di Roma", "Anno santo", "Flora e fauna",
-    "Marina militare", "Centenario dell'unità", "Turistica", "Arte italiana", "Scienziati",
+    "Vittorio Emanuele III",
+    "Umberto I",
+    "Italia turrita",
+    "Siracusana",
+    "Michelangiolesca",
+    "Castelli d'Italia",
+    "Democratica",
+    "Europa CEPT",
+    "Natale",
+    "Giornata del francobollo",
+    "Imperiale",
+    "Floreale",
+    "Aquila",
+    "Leoni",
+    "Cavallino",
+    "Alti valori",
+    "Posta aerea",
+    "Segnatasse",
+    "Pacchi postali",
+    "Espressi",
+    "Olimpiadi di Roma",
+    "Anno santo",
+    "Flora e fauna",
+    "Marina militare",
+    "Centenario dell'unità",
+    "Turistica",
+    "Arte italiana",
+    "Scienziati",
 };
-const QStringList kPeriodi = {"Regno", "Repubblica", "Luogotenenza", "RSI", "Regno - Effigie", "Repubblica - Serie"};
-const QStringList kColori = {"rosso", "azzurro", "verde", "bruno", "arancio", "violetto", "nero", "carminio", "oltremare"};
-const QStringList kTipologie = {"Francobollo ordinario", "Francobollo commemorativo", "Francobollo propagandistico"};
-const QStringList kCarte = {"Bianca", "Fluorescente", "Brillante", "Azzurrata", "Gessata", "Fosforizzata", "Fili di seta"};
-const QStringList kDentellature = {"A blocco", "A pettine", "Lineare"};
-const QStringList kCataloghi = {"SAS (Sassone)", "UNI (Unificato)", "BOL (Bolaffi)", "MIC (Michel)", "YVE (Yvert et Tellier)"};
-const QStringList kConservazioni = {"Nuovo con gomma originale integra", "Annullato senza linguella", "Nuovo con linguella",
-                                    "Annullato primo giorno emissione", "Nuovo senza gomma"};
+const QStringList kPeriodi = { "Regno", "Repubblica", "Luogotenenza", "RSI", "Regno - Effigie", "Repubblica - Serie" };
+const QStringList kColori
+    = { "rosso", "azzurro", "verde", "bruno", "arancio", "violetto", "nero", "carminio", "oltremare" };
+const QStringList kTipologie = { "Francobollo ordinario", "Francobollo commemorativo", "Francobollo propagandistico" };
+const QStringList kCarte
+    = { "Bianca", "Fluorescente", "Brillante", "Azzurrata", "Gessata", "Fosforizzata", "Fili di seta" };
+const QStringList kDentellature = { "A blocco", "A pettine", "Lineare" };
+const QStringList kCataloghi
+    = { "SAS (Sassone)", "UNI (Unificato)", "BOL (Bolaffi)", "MIC (Michel)", "YVE (Yvert et Tellier)" };
+const QStringList kConservazioni = { "Nuovo con gomma originale integra", "Annullato senza linguella",
+                                     "Nuovo con linguella", "Annullato primo giorno emissione", "Nuovo senza gomma" };
 
 QString pick(QRandomGenerator &rng, const QStringList &list)
 {
@@ -129,11 +176,13 @@ void makeCard(QRandomGenerator &rng, F &card)
     const int year = 1850 + int(rng.bounded(170));
     const QString subject = pick(rng, kSoggetti);
     const QString colour = pick(rng, kColori);
-    const QString value = year < 2002 ? QStringLiteral("%1 lire").arg(5 * (1 + rng.bounded(200)))
-                                      : QStringLiteral("%1,%2 €").arg(rng.bounded(5)).arg(rng.bounded(100), 2, 10, QLatin1Char('0'));
-    card.setText(F::Descrizione, QStringLiteral("%1 - %2 %3 %4 n. %5")
-                                     .arg(pick(rng, kPeriodi), subject, value, colour)
-                                     .arg(rng.bounded(1, 5000)));
+    const QString value = year < 2002
+        ? QStringLiteral("%1 lire").arg(5 * (1 + rng.bounded(200)))
+        : QStringLiteral("%1,%2 €").arg(rng.bounded(5)).arg(rng.bounded(100), 2, 10, QLatin1Char('0'));
+    card.setText(F::Descrizione,
+                 QStringLiteral("%1 - %2 %3 %4 n. %5")
+                     .arg(pick(rng, kPeriodi), subject, value, colour)
+                     .arg(rng.bounded(1, 5000)));
     card.setText(F::Valore, value);
     card.setText(F::Nazione, pick(rng, kNazioni));
     card.setText(F::Anno, QString::number(year));
@@ -146,7 +195,8 @@ void makeCard(QRandomGenerator &rng, F &card)
     card.setText(F::Vignetta, subject + QStringLiteral(" in cornice ornata, ") + colour);
     card.setText(F::Bozzettista, QStringLiteral("G. Rondini"));
     card.setText(F::Catalogo, pick(rng, kCataloghi) + QStringLiteral(" n. ") + QString::number(rng.bounded(1, 3000)));
-    card.setText(F::Luogo, QStringLiteral("Classificatore %1, pagina %2").arg(rng.bounded(1, 40)).arg(rng.bounded(1, 64)));
+    card.setText(F::Luogo,
+                 QStringLiteral("Classificatore %1, pagina %2").arg(rng.bounded(1, 40)).arg(rng.bounded(1, 64)));
     card.setText(F::Colori, colour);
     card.setText(F::Dentellatura, pick(rng, kDentellature) + QStringLiteral(" 14"));
     card.setText(F::Possessore, QStringLiteral("Collezione privata"));
@@ -157,9 +207,10 @@ void makeCard(QRandomGenerator &rng, F &card)
     card.setText(F::Forma, QStringLiteral("Rettangolare"));
     card.setText(F::Dimensioni, QStringLiteral("20 x 24 mm"));
     card.setText(F::Centratura, QStringLiteral("Buona"));
-    card.setText(F::Note, rng.bounded(3) == 0 ? QStringLiteral("Acquistato a un convegno filatelico; "
-                                                               "certificato di autenticità allegato.")
-                                              : QString());
+    card.setText(F::Note,
+                 rng.bounded(3) == 0 ? QStringLiteral("Acquistato a un convegno filatelico; "
+                                                      "certificato di autenticità allegato.")
+                                     : QString());
     card.setMancolista(rng.bounded(10) == 0);
 }
 
@@ -213,8 +264,8 @@ qint64 readOnce(const QString &path)
 CardScan::Criteria criteria(const QString &descrizione, const QString &nazione)
 {
     // The search window always hands over its ten criteria, filled or not.
-    const F::Field fields[] = {F::Descrizione, F::Valore, F::Nazione, F::Anno, F::Tipologia,
-                               F::Bozzettista, F::Possessore, F::Rarita, F::Catalogo, F::Note};
+    const F::Field fields[] = { F::Descrizione, F::Valore,     F::Nazione, F::Anno,     F::Tipologia,
+                                F::Bozzettista, F::Possessore, F::Rarita,  F::Catalogo, F::Note };
     CardScan::Criteria c;
     for (F::Field f : fields)
         c.add(f, f == F::Descrizione ? descrizione : f == F::Nazione ? nazione : QString());
@@ -238,7 +289,6 @@ qsizetype wantListToModel(const QString &path)
     model.setLines(std::move(lines));
     return model.rowCount();
 }
-
 
 // Runs in a process of its own, so that nothing freed by earlier runs is
 // reused: the peak memory added while the full list is built and held, in MB.
@@ -335,7 +385,7 @@ double summaryPeakMb(const QString &path)
 double measureChild(const QString &option, const QString &path)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {option, path});
+    child.start(QCoreApplication::applicationFilePath(), { option, path });
     if (!child.waitForFinished(-1))
         return -1;
     return child.readAllStandardOutput().trimmed().toDouble();
@@ -577,7 +627,8 @@ int pictureChild(int argc, char **argv)
         QTimer::singleShot(20, [&] {
             navigated = true;
             // Navigation: the card's photo read on the window's thread.
-            photo = CardPhoto::fromFile(PhotoStore::filePath(u"Bench", u"1"), PhotoStore::folder()).value_or(CardPhoto());
+            photo
+                = CardPhoto::fromFile(PhotoStore::filePath(u"Bench", u"1"), PhotoStore::folder()).value_or(CardPhoto());
             view.setPhoto(photo);
         });
         waitFor([&] { return navigated; });
@@ -824,7 +875,7 @@ int main(int argc, char **argv)
     for (const QString &arg : args)
         sizes.append(arg.toLongLong());
     if (sizes.isEmpty())
-        sizes = {10000, 100000, 500000};
+        sizes = { 10000, 100000, 500000 };
     QTemporaryDir folder;
     if (!folder.isValid()) {
         std::fprintf(stderr, "velbano-bench: no temporary folder\n");
@@ -864,8 +915,9 @@ int main(int argc, char **argv)
         const double memory = measureChild(QStringLiteral("--memory"), path);
         const double fileMb = double(cards) * F::Size / (1024.0 * 1024.0);
 
-        std::printf("# %lld cards: %lld found by two criteria, %lld listed, %lld wanted\n", static_cast<long long>(cards),
-                    static_cast<long long>(hits), static_cast<long long>(all), static_cast<long long>(wanted));
+        std::printf("# %lld cards: %lld found by two criteria, %lld listed, %lld wanted\n",
+                    static_cast<long long>(cards), static_cast<long long>(hits), static_cast<long long>(all),
+                    static_cast<long long>(wanted));
         print(cards, "read", read, "ms", read);
         print(cards, "search2", search2, "ms", read);
         print(cards, "searchall", searchall, "ms", read);
@@ -878,9 +930,10 @@ int main(int argc, char **argv)
                     double(exported.bytes) / (1024.0 * 1024.0));
         print(cards, "exportgrid", exported.grid, "ms", read);
         print(cards, "export", exported.exportFile, "ms", exported.plainWrite);
-        SqliteSide::report(cards, SqliteSide::measure(path, path + QStringLiteral(".sqlite"),
-                                                      {[&] { searchToModel(path, two); }, [&] { searchToModel(path, none); },
-                                                       [&] { wantListToModel(path); }}));
+        SqliteSide::report(cards,
+                           SqliteSide::measure(path, path + QStringLiteral(".sqlite"),
+                                               { [&] { searchToModel(path, two); }, [&] { searchToModel(path, none); },
+                                                 [&] { wantListToModel(path); } }));
         QFile::remove(path);
     }
     return benchSummary(folder) ? 0 : 1;

@@ -8,9 +8,9 @@
 
 #include "storage/PictureReader.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>

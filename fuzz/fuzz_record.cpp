@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(uchar(written.data()[info.offset]) == length);
         FUZZ_CHECK(std::memcmp(written.data(), card.data(), size_t(info.offset)) == 0);
         const int after = info.offset + 1 + info.capacity;
-        FUZZ_CHECK(std::memcmp(written.data() + after, card.data() + after, size_t(TSchedaFrancobollo::Size - after)) == 0);
+        FUZZ_CHECK(std::memcmp(written.data() + after, card.data() + after, size_t(TSchedaFrancobollo::Size - after))
+                   == 0);
         // The text's beginning is kept as far as it fits, a character
         // Windows-1252 has not as "?" (one UTF-16 unit, one byte).
         bool bmp = true;

@@ -1,7 +1,7 @@
 #include "app/IniFile.h"
 
-#include "storage/Cp1252.h"
 #include "storage/CommitWhole.h"
+#include "storage/Cp1252.h"
 #include "storage/Text.h"
 
 #include <QFile>

@@ -44,7 +44,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     connect(ui->imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
-    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_F1), ui->imgGuida}});
+    ButtonKeys::attach(this, { { QKeySequence(Qt::Key_F1), ui->imgGuida } });
 }
 
 TfrmAvvio::~TfrmAvvio() = default;

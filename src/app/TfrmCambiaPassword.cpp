@@ -2,8 +2,8 @@
 
 #include "ui_TfrmCambiaPassword.h"
 
-#include "desktop/MessageBox.h"
 #include "app/PasswordStore.h"
+#include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "storage/Text.h"
 
@@ -12,17 +12,16 @@
 
 namespace {
 const QString kOldWrong = QStringLiteral("Attenzione: vecchia password errata.");
-const QString kNotConfirmed = QStringLiteral(
-    "Attenzione: la nuova password non è stata confermata correttamente. "
-    "E' necessario reinserire entrambi i valori.");
-const QString kCannotStore = QStringLiteral(
-    "Attenzione: la nuova password non può essere memorizzata. Può contenere al massimo "
-    "255 caratteri, scelti tra lettere, cifre e simboli dell'alfabeto latino (non sono "
-    "ammessi, ad esempio, il simbolo dell'euro e le lettere di altri alfabeti). "
-    "E' necessario reinserire entrambi i valori.");
-const QString kChangeError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.");
+const QString kNotConfirmed = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                             "E' necessario reinserire entrambi i valori.");
+const QString kCannotStore
+    = QStringLiteral("Attenzione: la nuova password non può essere memorizzata. Può contenere al massimo "
+                     "255 caratteri, scelti tra lettere, cifre e simboli dell'alfabeto latino (non sono "
+                     "ammessi, ad esempio, il simbolo dell'euro e le lettere di altri alfabeti). "
+                     "E' necessario reinserire entrambi i valori.");
+const QString kChangeError
+    = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+                     "Si consiglia di reinstallare il software.");
 const QString kChanged = QStringLiteral("Modifica della password completata con successo.");
 } // namespace
 
@@ -35,7 +34,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     FocusHighlight::attach(ui->txtPasswordOld, ui->effPasswordOld);
     FocusHighlight::attach(ui->txtPasswordNew, ui->effPasswordNew);
     FocusHighlight::attach(ui->txtConferma, ui->effConferma);
-    for (QLineEdit *field : {ui->txtPasswordOld, ui->txtPasswordNew, ui->txtConferma}) {
+    for (QLineEdit *field : { ui->txtPasswordOld, ui->txtPasswordNew, ui->txtConferma }) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtChange);
     }
@@ -99,8 +98,7 @@ void TfrmCambiaPassword::FormClose()
 void TfrmCambiaPassword::txtChange()
 {
     const bool filled = !Text::trimmed(ui->txtPasswordOld->text()).isEmpty()
-        && !Text::trimmed(ui->txtPasswordNew->text()).isEmpty()
-        && !Text::trimmed(ui->txtConferma->text()).isEmpty();
+        && !Text::trimmed(ui->txtPasswordNew->text()).isEmpty() && !Text::trimmed(ui->txtConferma->text()).isEmpty();
     ui->cmdOK->setEnabled(filled);
 }
 

@@ -13,9 +13,9 @@
 
 namespace {
 const QString kWrongPassword = QStringLiteral("Attenzione: password errata.");
-const QString kReadError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
-    "Si consiglia di reinstallare il software.");
+const QString kReadError
+    = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della password. "
+                     "Si consiglia di reinstallare il software.");
 } // namespace
 
 TfrmPassword::TfrmPassword(QWidget *parent)

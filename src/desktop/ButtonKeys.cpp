@@ -22,7 +22,7 @@ void ButtonKeys::attach(QWidget *window, const Table &table)
 
 void ButtonKeys::escapeCloses(QWidget *window, QAbstractButton *closeButton)
 {
-    attach(window, {{QKeySequence(Qt::Key_Escape), closeButton}});
+    attach(window, { { QKeySequence(Qt::Key_Escape), closeButton } });
 }
 
 void ButtonKeys::hintsAsTooltips(QWidget *window)

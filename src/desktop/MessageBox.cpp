@@ -13,15 +13,18 @@ MessageBox::Handler &messageBoxHandler()
 QString captionOf(MessageBox::Kind kind)
 {
     switch (kind) {
-    case MessageBox::Warning: return QStringLiteral(" Avviso");
+    case MessageBox::Warning:
+        return QStringLiteral(" Avviso");
     case MessageBox::Error:
     case MessageBox::ErrorReport:
         return QStringLiteral(" Errore");
-    case MessageBox::Information: return QStringLiteral(" Informazione");
+    case MessageBox::Information:
+        return QStringLiteral(" Informazione");
     case MessageBox::Confirmation:
     case MessageBox::Question:
         return QStringLiteral(" Conferma");
-    case MessageBox::Plain: break;
+    case MessageBox::Plain:
+        break;
     }
     return QStringLiteral(" Velbano");
 }
@@ -29,15 +32,18 @@ QString captionOf(MessageBox::Kind kind)
 MessageBox::Icon iconOf(MessageBox::Kind kind)
 {
     switch (kind) {
-    case MessageBox::Warning: return MessageBox::Icon::Warning;
+    case MessageBox::Warning:
+        return MessageBox::Icon::Warning;
     case MessageBox::Error:
     case MessageBox::ErrorReport:
         return MessageBox::Icon::Critical;
-    case MessageBox::Information: return MessageBox::Icon::Information;
+    case MessageBox::Information:
+        return MessageBox::Icon::Information;
     case MessageBox::Confirmation:
     case MessageBox::Question:
         return MessageBox::Icon::Question;
-    case MessageBox::Plain: break;
+    case MessageBox::Plain:
+        break;
     }
     return MessageBox::Icon::None;
 }
@@ -45,11 +51,16 @@ MessageBox::Icon iconOf(MessageBox::Kind kind)
 QMessageBox::Icon boxIcon(MessageBox::Icon icon)
 {
     switch (icon) {
-    case MessageBox::Icon::Warning: return QMessageBox::Warning;
-    case MessageBox::Icon::Critical: return QMessageBox::Critical;
-    case MessageBox::Icon::Information: return QMessageBox::Information;
-    case MessageBox::Icon::Question: return QMessageBox::Question;
-    case MessageBox::Icon::None: break;
+    case MessageBox::Icon::Warning:
+        return QMessageBox::Warning;
+    case MessageBox::Icon::Critical:
+        return QMessageBox::Critical;
+    case MessageBox::Icon::Information:
+        return QMessageBox::Information;
+    case MessageBox::Icon::Question:
+        return QMessageBox::Question;
+    case MessageBox::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -57,10 +68,14 @@ QMessageBox::Icon boxIcon(MessageBox::Icon icon)
 QMessageBox::ButtonRole roleOf(MessageBox::Answer answer)
 {
     switch (answer) {
-    case MessageBox::Ok: return QMessageBox::AcceptRole;
-    case MessageBox::Cancel: return QMessageBox::RejectRole;
-    case MessageBox::Yes: return QMessageBox::YesRole;
-    case MessageBox::No: return QMessageBox::NoRole;
+    case MessageBox::Ok:
+        return QMessageBox::AcceptRole;
+    case MessageBox::Cancel:
+        return QMessageBox::RejectRole;
+    case MessageBox::Yes:
+        return QMessageBox::YesRole;
+    case MessageBox::No:
+        return QMessageBox::NoRole;
     }
     return QMessageBox::InvalidRole;
 }
@@ -72,7 +87,7 @@ MessageBox::Answer exec(QWidget *parent, const MessageBox::Request &request)
     QList<std::pair<QAbstractButton *, MessageBox::Answer>> answers;
     for (const MessageBox::Button &b : request.buttons) {
         QPushButton *button = box.addButton(b.text, roleOf(b.answer));
-        answers.append({button, b.answer});
+        answers.append({ button, b.answer });
         if (b.answer == request.enter)
             box.setDefaultButton(button);
         if (b.answer == request.escape)
@@ -94,19 +109,20 @@ void MessageBox::setHandler(Handler h)
 
 MessageBox::Request MessageBox::describe(Kind kind, const QString &text)
 {
-    Request r {kind, captionOf(kind), iconOf(kind), text, {}, Ok, Ok};
+    Request r { kind, captionOf(kind), iconOf(kind), text, {}, Ok, Ok };
     if (kind == Confirmation) {
-        r.buttons = {{QStringLiteral("Sì"), Yes}, {QStringLiteral("No"), No}};
+        r.buttons = { { QStringLiteral("Sì"), Yes }, { QStringLiteral("No"), No } };
         r.enter = No;
         r.escape = No;
     } else if (kind == Question) {
-        r.buttons = {{QStringLiteral("Sì"), Yes}, {QStringLiteral("No"), No}, {QStringLiteral("Annulla"), Cancel}};
+        r.buttons
+            = { { QStringLiteral("Sì"), Yes }, { QStringLiteral("No"), No }, { QStringLiteral("Annulla"), Cancel } };
         r.enter = Yes;
         r.escape = Cancel;
     } else if (kind == Plain || kind == ErrorReport) {
-        r.buttons = {{QStringLiteral("OK"), Ok}};
+        r.buttons = { { QStringLiteral("OK"), Ok } };
     } else {
-        r.buttons = {{QStringLiteral("OK"), Ok}, {QStringLiteral("Annulla"), Cancel}};
+        r.buttons = { { QStringLiteral("OK"), Ok }, { QStringLiteral("Annulla"), Cancel } };
         r.escape = Cancel;
     }
     return r;
@@ -120,13 +136,31 @@ MessageBox::Answer MessageBox::show(QWidget *parent, Kind kind, const QString &t
     return exec(parent, request);
 }
 
-void MessageBox::warning(QWidget *parent, const QString &text) { show(parent, Warning, text); }
-void MessageBox::error(QWidget *parent, const QString &text) { show(parent, Error, text); }
-void MessageBox::information(QWidget *parent, const QString &text) { show(parent, Information, text); }
-void MessageBox::plain(QWidget *parent, const QString &text) { show(parent, Plain, text); }
+void MessageBox::warning(QWidget *parent, const QString &text)
+{
+    show(parent, Warning, text);
+}
+void MessageBox::error(QWidget *parent, const QString &text)
+{
+    show(parent, Error, text);
+}
+void MessageBox::information(QWidget *parent, const QString &text)
+{
+    show(parent, Information, text);
+}
+void MessageBox::plain(QWidget *parent, const QString &text)
+{
+    show(parent, Plain, text);
+}
 void MessageBox::errorReport(QWidget *parent, const QString &text)
 {
     show(parent, ErrorReport, text);
 }
-bool MessageBox::confirm(QWidget *parent, const QString &text) { return show(parent, Confirmation, text) == Yes; }
-MessageBox::Answer MessageBox::ask(QWidget *parent, const QString &text) { return show(parent, Question, text); }
+bool MessageBox::confirm(QWidget *parent, const QString &text)
+{
+    return show(parent, Confirmation, text) == Yes;
+}
+MessageBox::Answer MessageBox::ask(QWidget *parent, const QString &text)
+{
+    return show(parent, Question, text);
+}

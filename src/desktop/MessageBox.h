@@ -37,8 +37,8 @@ public:
         Icon icon;
         QString text;
         QList<Button> buttons; // left to right
-        Answer enter;          // the button Enter presses
-        Answer escape;         // the answer of Escape and of the close box
+        Answer enter; // the button Enter presses
+        Answer escape; // the answer of Escape and of the close box
     };
 
     static void warning(QWidget *parent, const QString &text);

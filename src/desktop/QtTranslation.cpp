@@ -32,17 +32,17 @@ public:
             const char *source;
             const char *text;
         } texts[] = {
-            {"QPrint", "Pages", "Pagine"},
-            {"QPrint", "Double Sided Printing", "Stampa fronte e retro"},
-            {"QPrint", "Off", "No"},
-            {"QPrint", "Long side binding", "Rilegatura sul lato lungo"},
-            {"QPrint", "Short side binding", "Rilegatura sul lato corto"},
-            {"QPrint", "Advanced", "Avanzate"},
-            {"QAbstractFileIconProvider", "Folder", "Cartella"},
-            {"QAbstractFileIconProvider", "File Folder", "Cartella di file"},
-            {"QAbstractFileIconProvider", "Drive", "Unità"},
-            {"QAbstractFileIconProvider", "Shortcut", "Collegamento"},
-            {"QAbstractFileIconProvider", "Unknown", "Sconosciuto"},
+            { "QPrint", "Pages", "Pagine" },
+            { "QPrint", "Double Sided Printing", "Stampa fronte e retro" },
+            { "QPrint", "Off", "No" },
+            { "QPrint", "Long side binding", "Rilegatura sul lato lungo" },
+            { "QPrint", "Short side binding", "Rilegatura sul lato corto" },
+            { "QPrint", "Advanced", "Avanzate" },
+            { "QAbstractFileIconProvider", "Folder", "Cartella" },
+            { "QAbstractFileIconProvider", "File Folder", "Cartella di file" },
+            { "QAbstractFileIconProvider", "Drive", "Unità" },
+            { "QAbstractFileIconProvider", "Shortcut", "Collegamento" },
+            { "QAbstractFileIconProvider", "Unknown", "Sconosciuto" },
         };
         for (const auto &t : texts) {
             if (qstrncmp(context, t.context, qstrlen(t.context)) == 0 && qstrcmp(source, t.source) == 0)
@@ -55,8 +55,8 @@ public:
 
 QString QtTranslation::file()
 {
-    const QStringList candidates{ProgramFolder::path() + kShippedFolder + kFile,
-                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + kFile};
+    const QStringList candidates { ProgramFolder::path() + kShippedFolder + kFile,
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + kFile };
     for (const QString &candidate : candidates) {
         if (QFileInfo(candidate).isFile())
             return candidate;

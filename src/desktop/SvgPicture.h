@@ -19,7 +19,7 @@ QSize defaultSize(const QString &resource);
 // Paints the picture into `target`; an empty target means its own size at
 // the painter's origin. Each text `from` in the drawing becomes `to` first:
 // in a build without the SVG module the build has made the same change.
-void render(QPainter &painter, const QString &resource, const QRectF &target = {},
-            const QByteArray &from = {}, const QByteArray &to = {});
+void render(QPainter &painter, const QString &resource, const QRectF &target = {}, const QByteArray &from = {},
+            const QByteArray &to = {});
 
 } // namespace SvgPicture

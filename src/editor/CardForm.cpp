@@ -10,9 +10,9 @@
 
 namespace {
 using Field = TSchedaFrancobollo::Field;
-constexpr Field kAttachmentFields[] = {TSchedaFrancobollo::File01, TSchedaFrancobollo::Desc01,
-                                       TSchedaFrancobollo::File02, TSchedaFrancobollo::Desc02,
-                                       TSchedaFrancobollo::File03, TSchedaFrancobollo::Desc03};
+constexpr Field kAttachmentFields[]
+    = { TSchedaFrancobollo::File01, TSchedaFrancobollo::Desc01, TSchedaFrancobollo::File02,
+        TSchedaFrancobollo::Desc02, TSchedaFrancobollo::File03, TSchedaFrancobollo::Desc03 };
 } // namespace
 
 CardForm::CardForm(QWidget *window, const Fields &fields, QCheckBox *mancolista, const Attachments &attachments)

@@ -31,10 +31,10 @@ struct Outcome
 {
     enum Kind {
         MissingRequired, // `field` is a required field left empty
-        NotStorable,     // `field` holds a character the catalog cannot store
-        AccessFailure,   // the catalog could not be opened or written
-        Inserted,        // appended as the card at `position`
-        Saved,           // written over the card at `position`
+        NotStorable, // `field` holds a character the catalog cannot store
+        AccessFailure, // the catalog could not be opened or written
+        Inserted, // appended as the card at `position`
+        Saved, // written over the card at `position`
     };
     Kind kind = AccessFailure;
     int field = -1;

@@ -23,8 +23,8 @@ namespace {
 Step show(qint64 position, qint64 count)
 {
     if (position < 1 || position > count)
-        return {Step::Failure, 0, false};
-    return {Step::Show, position, false};
+        return { Step::Failure, 0, false };
+    return { Step::Show, position, false };
 }
 
 Step previous(qint64 count, const QString &p)
@@ -34,22 +34,22 @@ Step previous(qint64 count, const QString &p)
     if (p == QLatin1String("1"))
         return {};
     if (count == 0)
-        return {Step::EmptyCatalog, 0, false};
+        return { Step::EmptyCatalog, 0, false };
     if (p.isEmpty())
         return show(1, count);
     const qint64 current = parsePosition(p);
     if (current == 0)
-        return {Step::Failure, 0, false};
+        return { Step::Failure, 0, false };
     return show(current - 1, count);
 }
 
 Step next(qint64 count, const QString &p)
 {
     if (count == 0)
-        return {Step::EmptyCatalog, 0, true};
+        return { Step::EmptyCatalog, 0, true };
     const qint64 current = p.isEmpty() ? 0 : parsePosition(p);
     if (!p.isEmpty() && current == 0)
-        return {Step::Failure, 0, false};
+        return { Step::Failure, 0, false };
     if (current < count)
         return show(current + 1, count);
     return {};
@@ -62,9 +62,9 @@ Step target(Button button, qint64 count, QStringView position)
     const QString p = Text::trimmed(position);
     switch (button) {
     case Button::Primo:
-        return count == 0 ? Step{Step::EmptyCatalog, 0, false} : show(1, count);
+        return count == 0 ? Step { Step::EmptyCatalog, 0, false } : show(1, count);
     case Button::Ultimo:
-        return count == 0 ? Step{Step::EmptyCatalog, 0, false} : show(count, count);
+        return count == 0 ? Step { Step::EmptyCatalog, 0, false } : show(count, count);
     case Button::Indietro:
         return previous(count, p);
     case Button::Avanti:
@@ -77,11 +77,11 @@ Save saveTarget(qint64 count, QStringView position)
 {
     const QString p = Text::trimmed(position);
     if (p.isEmpty())
-        return {Save::Append, count + 1};
+        return { Save::Append, count + 1 };
     const qint64 current = parsePosition(p);
     if (current < 1 || current > count)
-        return {Save::Failure, 0};
-    return {Save::Overwrite, current};
+        return { Save::Failure, 0 };
+    return { Save::Overwrite, current };
 }
 
 } // namespace CardTargets

@@ -14,10 +14,10 @@ enum class Button { Primo, Indietro, Avanti, Ultimo };
 struct Step
 {
     enum Kind {
-        Show,         // read and show the card at `position`
-        Nothing,      // no move and no message
+        Show, // read and show the card at `position`
+        Nothing, // no move and no message
         EmptyCatalog, // the catalog holds no card: say so
-        Failure,      // the position on screen does not name a card of this file
+        Failure, // the position on screen does not name a card of this file
     };
     Kind kind = Nothing;
     qint64 position = 0;
@@ -30,9 +30,9 @@ Step target(Button button, qint64 count, QStringView position);
 struct Save
 {
     enum Kind {
-        Append,    // a new card: it becomes the card at `position` = N + 1
+        Append, // a new card: it becomes the card at `position` = N + 1
         Overwrite, // a card from the file: rewrite the card at `position`
-        Failure,   // the position on screen does not name a card of this file
+        Failure, // the position on screen does not name a card of this file
     };
     Kind kind = Failure;
     qint64 position = 0;

@@ -66,11 +66,11 @@ void FieldSuggestions::refresh(const QString &catalogPath)
         if (generation != m_generation)
             return;
         // A catalog that cannot be read suggests nothing.
-        take(values ? *values : FieldValues::Values{});
+        take(values ? *values : FieldValues::Values {});
         emit refreshed();
     });
-    watcher->setFuture(QtConcurrent::run(
-        [path = catalogPath, stop = m_stop] { return FieldValues::gather(path, stop.get()); }));
+    watcher->setFuture(
+        QtConcurrent::run([path = catalogPath, stop = m_stop] { return FieldValues::gather(path, stop.get()); }));
 }
 
 void FieldSuggestions::take(const FieldValues::Values &values)

@@ -167,7 +167,7 @@ std::optional<FieldValues::Values> FieldValues::gather(const QString &catalogPat
 {
     // Opening would create a missing catalog; only saving may do that.
     if (!QFileInfo(catalogPath).isFile())
-        return Values{};
+        return Values {};
     CatalogFile file(catalogPath);
     if (!file.open(CatalogFile::Mode::Read))
         return std::nullopt;

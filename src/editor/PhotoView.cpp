@@ -89,12 +89,12 @@ void PhotoView::decode()
     // The program's own thread: Qt's painting waits on Qt's global pool. A
     // decode whose card the user has left by the time its turn comes is
     // skipped.
-    watcher->setFuture(QtConcurrent::run(&PictureReader::pool(),
-                                         [photo = m_photo, bound, generation, latest = m_generation] {
-                                             if (generation != *latest)
-                                                 return QImage();
-                                             return photo.scaledToFit(bound);
-                                         }));
+    watcher->setFuture(
+        QtConcurrent::run(&PictureReader::pool(), [photo = m_photo, bound, generation, latest = m_generation] {
+            if (generation != *latest)
+                return QImage();
+            return photo.scaledToFit(bound);
+        }));
 }
 
 void PhotoView::resizeEvent(QResizeEvent *event)

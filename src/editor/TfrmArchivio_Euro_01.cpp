@@ -5,9 +5,9 @@
 #include "desktop/BusyCursor.h"
 #include "desktop/ButtonKeys.h"
 #include "desktop/CallerTag.h"
+#include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
-#include "desktop/HintLine.h"
 #include "editor/CardForm.h"
 #include "editor/CardSave.h"
 #include "editor/FieldSuggestions.h"
@@ -40,16 +40,16 @@ using CardTargets::Button;
 
 const QString kSaved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
-const QString kPhotoNotSaved = QStringLiteral(
-    "Attenzione: la scheda è stata salvata in archivio, ma non è stato possibile salvarne la foto "
-    "nella cartella Foto_Francobolli.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "
-    "e premere di nuovo Salva.");
+const QString kPhotoNotSaved
+    = QStringLiteral("Attenzione: la scheda è stata salvata in archivio, ma non è stato possibile salvarne la foto "
+                     "nella cartella Foto_Francobolli.\n\r\n\r"
+                     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "
+                     "e premere di nuovo Salva.");
 const QString kDuplicateNew = QStringLiteral(
     "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
-const QString kDuplicated = QStringLiteral(
-    "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
-    "Al termine premere Salva per inserire la scheda in archivio.");
+const QString kDuplicated
+    = QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                     "Al termine premere Salva per inserire la scheda in archivio.");
 // %1: the field's caption.
 const QString kNotStorable
     = QStringLiteral("Attenzione: il campo %1 contiene caratteri che l'archivio non può memorizzare "
@@ -115,33 +115,34 @@ TfrmArchivio_Euro_01::~TfrmArchivio_Euro_01() = default;
 // Ctrl+Q included (the question on unsaved edits, then the launcher).
 void TfrmArchivio_Euro_01::setupKeys()
 {
-    ButtonKeys::attach(this, {{QKeySequence(Qt::CTRL | Qt::Key_S), ui->cmdSalva},
-                              {QKeySequence(Qt::CTRL | Qt::Key_N), ui->cmdNuovo},
-                              {QKeySequence(Qt::CTRL | Qt::Key_D), ui->cmdDuplica},
-                              {QKeySequence(Qt::Key_PageUp), ui->cmdIndietro},
-                              {QKeySequence(Qt::Key_PageDown), ui->cmdAvanti},
-                              {QKeySequence(Qt::CTRL | Qt::Key_Home), ui->cmdPrimo},
-                              {QKeySequence(Qt::CTRL | Qt::Key_End), ui->cmdUltimo},
-                              {QKeySequence(Qt::CTRL | Qt::Key_F), ui->cmdTrova},
-                              {QKeySequence(Qt::CTRL | Qt::Key_P), ui->cmdStampa},
-                              {QKeySequence(Qt::CTRL | Qt::Key_Q), ui->cmdEsci},
-                              {QKeySequence(Qt::Key_F1), ui->cmdGuida}});
+    ButtonKeys::attach(this,
+                       { { QKeySequence(Qt::CTRL | Qt::Key_S), ui->cmdSalva },
+                         { QKeySequence(Qt::CTRL | Qt::Key_N), ui->cmdNuovo },
+                         { QKeySequence(Qt::CTRL | Qt::Key_D), ui->cmdDuplica },
+                         { QKeySequence(Qt::Key_PageUp), ui->cmdIndietro },
+                         { QKeySequence(Qt::Key_PageDown), ui->cmdAvanti },
+                         { QKeySequence(Qt::CTRL | Qt::Key_Home), ui->cmdPrimo },
+                         { QKeySequence(Qt::CTRL | Qt::Key_End), ui->cmdUltimo },
+                         { QKeySequence(Qt::CTRL | Qt::Key_F), ui->cmdTrova },
+                         { QKeySequence(Qt::CTRL | Qt::Key_P), ui->cmdStampa },
+                         { QKeySequence(Qt::CTRL | Qt::Key_Q), ui->cmdEsci },
+                         { QKeySequence(Qt::Key_F1), ui->cmdGuida } });
     ButtonKeys::hintsAsTooltips(this);
 }
 
 void TfrmArchivio_Euro_01::setupFields()
 {
     m_form = std::make_unique<CardForm>(
-        this,
-        CardForm::Fields {ui->txtDescrizione, ui->txtValore, ui->txtNazione, ui->txtAnno, ui->txtStamperia,
-                          ui->txtPeriodo, ui->txtTiratura, ui->txtTipologia, ui->txtCarta, ui->txtQuotazione,
-                          ui->txtVignetta, ui->txtBozzettista, ui->txtCatalogo, ui->txtLuogo, ui->txtColori,
-                          ui->txtDentellatura, ui->txtPossessore, ui->txtSerie, ui->txtTimbro,
-                          ui->txtConservazione, ui->txtRarita, ui->txtForma, ui->txtDimensioni,
-                          ui->txtCentratura, ui->txtNote},
+        this, CardForm::Fields { ui->txtDescrizione, ui->txtValore,     ui->txtNazione,    ui->txtAnno,
+                                 ui->txtStamperia,   ui->txtPeriodo,    ui->txtTiratura,   ui->txtTipologia,
+                                 ui->txtCarta,       ui->txtQuotazione, ui->txtVignetta,   ui->txtBozzettista,
+                                 ui->txtCatalogo,    ui->txtLuogo,      ui->txtColori,     ui->txtDentellatura,
+                                 ui->txtPossessore,  ui->txtSerie,      ui->txtTimbro,     ui->txtConservazione,
+                                 ui->txtRarita,      ui->txtForma,      ui->txtDimensioni, ui->txtCentratura,
+                                 ui->txtNote },
         ui->chkMancolista,
-        CardForm::Attachments {ui->lblFile01, ui->lblDesc01, ui->lblFile02, ui->lblDesc02, ui->lblFile03,
-                               ui->lblDesc03});
+        CardForm::Attachments { ui->lblFile01, ui->lblDesc01, ui->lblFile02, ui->lblDesc02, ui->lblFile03,
+                                ui->lblDesc03 });
     m_form->setUp();
     for (QWidget *field : m_form->fields())
         field->installEventFilter(this);
@@ -166,9 +167,18 @@ void TfrmArchivio_Euro_01::setCatalog(const QString &filePath, const QString &na
     ui->lblNome->setText(name);
 }
 
-QString TfrmArchivio_Euro_01::catalogFile() const { return Text::trimmed(ui->lblFile->text()); }
-QString TfrmArchivio_Euro_01::catalogName() const { return Text::trimmed(ui->lblNome->text()); }
-QString TfrmArchivio_Euro_01::position() const { return Text::trimmed(ui->lblPosizione->text()); }
+QString TfrmArchivio_Euro_01::catalogFile() const
+{
+    return Text::trimmed(ui->lblFile->text());
+}
+QString TfrmArchivio_Euro_01::catalogName() const
+{
+    return Text::trimmed(ui->lblNome->text());
+}
+QString TfrmArchivio_Euro_01::position() const
+{
+    return Text::trimmed(ui->lblPosizione->text());
+}
 
 void TfrmArchivio_Euro_01::loadRecord(const TSchedaFrancobollo &card, qint64 position)
 {
@@ -335,10 +345,22 @@ void TfrmArchivio_Euro_01::navigate(Button button)
     loadRecord(card, step.position);
 }
 
-void TfrmArchivio_Euro_01::cmdPrimoClick() { navigate(Button::Primo); }
-void TfrmArchivio_Euro_01::cmdIndietroClick() { navigate(Button::Indietro); }
-void TfrmArchivio_Euro_01::cmdAvantiClick() { navigate(Button::Avanti); }
-void TfrmArchivio_Euro_01::cmdUltimoClick() { navigate(Button::Ultimo); }
+void TfrmArchivio_Euro_01::cmdPrimoClick()
+{
+    navigate(Button::Primo);
+}
+void TfrmArchivio_Euro_01::cmdIndietroClick()
+{
+    navigate(Button::Indietro);
+}
+void TfrmArchivio_Euro_01::cmdAvantiClick()
+{
+    navigate(Button::Avanti);
+}
+void TfrmArchivio_Euro_01::cmdUltimoClick()
+{
+    navigate(Button::Ultimo);
+}
 
 void TfrmArchivio_Euro_01::cmdSalvaClick()
 {
@@ -499,7 +521,7 @@ CardSheet TfrmArchivio_Euro_01::cardSheet() const
     CardSheet sheet;
     sheet.catalogName = ui->lblNome->text();
     for (int i = 0; i < int(m_form->fields().size()); ++i)
-        sheet.fields.append({m_form->fields()[i]->objectName(), m_form->text(i)});
+        sheet.fields.append({ m_form->fields()[i]->objectName(), m_form->text(i) });
     sheet.photo = ui->imgFoto->photo();
     return sheet;
 }

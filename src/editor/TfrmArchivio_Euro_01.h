@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/CardTargets.h"
 #include "editor/CardSave.h"
+#include "editor/CardTargets.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QWidget>

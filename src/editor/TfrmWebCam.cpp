@@ -28,7 +28,8 @@ TfrmWebCam::TfrmWebCam(QWidget *catalogWindow)
     const CardPhoto webcam(PhotoView::stockPicture(QStringLiteral(":/editor/webcam_attesa.svg"), kPictureSize));
     ui->imgCamera->setPhoto(webcam);
     ui->imgBianco->setPhoto(webcam);
-    ui->imgTarget->setPhoto(CardPhoto(PhotoView::stockPicture(QStringLiteral(":/editor/fotocamera.svg"), kPictureSize)));
+    ui->imgTarget->setPhoto(
+        CardPhoto(PhotoView::stockPicture(QStringLiteral(":/editor/fotocamera.svg"), kPictureSize)));
 
     connect(m_camera.get(), &FrameSource::frameReady, this, &TfrmWebCam::camCameraSampleBufferReady);
     connect(ui->btnAccendi, &QAbstractButton::clicked, this, &TfrmWebCam::btnAccendiClick);

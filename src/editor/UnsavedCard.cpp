@@ -7,12 +7,11 @@
 #include <QLineEdit>
 
 namespace {
-const QString kEditedCard = QStringLiteral(
-    "Le modifiche apportate alla scheda corrente non sono state salvate in archivio.\r\n\r\n"
-    "Si vogliono salvare le modifiche prima di proseguire?");
-const QString kNewCard = QStringLiteral(
-    "La scheda corrente non è ancora stata inserita in archivio.\r\n\r\n"
-    "Si vuole inserirla in archivio prima di proseguire?");
+const QString kEditedCard
+    = QStringLiteral("Le modifiche apportate alla scheda corrente non sono state salvate in archivio.\r\n\r\n"
+                     "Si vogliono salvare le modifiche prima di proseguire?");
+const QString kNewCard = QStringLiteral("La scheda corrente non è ancora stata inserita in archivio.\r\n\r\n"
+                                        "Si vuole inserirla in archivio prima di proseguire?");
 } // namespace
 
 UnsavedCard::UnsavedCard(QWidget *window, Read read, Save save)

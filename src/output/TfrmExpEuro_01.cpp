@@ -48,7 +48,8 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
     connect(ui->cmdImporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdImportaClick);
     connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsciClick);
     connect(ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmExpEuro_01::helpRequested);
-    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_Escape), ui->cmdEsci}, {QKeySequence(Qt::Key_F1), ui->cmdGuida}});
+    ButtonKeys::attach(this,
+                       { { QKeySequence(Qt::Key_Escape), ui->cmdEsci }, { QKeySequence(Qt::Key_F1), ui->cmdGuida } });
     ButtonKeys::hintsAsTooltips(this);
 }
 
@@ -91,9 +92,8 @@ void TfrmExpEuro_01::FormShow()
 void TfrmExpEuro_01::fillGrid()
 {
     ProgressWindow progress(this, QStringLiteral("Lettura delle schede in corso..."));
-    const bool filled = m_grid->fill(m_catalogFile, [&progress](qint64 done, qint64 total) {
-        return progress.step(done, total);
-    });
+    const bool filled
+        = m_grid->fill(m_catalogFile, [&progress](qint64 done, qint64 total) { return progress.step(done, total); });
     // Stopped, the grid would lack cards and export only some: the window
     // closes and the user is back where the export began. The catalog file
     // is only read, so nothing else needs undoing.
@@ -153,9 +153,10 @@ bool TfrmExpEuro_01::writeExportFile(bool *cancelled)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     ProgressWindow progress(this, QStringLiteral("Esportazione delle schede in corso..."));
-    const bool written = ExportSheet::write(file, *m_grid, [&progress](qint64 done, qint64 total) {
-        return progress.step(done, total);
-    }) && file.flush();
+    const bool written
+        = ExportSheet::write(file, *m_grid,
+                             [&progress](qint64 done, qint64 total) { return progress.step(done, total); })
+        && file.flush();
     file.close();
     // A cancelled export leaves no half-written file behind.
     *cancelled = progress.cancelled();

@@ -182,12 +182,12 @@ void TfrmSlideshow_Euro_01::subApriFoto()
             ui->imgFoto->setPixmap(QPixmap::fromImage(photo));
     });
     m_loading = true;
-    watcher->setFuture(QtConcurrent::run(&PictureReader::pool(),
-                                         [path, area = ui->imgFoto->size(), step, latest = m_photoStep] {
-                                             if (step != *latest)
-                                                 return QImage();
-                                             return fittedPhoto(path, area);
-                                         }));
+    watcher->setFuture(
+        QtConcurrent::run(&PictureReader::pool(), [path, area = ui->imgFoto->size(), step, latest = m_photoStep] {
+            if (step != *latest)
+                return QImage();
+            return fittedPhoto(path, area);
+        }));
 }
 
 void TfrmSlideshow_Euro_01::showBlankPicture()

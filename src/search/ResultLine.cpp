@@ -27,8 +27,7 @@ char *putField(char *out, const char *record, F::Field field, int width)
     return out + width;
 }
 
-template <size_t N>
-char *put(char *out, const char (&label)[N])
+template <size_t N> char *put(char *out, const char (&label)[N])
 {
     std::memcpy(out, label, N - 1);
     return out + N - 1;

@@ -25,7 +25,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QSize size = QStyledItemDelegate::sizeHint(option, index);
-        return {std::max(kItemWidth, size.width()), size.height()};
+        return { std::max(kItemWidth, size.width()), size.height() };
     }
 };
 

@@ -5,7 +5,6 @@
 #include "search/CardScan.h"
 #include "search/ResultListView.h"
 
-
 TfrmMancolista_Euro_01::TfrmMancolista_Euro_01(QWidget *catalogWindow, const QString &catalogFile)
     : CardListWindow(catalogWindow, catalogFile)
     , ui(std::make_unique<Ui::TfrmMancolista_Euro_01>())

@@ -2,14 +2,13 @@
 
 #include "ui_TfrmTrovaEuro_01.h"
 
+#include "desktop/CallerTag.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
-#include "desktop/CallerTag.h"
 #include "search/CardScan.h"
 #include "search/ResultListView.h"
 #include "storage/CatalogTexts.h"
 #include "storage/Text.h"
-
 
 TfrmTrovaEuro_01::TfrmTrovaEuro_01(QWidget *catalogWindow, const QString &catalogFile)
     : CardListWindow(catalogWindow, catalogFile)
@@ -19,18 +18,18 @@ TfrmTrovaEuro_01::TfrmTrovaEuro_01(QWidget *catalogWindow, const QString &catalo
     setUpResultList(ui->lstRecords, ui->txtTrova, ui->btnTrova);
 
     using F = TSchedaFrancobollo;
-    m_criteria = {{
-        {ui->txtDescrizione, ui->effCampo01, F::Descrizione},
-        {ui->txtValore, ui->effCampo02, F::Valore},
-        {ui->txtNazione, ui->effCampo09, F::Nazione},
-        {ui->txtAnno, ui->effCampo10, F::Anno},
-        {ui->txtTipologia, ui->effCampo05, F::Tipologia},
-        {ui->txtBozzettista, ui->effCampo06, F::Bozzettista},
-        {ui->txtPossessore, ui->effCampo07, F::Possessore},
-        {ui->txtRarita, ui->effCampo08, F::Rarita},
-        {ui->txtCatalogo, ui->effCampo03, F::Catalogo},
-        {ui->txtNote, ui->effCampo04, F::Note},
-    }};
+    m_criteria = { {
+        { ui->txtDescrizione, ui->effCampo01, F::Descrizione },
+        { ui->txtValore, ui->effCampo02, F::Valore },
+        { ui->txtNazione, ui->effCampo09, F::Nazione },
+        { ui->txtAnno, ui->effCampo10, F::Anno },
+        { ui->txtTipologia, ui->effCampo05, F::Tipologia },
+        { ui->txtBozzettista, ui->effCampo06, F::Bozzettista },
+        { ui->txtPossessore, ui->effCampo07, F::Possessore },
+        { ui->txtRarita, ui->effCampo08, F::Rarita },
+        { ui->txtCatalogo, ui->effCampo03, F::Catalogo },
+        { ui->txtNote, ui->effCampo04, F::Note },
+    } };
     for (const Criterion &c : m_criteria)
         c.edit->installEventFilter(this);
     ui->btnCerca->installEventFilter(this);

@@ -1,7 +1,7 @@
 #include "storage/AttachmentFolder.h"
 
-#include "storage/ProgramFolder.h"
 #include "storage/CommitWhole.h"
+#include "storage/ProgramFolder.h"
 #include "storage/Text.h"
 
 #include <QDir>

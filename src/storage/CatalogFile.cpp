@@ -224,7 +224,7 @@ bool CatalogFile::restore(qint64 size, const QByteArray &tail)
     // no room the disk may lack.
     if (!canWrite() || tail.size() > size)
         return false;
-    const bool tailBack = tail.isEmpty()
-        || (m_file.seek(size - tail.size()) && m_file.write(tail) == tail.size() && m_file.flush());
+    const bool tailBack
+        = tail.isEmpty() || (m_file.seek(size - tail.size()) && m_file.write(tail) == tail.size() && m_file.flush());
     return m_file.resize(size) && tailBack;
 }

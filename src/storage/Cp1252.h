@@ -13,7 +13,10 @@ char16_t toUnicode(unsigned char byte);
 int fromUnicode(char32_t codePoint);
 
 QString decode(const char *bytes, qsizetype length);
-inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray &bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 // A character Windows-1252 cannot hold becomes one "?" (a surrogate pair is
 // one character).
 QByteArray encode(QStringView text);

@@ -157,9 +157,8 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
     QImageReader reader(&buffer, header.format);
     reader.setAutoDetectImageFormat(false);
     header.transformation = reader.transformation();
-    const std::unique_ptr<PictureRows> rows = header.transformation == QImageIOHandler::TransformationNone
-        ? PictureRows::open(bytes)
-        : nullptr;
+    const std::unique_ptr<PictureRows> rows
+        = header.transformation == QImageIOHandler::TransformationNone ? PictureRows::open(bytes) : nullptr;
     if (rows) {
         header.stored = rows->size();
         if (qint64(header.stored.width()) * header.stored.height() > kMaxRowsPixels)
@@ -175,8 +174,8 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
         header.pixelBytes
             = format == QImage::Format_Invalid ? 8 : std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
     }
-    header.shown = header.transformation & QImageIOHandler::TransformationRotate90 ? header.stored.transposed()
-                                                                                    : header.stored;
+    header.shown
+        = header.transformation & QImageIOHandler::TransformationRotate90 ? header.stored.transposed() : header.stored;
     if (decodingCost(header, QSize(1, 1)) > kBudgetBytes)
         return std::nullopt;
     return header;
@@ -270,7 +269,8 @@ void PictureReader::runWhileServing(const std::function<void()> &work)
     std::future<void> finished = done->get_future();
     pool().start([&work, &loop, done] {
         work();
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         done->set_value();
     });
     loop.exec(QEventLoop::ExcludeUserInputEvents);

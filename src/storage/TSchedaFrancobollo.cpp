@@ -8,15 +8,15 @@
 namespace {
 
 constexpr int kCapacity[TSchedaFrancobollo::FieldCount] = {
-    120, 30, 50, 20, 50, 50, 50, 50, 50, 50, 120, 50, 50, 50, 50, 50,
-    120, 120, 120, 50, 50, 50, 50, 50, 250, 2, 250, 250, 250, 250, 250, 250,
+    120, 30,  50,  20, 50, 50, 50, 50, 50,  50, 120, 50,  50,  50,  50,  50,
+    120, 120, 120, 50, 50, 50, 50, 50, 250, 2,  250, 250, 250, 250, 250, 250,
 };
 
 constexpr const char *kName[TSchedaFrancobollo::FieldCount] = {
-    "Descrizione", "Valore", "Nazione", "Anno", "Stamperia", "Periodo", "Tiratura", "Tipologia",
-    "Carta", "Quotazione", "Vignetta", "Bozzettista", "Catalogo", "Luogo", "Colori", "Dentellatura",
-    "Possessore", "Serie", "Timbro", "Conservazione", "Rarita", "Forma", "Dimensioni", "Centratura",
-    "Note", "Mancolista", "File01", "File02", "File03", "Desc01", "Desc02", "Desc03",
+    "Descrizione", "Valore",     "Nazione",  "Anno",          "Stamperia", "Periodo", "Tiratura",   "Tipologia",
+    "Carta",       "Quotazione", "Vignetta", "Bozzettista",   "Catalogo",  "Luogo",   "Colori",     "Dentellatura",
+    "Possessore",  "Serie",      "Timbro",   "Conservazione", "Rarita",    "Forma",   "Dimensioni", "Centratura",
+    "Note",        "Mancolista", "File01",   "File02",        "File03",    "Desc01",  "Desc02",     "Desc03",
 };
 
 constexpr int totalSize()
@@ -30,10 +30,10 @@ static_assert(totalSize() == TSchedaFrancobollo::Size, "a card is 3284 bytes");
 
 std::array<TSchedaFrancobollo::FieldInfo, TSchedaFrancobollo::FieldCount> makeTable()
 {
-    std::array<TSchedaFrancobollo::FieldInfo, TSchedaFrancobollo::FieldCount> table{};
+    std::array<TSchedaFrancobollo::FieldInfo, TSchedaFrancobollo::FieldCount> table {};
     int offset = 0;
     for (int i = 0; i < TSchedaFrancobollo::FieldCount; ++i) {
-        table[i] = {kName[i], offset, kCapacity[i]};
+        table[i] = { kName[i], offset, kCapacity[i] };
         offset += kCapacity[i] + 1;
     }
     return table;

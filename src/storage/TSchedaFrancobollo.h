@@ -15,10 +15,38 @@ public:
     static constexpr int Size = 3284;
 
     enum Field {
-        Descrizione, Valore, Nazione, Anno, Stamperia, Periodo, Tiratura, Tipologia,
-        Carta, Quotazione, Vignetta, Bozzettista, Catalogo, Luogo, Colori, Dentellatura,
-        Possessore, Serie, Timbro, Conservazione, Rarita, Forma, Dimensioni, Centratura,
-        Note, Mancolista, File01, File02, File03, Desc01, Desc02, Desc03,
+        Descrizione,
+        Valore,
+        Nazione,
+        Anno,
+        Stamperia,
+        Periodo,
+        Tiratura,
+        Tipologia,
+        Carta,
+        Quotazione,
+        Vignetta,
+        Bozzettista,
+        Catalogo,
+        Luogo,
+        Colori,
+        Dentellatura,
+        Possessore,
+        Serie,
+        Timbro,
+        Conservazione,
+        Rarita,
+        Forma,
+        Dimensioni,
+        Centratura,
+        Note,
+        Mancolista,
+        File01,
+        File02,
+        File03,
+        Desc01,
+        Desc02,
+        Desc03,
         FieldCount
     };
     // The 25 descriptive text fields come first, Descrizione to Note.
@@ -27,7 +55,7 @@ public:
     struct FieldInfo
     {
         const char *name;
-        int offset;   // of the length byte within the record
+        int offset; // of the length byte within the record
         int capacity; // character bytes after it
     };
     static const FieldInfo &info(Field field);

@@ -14,14 +14,14 @@
 
 namespace {
 const QString kEmptyList = QStringLiteral("Attenzione: l'elenco non contiene nessun catalogo.");
-const QString kSelectToOpen = QStringLiteral(
-    "Attenzione: selezionare il catalogo dall'elenco prima di premere il pulsante Apri archivio.");
-const QString kSelectToDelete = QStringLiteral(
-    "Attenzione: selezionare dall'elenco il catalogo da eliminare prima di premere il pulsante "
-    "del cestino.");
-const QString kConfirmDelete = QStringLiteral(
-    "Si sta per eliminare il catalogo selezionato. Si ricorda che il file eliminato non potrà "
-    "essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+const QString kSelectToOpen
+    = QStringLiteral("Attenzione: selezionare il catalogo dall'elenco prima di premere il pulsante Apri archivio.");
+const QString kSelectToDelete
+    = QStringLiteral("Attenzione: selezionare dall'elenco il catalogo da eliminare prima di premere il pulsante "
+                     "del cestino.");
+const QString kConfirmDelete
+    = QStringLiteral("Si sta per eliminare il catalogo selezionato. Si ricorda che il file eliminato non potrà "
+                     "essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
 const QString kDeleted = QStringLiteral("Il catalogo è stato eliminato con successo.");
 
 // Where the window goes when it closes.
@@ -39,7 +39,7 @@ TfrmApriCatalogo::TfrmApriCatalogo(QWidget *parent)
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnAnnullaClick);
     connect(ui->btnElimina, &QAbstractButton::clicked, this, &TfrmApriCatalogo::btnEliminaClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmApriCatalogo::helpRequested);
-    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_F1), ui->imgGuida}});
+    ButtonKeys::attach(this, { { QKeySequence(Qt::Key_F1), ui->imgGuida } });
     setUpChoosing();
 }
 
@@ -95,8 +95,7 @@ void TfrmApriCatalogo::fillList()
     ui->lstFiles->clear();
     ui->lstFiles->addItems(CatalogList::files(ProgramFolder::path()));
     ui->lstFiles->clearSelection();
-    ui->lblCreati->setText(QStringLiteral("Sono stati creati %1 cataloghi filatelici.")
-                               .arg(ui->lstFiles->count()));
+    ui->lblCreati->setText(QStringLiteral("Sono stati creati %1 cataloghi filatelici.").arg(ui->lstFiles->count()));
 }
 
 // The item the user picked; the list's current item alone is not a choice.

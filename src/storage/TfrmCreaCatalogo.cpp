@@ -16,21 +16,21 @@
 #include <QKeyEvent>
 
 namespace {
-const QString kNoName = QStringLiteral(
-    "Attenzione: per creare l'archivio è necessario indicare il nome del nuovo catalogo.");
-const QString kOutsideFolder = QStringLiteral(
-    "Attenzione: il nome del catalogo non può contenere i caratteri / \\ e :.\r\n\r\n"
-    "Inserire un nome diverso.");
-const QString kNameTaken = QStringLiteral(
-    "Attenzione: il nome del catalogo indicato è già stato utilizzato in precedenza.\r\n\r\n"
-    "Inserire un nome diverso oppure, se si desidera aprire un catalogo già creato, "
-    "premere il pulsante Apri catalogo esistente.");
+const QString kNoName
+    = QStringLiteral("Attenzione: per creare l'archivio è necessario indicare il nome del nuovo catalogo.");
+const QString kOutsideFolder
+    = QStringLiteral("Attenzione: il nome del catalogo non può contenere i caratteri / \\ e :.\r\n\r\n"
+                     "Inserire un nome diverso.");
+const QString kNameTaken
+    = QStringLiteral("Attenzione: il nome del catalogo indicato è già stato utilizzato in precedenza.\r\n\r\n"
+                     "Inserire un nome diverso oppure, se si desidera aprire un catalogo già creato, "
+                     "premere il pulsante Apri catalogo esistente.");
 const QString kNameTooLong = QStringLiteral(
     "Attenzione: il nome del catalogo indicato è troppo lungo per dare un nome alle foto delle sue schede.\r\n\r\n"
     "Inserire un nome più breve.");
-const QString kCreated = QStringLiteral(
-    "Il file di archivio relativo al nuovo catalogo è stato creato con successo.\r\n\r\n"
-    "E' ora possibile visualizzarlo nell'elenco dei cataloghi esistenti.");
+const QString kCreated
+    = QStringLiteral("Il file di archivio relativo al nuovo catalogo è stato creato con successo.\r\n\r\n"
+                     "E' ora possibile visualizzarlo nell'elenco dei cataloghi esistenti.");
 const int kMaxNameLength = 250;
 } // namespace
 
@@ -45,7 +45,7 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *parent)
     connect(ui->btnApplica, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::btnAnnullaClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmCreaCatalogo::helpRequested);
-    ButtonKeys::attach(this, {{QKeySequence(Qt::Key_F1), ui->imgGuida}});
+    ButtonKeys::attach(this, { { QKeySequence(Qt::Key_F1), ui->imgGuida } });
 }
 
 TfrmCreaCatalogo::~TfrmCreaCatalogo() = default;

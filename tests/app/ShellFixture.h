@@ -47,8 +47,8 @@ struct ShellFixture
 
     QList<QWidget *> windows() const
     {
-        return {flow->password(), flow->avvio(), flow->cambiaPassword(),
-                flow->creaCatalogo(), flow->apriCatalogo(), flow->archivio()};
+        return { flow->password(),     flow->avvio(),        flow->cambiaPassword(),
+                 flow->creaCatalogo(), flow->apriCatalogo(), flow->archivio() };
     }
 
     // The flow windows on screen, by class name.
@@ -69,10 +69,7 @@ struct ShellFixture
         QCOMPARE(f.write(bytes), bytes.size());
     }
 
-    void setPassword(const QString &password) const
-    {
-        QVERIFY(PasswordStore::writeNew(password));
-    }
+    void setPassword(const QString &password) const { QVERIFY(PasswordStore::writeNew(password)); }
 
     // Shows a flow window as the flow would and waits until it has the
     // keyboard, so focus events reach its controls.
@@ -84,8 +81,7 @@ struct ShellFixture
     }
 };
 
-template<class T>
-T *control(QWidget *window, const char *name)
+template <class T> T *control(QWidget *window, const char *name)
 {
     T *c = window->findChild<T *>(QString::fromLatin1(name));
     if (!c)

@@ -22,27 +22,27 @@
 #include <optional>
 
 namespace {
-const QString kNoName = QStringLiteral(
-    "Attenzione: per creare l'archivio è necessario indicare il nome del nuovo catalogo.");
-const QString kNameTaken = QStringLiteral(
-    "Attenzione: il nome del catalogo indicato è già stato utilizzato in precedenza.\r\n\r\n"
-    "Inserire un nome diverso oppure, se si desidera aprire un catalogo già creato, "
-    "premere il pulsante Apri catalogo esistente.");
+const QString kNoName
+    = QStringLiteral("Attenzione: per creare l'archivio è necessario indicare il nome del nuovo catalogo.");
+const QString kNameTaken
+    = QStringLiteral("Attenzione: il nome del catalogo indicato è già stato utilizzato in precedenza.\r\n\r\n"
+                     "Inserire un nome diverso oppure, se si desidera aprire un catalogo già creato, "
+                     "premere il pulsante Apri catalogo esistente.");
 const QString kNameTooLong = QStringLiteral(
     "Attenzione: il nome del catalogo indicato è troppo lungo per dare un nome alle foto delle sue schede.\r\n\r\n"
     "Inserire un nome più breve.");
-const QString kCreated = QStringLiteral(
-    "Il file di archivio relativo al nuovo catalogo è stato creato con successo.\r\n\r\n"
-    "E' ora possibile visualizzarlo nell'elenco dei cataloghi esistenti.");
+const QString kCreated
+    = QStringLiteral("Il file di archivio relativo al nuovo catalogo è stato creato con successo.\r\n\r\n"
+                     "E' ora possibile visualizzarlo nell'elenco dei cataloghi esistenti.");
 const QString kEmptyList = QStringLiteral("Attenzione: l'elenco non contiene nessun catalogo.");
-const QString kSelectToOpen = QStringLiteral(
-    "Attenzione: selezionare il catalogo dall'elenco prima di premere il pulsante Apri archivio.");
-const QString kSelectToDelete = QStringLiteral(
-    "Attenzione: selezionare dall'elenco il catalogo da eliminare prima di premere il pulsante "
-    "del cestino.");
-const QString kConfirmDelete = QStringLiteral(
-    "Si sta per eliminare il catalogo selezionato. Si ricorda che il file eliminato non potrà "
-    "essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+const QString kSelectToOpen
+    = QStringLiteral("Attenzione: selezionare il catalogo dall'elenco prima di premere il pulsante Apri archivio.");
+const QString kSelectToDelete
+    = QStringLiteral("Attenzione: selezionare dall'elenco il catalogo da eliminare prima di premere il pulsante "
+                     "del cestino.");
+const QString kConfirmDelete
+    = QStringLiteral("Si sta per eliminare il catalogo selezionato. Si ricorda che il file eliminato non potrà "
+                     "essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
 const QString kDeleted = QStringLiteral("Il catalogo è stato eliminato con successo.");
 
 QString count(int n)
@@ -117,7 +117,7 @@ private slots:
         showFromLauncher(crea);
         typeText(txtFile, QStringLiteral("Italia"));
         clickOn(control<QPushButton>(crea, "btnAnnulla"));
-        QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
         showFromLauncher(crea);
         QCOMPARE(txtFile->text(), QString());
         QCOMPARE(crea->focusWidget(), txtFile);
@@ -132,10 +132,14 @@ private slots:
         const QString refused = QStringLiteral("\"*/:<>?\\°ÇÑçñ");
         for (QChar c : refused)
             QTest::newRow(qPrintable(QStringLiteral("refused ") + c)) << QString(c) << QString();
-        QTest::newRow("refused among others") << "a:b*c" << "abc";
-        QTest::newRow("vertical bar") << "a|b" << "a|b";
-        QTest::newRow("dots and blanks") << "Italia 1946.vecchio" << "Italia 1946.vecchio";
-        QTest::newRow("accented letters") << "Città è" << "Città è";
+        QTest::newRow("refused among others") << "a:b*c"
+                                              << "abc";
+        QTest::newRow("vertical bar") << "a|b"
+                                      << "a|b";
+        QTest::newRow("dots and blanks") << "Italia 1946.vecchio"
+                                         << "Italia 1946.vecchio";
+        QTest::newRow("accented letters") << "Città è"
+                                          << "Città è";
     }
 
     void typedCharacters()
@@ -195,10 +199,14 @@ private slots:
         QTest::newRow("blanks and a tab") << " \t " << kNoName;
         QTest::newRow("taken") << "Italia" << kNameTaken;
         QTest::newRow("taken, with blanks") << "  Italia " << kNameTaken;
-        QTest::newRow("slash") << "../fuori" << "";
-        QTest::newRow("backslash") << "..\\fuori" << "";
-        QTest::newRow("sub-folder") << "sotto/Italia" << "";
-        QTest::newRow("drive colon") << "C:Italia" << "";
+        QTest::newRow("slash") << "../fuori"
+                               << "";
+        QTest::newRow("backslash") << "..\\fuori"
+                                   << "";
+        QTest::newRow("sub-folder") << "sotto/Italia"
+                                    << "";
+        QTest::newRow("drive colon") << "C:Italia"
+                                     << "";
         // "<name>_Foto_9999999999.jpg" must fit 255 bytes: names of 235 bytes.
         QTest::newRow("first refused length") << QString(236, u'a') << kNameTooLong;
 #ifdef Q_OS_WIN
@@ -219,7 +227,7 @@ private slots:
         QVERIFY(QDir(outer).mkpath(QStringLiteral("programma/sotto")));
         const QString folder = outer + QStringLiteral("programma/");
         ProgramFolder::setForTesting(folder);
-        makeCatalogs({"Italia.fil"});
+        makeCatalogs({ "Italia.fil" });
         const QStringList before = folderContent(folder);
         showFromLauncher(crea);
         txtFile->setText(pasted); // as if pasted: typing would swallow some characters
@@ -234,20 +242,24 @@ private slots:
         else
             QCOMPARE(shown.text, message);
         QCOMPARE(txtFile->text(), pasted);
-        QCOMPARE(fx->visible(), QStringList{"TfrmCreaCatalogo"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmCreaCatalogo" });
         QCOMPARE(folderContent(folder), before);
         QCOMPARE(folderContent(folder + "sotto"), QStringList());
-        QCOMPARE(folderContent(outer), QStringList{"programma"});
+        QCOMPARE(folderContent(outer), QStringList { "programma" });
     }
 
     void createMakesAnEmptyFile_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("file");
-        QTest::newRow("plain") << "Italia" << "Italia.fil";
-        QTest::newRow("blanks around") << "   Italia  " << "Italia.fil";
-        QTest::newRow("dots and blanks") << "Italia 1946.vecchio" << "Italia 1946.vecchio.fil";
-        QTest::newRow("accented") << "Città del Vaticano" << "Città del Vaticano.fil";
+        QTest::newRow("plain") << "Italia"
+                               << "Italia.fil";
+        QTest::newRow("blanks around") << "   Italia  "
+                                       << "Italia.fil";
+        QTest::newRow("dots and blanks") << "Italia 1946.vecchio"
+                                         << "Italia 1946.vecchio.fil";
+        QTest::newRow("accented") << "Città del Vaticano"
+                                  << "Città del Vaticano.fil";
         QTest::newRow("longest name") << QString(235, u'a') << QString(235, u'a') + ".fil";
         QTest::newRow("longest, accented") << QString(117, u'\u00E8') << QString(117, u'\u00E8') + ".fil";
     }
@@ -260,14 +272,14 @@ private slots:
         typeText(txtFile, typed);
         clickOn(control<QPushButton>(crea, "btnApplica"));
 
-        QCOMPARE(fx->messages.texts(), QStringList{kCreated});
+        QCOMPARE(fx->messages.texts(), QStringList { kCreated });
         QCOMPARE(fx->messages.shown().first().kind, MessageBox::Information);
-        QCOMPARE(folderContent(fx->folder.path()), QStringList{file});
+        QCOMPARE(folderContent(fx->folder.path()), QStringList { file });
         const QFileInfo created(fx->folder.file(file));
         QVERIFY(created.isFile());
         QCOMPARE(created.size(), 0);
         QCOMPARE(control<QLabel>(crea, "lblFile")->text(), fx->folder.file(file));
-        QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
         QCOMPARE(fx->endRequests, 0);
     }
 
@@ -305,7 +317,7 @@ private slots:
         QCOMPARE(fx->messages.shown().first().kind, MessageBox::ErrorReport);
         QCOMPARE(fx->messages.shown().first().text, same.errorString());
         QCOMPARE(txtFile->text(), QStringLiteral("Italia"));
-        QCOMPARE(fx->visible(), QStringList{"TfrmCreaCatalogo"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmCreaCatalogo" });
         QCOMPARE(QFileInfo::exists(folder), folderThere);
         QCOMPARE(folderContent(folder), before);
         if (folderThere)
@@ -346,7 +358,7 @@ private slots:
             clickOn(control<QPushButton>(crea, "btnAnnulla"));
         else
             crea->close();
-        QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
         QCOMPARE(folderContent(fx->folder.path()), QStringList());
         QCOMPARE(fx->messages.texts(), QStringList());
         QCOMPARE(fx->endRequests, 0);
@@ -356,13 +368,13 @@ private slots:
 
     void listHoldsTheCatalogFilesInOrder()
     {
-        makeCatalogs({"b.fil", "a.FIL", "Zeta.fil", "italia.Fil", "note.txt", "x.fil.bak", "fil"});
+        makeCatalogs({ "b.fil", "a.FIL", "Zeta.fil", "italia.Fil", "note.txt", "x.fil.bak", "fil" });
         QVERIFY(QDir(fx->folder.path()).mkdir(QStringLiteral("x.fil")));
         QVERIFY(QDir(fx->folder.path()).mkpath(QStringLiteral("sotto")));
         fx->writeFile(QStringLiteral("sotto/dentro.fil"), QByteArray());
         showFromLauncher(apri);
 
-        QCOMPARE(entries(lstFiles), (QStringList{"a.FIL", "b.fil", "italia.Fil", "Zeta.fil"}));
+        QCOMPARE(entries(lstFiles), (QStringList { "a.FIL", "b.fil", "italia.Fil", "Zeta.fil" }));
         QCOMPARE(lstFiles->selectedItems().size(), 0);
         QCOMPARE(control<QLabel>(apri, "lblCreati")->text(), count(4));
         QCOMPARE(control<QLabel>(apri, "lblMemory")->text(), QStringLiteral("avvio"));
@@ -371,13 +383,13 @@ private slots:
 
     void listIsReadAgainOnEveryShowing()
     {
-        makeCatalogs({"a.fil"});
+        makeCatalogs({ "a.fil" });
         showFromLauncher(apri);
-        QCOMPARE(entries(lstFiles), QStringList{"a.fil"});
+        QCOMPARE(entries(lstFiles), QStringList { "a.fil" });
         clickOn(control<QPushButton>(apri, "btnAnnulla"));
-        makeCatalogs({"b.fil"});
+        makeCatalogs({ "b.fil" });
         showFromLauncher(apri);
-        QCOMPARE(entries(lstFiles), (QStringList{"a.fil", "b.fil"}));
+        QCOMPARE(entries(lstFiles), (QStringList { "a.fil", "b.fil" }));
         QCOMPARE(control<QLabel>(apri, "lblCreati")->text(), count(2));
     }
 
@@ -388,8 +400,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("open, empty list") << QStringList() << "btnApri" << kEmptyList;
         QTest::newRow("delete, empty list") << QStringList() << "btnElimina" << kEmptyList;
-        QTest::newRow("open, nothing selected") << QStringList{"a.fil"} << "btnApri" << kSelectToOpen;
-        QTest::newRow("delete, nothing selected") << QStringList{"a.fil"} << "btnElimina" << kSelectToDelete;
+        QTest::newRow("open, nothing selected") << QStringList { "a.fil" } << "btnApri" << kSelectToOpen;
+        QTest::newRow("delete, nothing selected") << QStringList { "a.fil" } << "btnElimina" << kSelectToDelete;
     }
 
     void buttonsWithoutAChoice()
@@ -401,9 +413,9 @@ private slots:
         showFromLauncher(apri);
         lstFiles->setFocus(); // the focus alone chooses nothing
         clickOn(control<QAbstractButton>(apri, button.toLatin1().constData()));
-        QCOMPARE(fx->messages.texts(), QStringList{message});
+        QCOMPARE(fx->messages.texts(), QStringList { message });
         QCOMPARE(fx->messages.shown().first().kind, MessageBox::Warning);
-        QCOMPARE(fx->visible(), QStringList{"TfrmApriCatalogo"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmApriCatalogo" });
         QCOMPARE(entries(lstFiles), catalogs);
         QCOMPARE(control<QLabel>(apri, "lblCreati")->text(), count(catalogs.size()));
     }
@@ -413,9 +425,11 @@ private slots:
         QTest::addColumn<QStringList>("catalogs");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("yes, one of two") << QStringList{"Italia.fil", "Zeta.fil"} << true << QStringList{"Zeta.fil"};
-        QTest::newRow("yes, the last one") << QStringList{"Italia.fil"} << true << QStringList();
-        QTest::newRow("no") << QStringList{"Italia.fil", "Zeta.fil"} << false << QStringList{"Italia.fil", "Zeta.fil"};
+        QTest::newRow("yes, one of two") << QStringList { "Italia.fil", "Zeta.fil" } << true
+                                         << QStringList { "Zeta.fil" };
+        QTest::newRow("yes, the last one") << QStringList { "Italia.fil" } << true << QStringList();
+        QTest::newRow("no") << QStringList { "Italia.fil", "Zeta.fil" } << false
+                            << QStringList { "Italia.fil", "Zeta.fil" };
     }
 
     void deleteAsksFirst()
@@ -430,7 +444,7 @@ private slots:
         fx->messages.setNextAnswer(yes ? MessageBox::Yes : MessageBox::No);
         clickOn(control<QAbstractButton>(apri, "btnElimina"));
 
-        QStringList expected{kConfirmDelete};
+        QStringList expected { kConfirmDelete };
         if (yes)
             expected.append(kDeleted);
         QCOMPARE(fx->messages.texts(), expected);
@@ -445,12 +459,12 @@ private slots:
             QCOMPARE(lstFiles->selectedItems().size(), 0);
             QCOMPARE(control<QLabel>(apri, "lblFile")->text(), QString());
         }
-        QCOMPARE(fx->visible(), QStringList{"TfrmApriCatalogo"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmApriCatalogo" });
     }
 
     void deleteThatFailsIsNotReportedAsDone()
     {
-        makeCatalogs({"Italia.fil", "Zeta.fil"});
+        makeCatalogs({ "Italia.fil", "Zeta.fil" });
         showFromLauncher(apri);
         select(QStringLiteral("Italia.fil"));
         // Between listing and deleting, the entry becomes something the
@@ -459,34 +473,37 @@ private slots:
         QVERIFY(QDir(fx->folder.path()).mkpath(QStringLiteral("Italia.fil/dentro")));
         clickOn(control<QAbstractButton>(apri, "btnElimina"));
 
-        QCOMPARE(fx->messages.texts(), QStringList{kConfirmDelete});
+        QCOMPARE(fx->messages.texts(), QStringList { kConfirmDelete });
         QVERIFY(QFileInfo(fx->folder.file("Italia.fil")).isDir());
-        QCOMPARE(entries(lstFiles), QStringList{"Zeta.fil"});
+        QCOMPARE(entries(lstFiles), QStringList { "Zeta.fil" });
         QCOMPARE(control<QLabel>(apri, "lblCreati")->text(), count(1));
-        QCOMPARE(fx->visible(), QStringList{"TfrmApriCatalogo"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmApriCatalogo" });
     }
 
     void openHandsTheCatalogOver_data()
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "Italia.fil" << "Italia";
-        QTest::newRow("upper-case extension") << "a.FIL" << "a";
-        QTest::newRow("dots and blanks") << "Italia 1946.vecchio.fil" << "Italia 1946.vecchio";
+        QTest::newRow("plain") << "Italia.fil"
+                               << "Italia";
+        QTest::newRow("upper-case extension") << "a.FIL"
+                                              << "a";
+        QTest::newRow("dots and blanks") << "Italia 1946.vecchio.fil"
+                                         << "Italia 1946.vecchio";
     }
 
     void openHandsTheCatalogOver()
     {
         QFETCH(QString, entry);
         QFETCH(QString, name);
-        makeCatalogs({"Italia.fil", "a.FIL", "Italia 1946.vecchio.fil"});
+        makeCatalogs({ "Italia.fil", "a.FIL", "Italia 1946.vecchio.fil" });
         showFromLauncher(apri);
         select(entry);
         clickOn(control<QPushButton>(apri, "btnApri"));
 
         TfrmArchivio_Euro_01 *archivio = fx->flow->archivio();
         QCOMPARE(fx->messages.texts(), QStringList());
-        QCOMPARE(fx->visible(), QStringList{"TfrmArchivio_Euro_01"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmArchivio_Euro_01" });
         QCOMPARE(control<QLabel>(archivio, "lblFile")->text(), fx->folder.file(entry));
         QCOMPARE(control<QLabel>(archivio, "lblNome")->text(), name);
         QCOMPARE(control<QLabel>(archivio, "lblPosizione")->text(), QString());
@@ -503,14 +520,14 @@ private slots:
     void leavingOpenReturnsToTheLauncher()
     {
         QFETCH(bool, byButton);
-        makeCatalogs({"Italia.fil"});
+        makeCatalogs({ "Italia.fil" });
         showFromLauncher(apri);
         select(QStringLiteral("Italia.fil"));
         if (byButton)
             clickOn(control<QPushButton>(apri, "btnAnnulla"));
         else
             apri->close();
-        QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
         QCOMPARE(fx->endRequests, 0);
     }
 
@@ -524,7 +541,7 @@ private slots:
     void closingTheCatalogWindowShowsTheLauncher()
     {
         QFETCH(bool, byButton);
-        makeCatalogs({"Italia.fil"});
+        makeCatalogs({ "Italia.fil" });
         showFromLauncher(apri);
         select(QStringLiteral("Italia.fil"));
         clickOn(control<QPushButton>(apri, "btnApri"));
@@ -533,7 +550,7 @@ private slots:
             clickOn(control<QAbstractButton>(archivio, "cmdEsci"));
         else
             archivio->close();
-        QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
         QCOMPARE(fx->endRequests, 0);
     }
 
@@ -543,8 +560,8 @@ private slots:
         typeText(txtFile, QStringLiteral(" Italia "));
         clickOn(control<QPushButton>(crea, "btnApplica"));
         clickOn(control<QPushButton>(fx->flow->avvio(), "btnPratiche"));
-        QCOMPARE(fx->visible(), QStringList{"TfrmApriCatalogo"});
-        QCOMPARE(entries(lstFiles), QStringList{"Italia.fil"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmApriCatalogo" });
+        QCOMPARE(entries(lstFiles), QStringList { "Italia.fil" });
         QCOMPARE(control<QLabel>(apri, "lblCreati")->text(), count(1));
     }
 };

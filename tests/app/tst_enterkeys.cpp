@@ -72,22 +72,26 @@ private slots:
 
         const int ret = Qt::Key_Return;
         const int pad = Qt::Key_Enter;
-        QTest::newRow("login: change password") << "TfrmPassword" << "btnCambiaPassword" << ret
-                                                << QStringList{"TfrmCambiaPassword"} << QStringList();
-        QTest::newRow("change password: back") << "TfrmCambiaPassword" << "cmdEsci" << pad
-                                               << QStringList{"TfrmPassword"} << QStringList();
-        QTest::newRow("launcher: push button") << "TfrmAvvio" << "btnAnagrafica" << ret
-                                               << QStringList{"TfrmCreaCatalogo"} << QStringList();
-        QTest::newRow("launcher: picture button") << "TfrmAvvio" << "imgPratiche" << pad
-                                                  << QStringList{"TfrmApriCatalogo"} << QStringList();
-        QTest::newRow("create: cancel") << "TfrmCreaCatalogo" << "btnAnnulla" << ret << QStringList{"TfrmAvvio"}
-                                        << QStringList();
-        QTest::newRow("open: bin picture") << "TfrmApriCatalogo" << "btnElimina" << ret
-                                           << QStringList{"TfrmApriCatalogo"} << QStringList{kNoCatalogs};
-        QTest::newRow("open: cancel") << "TfrmApriCatalogo" << "btnAnnulla" << pad << QStringList{"TfrmAvvio"}
-                                      << QStringList();
-        QTest::newRow("catalog: toolbar picture") << "TfrmArchivio_Euro_01" << "cmdEsci" << ret
-                                                  << QStringList{"TfrmAvvio"} << QStringList();
+        QTest::newRow("login: change password")
+            << "TfrmPassword"
+            << "btnCambiaPassword" << ret << QStringList { "TfrmCambiaPassword" } << QStringList();
+        QTest::newRow("change password: back") << "TfrmCambiaPassword"
+                                               << "cmdEsci" << pad << QStringList { "TfrmPassword" } << QStringList();
+        QTest::newRow("launcher: push button")
+            << "TfrmAvvio"
+            << "btnAnagrafica" << ret << QStringList { "TfrmCreaCatalogo" } << QStringList();
+        QTest::newRow("launcher: picture button")
+            << "TfrmAvvio"
+            << "imgPratiche" << pad << QStringList { "TfrmApriCatalogo" } << QStringList();
+        QTest::newRow("create: cancel") << "TfrmCreaCatalogo"
+                                        << "btnAnnulla" << ret << QStringList { "TfrmAvvio" } << QStringList();
+        QTest::newRow("open: bin picture")
+            << "TfrmApriCatalogo"
+            << "btnElimina" << ret << QStringList { "TfrmApriCatalogo" } << QStringList { kNoCatalogs };
+        QTest::newRow("open: cancel") << "TfrmApriCatalogo"
+                                      << "btnAnnulla" << pad << QStringList { "TfrmAvvio" } << QStringList();
+        QTest::newRow("catalog: toolbar picture") << "TfrmArchivio_Euro_01"
+                                                  << "cmdEsci" << ret << QStringList { "TfrmAvvio" } << QStringList();
     }
 
     void flowWindowButtons()
@@ -141,7 +145,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnTrova"));
         QVERIFY(fx->messages.texts().isEmpty());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(fx->messages.texts(), QStringList{kEmptyList});
+        QCOMPARE(fx->messages.texts(), QStringList { kEmptyList });
         pressOn(&wanted, "btnChiudi", Qt::Key_Return);
         QVERIFY(!wanted.isVisible());
         QCOMPARE(wanted.result(), int(QDialog::Rejected));

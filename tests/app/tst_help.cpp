@@ -88,15 +88,9 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        fx = std::make_unique<ShellFixture>();
-    }
+    void init() { fx = std::make_unique<ShellFixture>(); }
 
-    void cleanup()
-    {
-        fx.reset();
-    }
+    void cleanup() { fx.reset(); }
 
     void helpPicturesOpenTheirTopic_data()
     {

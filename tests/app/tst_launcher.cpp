@@ -7,8 +7,8 @@
 #include "desktop/TMisc.h"
 #include "support/TestMain.h"
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,19 +26,13 @@ private:
         ShellFixture::showActive(login);
         typeText(control<QLineEdit>(login, "txtPassword"), QStringLiteral("primavera"));
         QTest::keyClick(control<QLineEdit>(login, "txtPassword"), Qt::Key_Return);
-        QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
     }
 
 private slots:
-    void init()
-    {
-        fx = std::make_unique<ShellFixture>();
-    }
+    void init() { fx = std::make_unique<ShellFixture>(); }
 
-    void cleanup()
-    {
-        fx.reset();
-    }
+    void cleanup() { fx.reset(); }
 
     void launcherOpensMaximisedWithItsPanelCentred()
     {
@@ -57,10 +51,14 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("window");
-        QTest::newRow("left picture") << "imgAnagrafica" << "TfrmCreaCatalogo";
-        QTest::newRow("left button") << "btnAnagrafica" << "TfrmCreaCatalogo";
-        QTest::newRow("right picture") << "imgPratiche" << "TfrmApriCatalogo";
-        QTest::newRow("right button") << "btnPratiche" << "TfrmApriCatalogo";
+        QTest::newRow("left picture") << "imgAnagrafica"
+                                      << "TfrmCreaCatalogo";
+        QTest::newRow("left button") << "btnAnagrafica"
+                                     << "TfrmCreaCatalogo";
+        QTest::newRow("right picture") << "imgPratiche"
+                                       << "TfrmApriCatalogo";
+        QTest::newRow("right button") << "btnPratiche"
+                                      << "TfrmApriCatalogo";
     }
 
     void createAndOpenLeadToTheirWindows()
@@ -69,7 +67,7 @@ private slots:
         QFETCH(QString, window);
         reachLauncher();
         clickOn(::control<QAbstractButton>(fx->flow->avvio(), control.toLatin1().constData()));
-        QCOMPARE(fx->visible(), QStringList{window});
+        QCOMPARE(fx->visible(), QStringList { window });
         QCOMPARE(fx->endRequests, 0);
     }
 
@@ -77,16 +75,16 @@ private slots:
     {
         reachLauncher();
         clickOn(control<QAbstractButton>(fx->flow->avvio(), "imgSito"));
-        QCOMPARE(fx->desktop.opened, QList<QUrl>{QUrl(QString::fromUtf8(VelbanoConfig::MakerSite))});
-        QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+        QCOMPARE(fx->desktop.opened, QList<QUrl> { QUrl(QString::fromUtf8(VelbanoConfig::MakerSite)) });
+        QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
         QCOMPARE(fx->endRequests, 0);
     }
 
     void clickableControlsShowTheHand_data()
     {
         QTest::addColumn<QString>("control");
-        for (const char *name : {"imgAnagrafica", "btnAnagrafica", "imgPratiche", "btnPratiche",
-                                 "imgSito", "imgInfo", "imgGuida", "imgCopyright", "imgEsci"})
+        for (const char *name : { "imgAnagrafica", "btnAnagrafica", "imgPratiche", "btnPratiche", "imgSito", "imgInfo",
+                                  "imgGuida", "imgCopyright", "imgEsci" })
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -149,7 +147,7 @@ private slots:
         QWidget *w = fx->windows().at(window);
         FlowWindows::switchTo(fx->flow->avvio(), w);
         w->close();
-        QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
         QCOMPARE(fx->endRequests, 0);
     }
 };

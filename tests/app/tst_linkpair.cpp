@@ -21,7 +21,7 @@ void TestLinkPair::onlyTheLeftButtonOpens_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("onIcon");
     QTest::addColumn<int>("opened");
-    for (const bool onIcon : {false, true}) {
+    for (const bool onIcon : { false, true }) {
         const char *where = onIcon ? "icon" : "link";
         QTest::addRow("left on the %s", where) << int(Qt::LeftButton) << onIcon << 1;
         QTest::addRow("right on the %s", where) << int(Qt::RightButton) << onIcon << 0;

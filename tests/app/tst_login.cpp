@@ -12,16 +12,15 @@
 
 namespace {
 const QString kWrong = QStringLiteral("Attenzione: password errata.");
-const QString kReadError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
-    "Si consiglia di reinstallare il software.");
+const QString kReadError
+    = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della password. "
+                     "Si consiglia di reinstallare il software.");
 const QString kOldWrong = QStringLiteral("Attenzione: vecchia password errata.");
-const QString kNotConfirmed = QStringLiteral(
-    "Attenzione: la nuova password non è stata confermata correttamente. "
-    "E' necessario reinserire entrambi i valori.");
-const QString kChangeError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.");
+const QString kNotConfirmed = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                             "E' necessario reinserire entrambi i valori.");
+const QString kChangeError
+    = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+                     "Si consiglia di reinstallare il software.");
 const QString kChanged = QStringLiteral("Modifica della password completata con successo.");
 
 QByteArray passwordFileBytes()
@@ -63,7 +62,7 @@ private:
 
     void typeChange(const QString &oldText, const QString &newText, const QString &confirm)
     {
-        for (auto [field, text] : {std::pair{txtOld, oldText}, {txtNew, newText}, {txtConferma, confirm}}) {
+        for (auto [field, text] : { std::pair { txtOld, oldText }, { txtNew, newText }, { txtConferma, confirm } }) {
             field->setFocus();
             typeText(field, text);
         }
@@ -90,7 +89,7 @@ private slots:
     {
         QCOMPARE(fx->visible(), QStringList());
         ShellFixture::showActive(login);
-        QCOMPARE(fx->visible(), QStringList{"TfrmPassword"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmPassword" });
         QCOMPARE(login->windowTitle(), QStringLiteral(" Velbano - Autenticazione"));
         QCOMPARE(login->focusWidget(), txtPassword);
         QVERIFY(!cmdOK->isEnabled());
@@ -113,8 +112,9 @@ private slots:
         const Qt::WindowFlags flags = w->windowFlags();
         QVERIFY(flags & Qt::CustomizeWindowHint);
         QVERIFY(flags & Qt::WindowTitleHint);
-        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                           | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)));
+        QVERIFY(!(flags
+                  & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                     | Qt::WindowSystemMenuHint)));
         QCOMPARE(w->minimumSize(), size);
         QCOMPARE(w->maximumSize(), size);
     }
@@ -149,15 +149,24 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("viaEnter");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("as stored") << "primavera" << "PRIMAVERA" << false << true;
-        QTest::newRow("lower case") << "primavera" << "primavera" << false << true;
-        QTest::newRow("lower case with blanks") << "primavera" << "  primavera   " << false << true;
-        QTest::newRow("mixed case, Enter") << "primavera" << "PrimaVera" << true << true;
-        QTest::newRow("one letter short") << "primavera" << "primaver" << false << false;
-        QTest::newRow("one letter more, Enter") << "primavera" << "primaveraa" << true << false;
-        QTest::newRow("blank inside") << "primavera" << "prima vera" << false << false;
-        QTest::newRow("accented, same case") << "città" << "CITTà" << false << true;
-        QTest::newRow("accented letter keeps its case") << "città" << "CITTÀ" << false << false;
+        QTest::newRow("as stored") << "primavera"
+                                   << "PRIMAVERA" << false << true;
+        QTest::newRow("lower case") << "primavera"
+                                    << "primavera" << false << true;
+        QTest::newRow("lower case with blanks") << "primavera"
+                                                << "  primavera   " << false << true;
+        QTest::newRow("mixed case, Enter") << "primavera"
+                                           << "PrimaVera" << true << true;
+        QTest::newRow("one letter short") << "primavera"
+                                          << "primaver" << false << false;
+        QTest::newRow("one letter more, Enter") << "primavera"
+                                                << "primaveraa" << true << false;
+        QTest::newRow("blank inside") << "primavera"
+                                      << "prima vera" << false << false;
+        QTest::newRow("accented, same case") << "città"
+                                             << "CITTà" << false << true;
+        QTest::newRow("accented letter keeps its case") << "città"
+                                                        << "CITTÀ" << false << false;
     }
 
     void loginChecksTheNormalisedPassword()
@@ -176,12 +185,12 @@ private slots:
 
         if (accepted) {
             QCOMPARE(fx->messages.texts(), QStringList());
-            QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+            QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
             QCOMPARE(txtPassword->text(), typed);
         } else {
-            QCOMPARE(fx->messages.texts(), QStringList{kWrong});
+            QCOMPARE(fx->messages.texts(), QStringList { kWrong });
             QCOMPARE(fx->messages.shown().first().kind, MessageBox::Plain);
-            QCOMPARE(fx->visible(), QStringList{"TfrmPassword"});
+            QCOMPARE(fx->visible(), QStringList { "TfrmPassword" });
             QCOMPARE(txtPassword->text(), QString());
             QVERIFY(!cmdOK->isEnabled());
             QCOMPARE(login->focusWidget(), txtPassword);
@@ -195,7 +204,7 @@ private slots:
         typeText(txtPassword, QStringLiteral("   "));
         QTest::keyClick(txtPassword, Qt::Key_Return);
         QCOMPARE(fx->messages.texts(), QStringList());
-        QCOMPARE(fx->visible(), QStringList{"TfrmPassword"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmPassword" });
         QCOMPARE(txtPassword->text(), QStringLiteral("   "));
     }
 
@@ -206,8 +215,7 @@ private slots:
         QTest::addColumn<QString>("fieldAfter");
         QTest::newRow("value not hexadecimal")
             << QByteArray("[Accesso]\r\nValore=G1A2\r\n") << kReadError << "primavera";
-        QTest::newRow("blank inside a pair")
-            << QByteArray("[Accesso]\r\nValore=A 12\r\n") << kReadError << "primavera";
+        QTest::newRow("blank inside a pair") << QByteArray("[Accesso]\r\nValore=A 12\r\n") << kReadError << "primavera";
         QTest::newRow("no entry") << QByteArray("[Altro]\r\nValore=00\r\n") << kWrong << "";
         QTest::newRow("empty value") << QByteArray("[Accesso]\r\nValore=\r\n") << kWrong << "";
     }
@@ -221,10 +229,10 @@ private slots:
         ShellFixture::showActive(login);
         typeText(txtPassword, QStringLiteral("primavera"));
         clickOn(cmdOK);
-        QCOMPARE(fx->messages.texts(), QStringList{message});
+        QCOMPARE(fx->messages.texts(), QStringList { message });
         QCOMPARE(fx->messages.shown().first().kind, MessageBox::Plain);
         QCOMPARE(txtPassword->text(), fieldAfter);
-        QCOMPARE(fx->visible(), QStringList{"TfrmPassword"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmPassword" });
     }
 
     void missingPasswordFileRefusesEveryPassword()
@@ -233,7 +241,7 @@ private slots:
         ShellFixture::showActive(login);
         typeText(txtPassword, QStringLiteral("primavera"));
         clickOn(cmdOK);
-        QCOMPARE(fx->messages.texts(), QStringList{kWrong});
+        QCOMPARE(fx->messages.texts(), QStringList { kWrong });
     }
 
     void highlightOnlyWhileTheFieldHasFocus()
@@ -260,10 +268,14 @@ private slots:
         QTest::addColumn<int>("window");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("name");
-        QTest::newRow("login") << 0 << "txtPassword" << "Immetti la password e premi OK.";
-        QTest::newRow("old") << 2 << "txtPasswordOld" << "Vecchia password:";
-        QTest::newRow("new") << 2 << "txtPasswordNew" << "Nuova password:";
-        QTest::newRow("confirmation") << 2 << "txtConferma" << "Conferma nuova password:";
+        QTest::newRow("login") << 0 << "txtPassword"
+                               << "Immetti la password e premi OK.";
+        QTest::newRow("old") << 2 << "txtPasswordOld"
+                             << "Vecchia password:";
+        QTest::newRow("new") << 2 << "txtPasswordNew"
+                             << "Nuova password:";
+        QTest::newRow("confirmation") << 2 << "txtConferma"
+                                      << "Conferma nuova password:";
     }
 
     void captionsNameTheirFields()
@@ -285,7 +297,7 @@ private slots:
         typeText(txtOld, QStringLiteral("resto"));
         change->hide();
         openChangeWindow();
-        QCOMPARE(fx->visible(), QStringList{"TfrmCambiaPassword"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmCambiaPassword" });
         QCOMPARE(change->windowTitle(), QStringLiteral(" Cambia password"));
         QCOMPARE(txtOld->text(), QString());
         QCOMPARE(change->focusWidget(), txtOld);
@@ -298,11 +310,21 @@ private slots:
         QTest::addColumn<QString>("newText");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("all three") << "a" << "b" << "c" << true;
-        QTest::newRow("old empty") << "" << "b" << "c" << false;
-        QTest::newRow("new blanks only") << "a" << "   " << "c" << false;
-        QTest::newRow("confirmation empty") << "a" << "b" << "" << false;
-        QTest::newRow("all with blanks around") << " a " << " b" << "c " << true;
+        QTest::newRow("all three") << "a"
+                                   << "b"
+                                   << "c" << true;
+        QTest::newRow("old empty") << ""
+                                   << "b"
+                                   << "c" << false;
+        QTest::newRow("new blanks only") << "a"
+                                         << "   "
+                                         << "c" << false;
+        QTest::newRow("confirmation empty") << "a"
+                                            << "b"
+                                            << "" << false;
+        QTest::newRow("all with blanks around") << " a "
+                                                << " b"
+                                                << "c " << true;
     }
 
     void changeOkNeedsAllThreeFields()
@@ -321,7 +343,7 @@ private slots:
         openChangeWindow();
         typeChange(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
         QVERIFY(cmdOKChange->isEnabled());
-        for (QLineEdit *field : {txtOld, txtNew, txtConferma}) {
+        for (QLineEdit *field : { txtOld, txtNew, txtConferma }) {
             const QString kept = field->text();
             clearField(field);
             QVERIFY2(!cmdOKChange->isEnabled(), qPrintable(field->objectName()));
@@ -335,23 +357,26 @@ private slots:
         openChangeWindow();
         typeChange(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
         txtOld->setFocus();
-        const QList<QLineEdit *> expected{txtNew, txtConferma, txtOld, txtNew};
+        const QList<QLineEdit *> expected { txtNew, txtConferma, txtOld, txtNew };
         for (QLineEdit *next : expected) {
             QTest::keyClick(change->focusWidget(), Qt::Key_Return);
             QCOMPARE(change->focusWidget(), next);
         }
         // Enter never presses OK.
         QCOMPARE(fx->messages.texts(), QStringList());
-        QCOMPARE(fx->visible(), QStringList{"TfrmCambiaPassword"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmCambiaPassword" });
     }
 
     void eachFieldShowsOnlyItsHighlight_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("highlight");
-        QTest::newRow("old") << "txtPasswordOld" << "effPasswordOld";
-        QTest::newRow("new") << "txtPasswordNew" << "effPasswordNew";
-        QTest::newRow("confirmation") << "txtConferma" << "effConferma";
+        QTest::newRow("old") << "txtPasswordOld"
+                             << "effPasswordOld";
+        QTest::newRow("new") << "txtPasswordNew"
+                             << "effPasswordNew";
+        QTest::newRow("confirmation") << "txtConferma"
+                                      << "effConferma";
     }
 
     void eachFieldShowsOnlyItsHighlight()
@@ -360,10 +385,10 @@ private slots:
         QFETCH(QString, highlight);
         openChangeWindow();
         control<QLineEdit>(change, field.toLatin1().constData())->setFocus();
-        for (const char *eff : {"effPasswordOld", "effPasswordNew", "effConferma"})
+        for (const char *eff : { "effPasswordOld", "effPasswordNew", "effConferma" })
             QCOMPARE(control<QFrame>(change, eff)->isVisible(), highlight == QLatin1String(eff));
         control<QPushButton>(change, "cmdEsci")->setFocus();
-        for (const char *eff : {"effPasswordOld", "effPasswordNew", "effConferma"})
+        for (const char *eff : { "effPasswordOld", "effPasswordNew", "effConferma" })
             QVERIFY(!control<QFrame>(change, eff)->isVisible());
     }
 
@@ -378,17 +403,21 @@ private slots:
         QTest::addColumn<QString>("focusAfter");
 
         QTest::newRow("old password wrong")
-            << "autunno" << "estate" << "estate" << kOldWrong
-            << QStringList{"", "estate", "estate"} << "txtPasswordOld";
+            << "autunno"
+            << "estate"
+            << "estate" << kOldWrong << QStringList { "", "estate", "estate" } << "txtPasswordOld";
         QTest::newRow("confirmation differs")
-            << "primavera" << "estate" << "inverno" << kNotConfirmed
-            << QStringList{"primavera", "", ""} << "txtPasswordNew";
+            << "primavera"
+            << "estate"
+            << "inverno" << kNotConfirmed << QStringList { "primavera", "", "" } << "txtPasswordNew";
         QTest::newRow("confirmation differs in case only")
-            << "primavera" << "Estate" << "estate" << kNotConfirmed
-            << QStringList{"primavera", "", ""} << "txtPasswordNew";
+            << "primavera"
+            << "Estate"
+            << "estate" << kNotConfirmed << QStringList { "primavera", "", "" } << "txtPasswordNew";
         QTest::newRow("wrong old is found before the confirmation")
-            << "autunno" << "estate" << "inverno" << kOldWrong
-            << QStringList{"", "estate", "inverno"} << "txtPasswordOld";
+            << "autunno"
+            << "estate"
+            << "inverno" << kOldWrong << QStringList { "", "estate", "inverno" } << "txtPasswordOld";
     }
 
     void changeRefused()
@@ -404,11 +433,11 @@ private slots:
         typeChange(oldText, newText, confirm);
         clickOn(cmdOKChange);
 
-        QCOMPARE(fx->messages.texts(), QStringList{message});
+        QCOMPARE(fx->messages.texts(), QStringList { message });
         QCOMPARE(fx->messages.shown().first().kind, MessageBox::Plain);
-        QCOMPARE((QStringList{txtOld->text(), txtNew->text(), txtConferma->text()}), fieldsAfter);
+        QCOMPARE((QStringList { txtOld->text(), txtNew->text(), txtConferma->text() }), fieldsAfter);
         QCOMPARE(change->focusWidget()->objectName(), focusAfter);
-        QCOMPARE(fx->visible(), QStringList{"TfrmCambiaPassword"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmCambiaPassword" });
         QCOMPARE(passwordFileBytes(), before);
     }
 
@@ -440,9 +469,9 @@ private slots:
         if (refused) {
             QVERIFY2(shown.text.startsWith(QStringLiteral("Attenzione: ")), qPrintable(shown.text));
             QVERIFY(shown.text != kNotConfirmed && shown.text != kChangeError);
-            QCOMPARE(fx->visible(), QStringList{"TfrmCambiaPassword"});
-            QCOMPARE((QStringList{txtOld->text(), txtNew->text(), txtConferma->text()}),
-                     (QStringList{"primavera", "", ""}));
+            QCOMPARE(fx->visible(), QStringList { "TfrmCambiaPassword" });
+            QCOMPARE((QStringList { txtOld->text(), txtNew->text(), txtConferma->text() }),
+                     (QStringList { "primavera", "", "" }));
             QCOMPARE(change->focusWidget(), txtNew);
             QCOMPARE(PasswordStore::readStored(), std::optional<QString>(QStringLiteral("PRIMAVERA")));
         } else {
@@ -459,10 +488,10 @@ private slots:
         typeChange(QStringLiteral("  PRIMAvera "), QStringLiteral("  estate 2026 "), QStringLiteral("estate 2026"));
         clickOn(cmdOKChange);
 
-        QCOMPARE(fx->messages.texts(), QStringList{kChanged});
+        QCOMPARE(fx->messages.texts(), QStringList { kChanged });
         QCOMPARE(fx->messages.shown().first().kind, MessageBox::Plain);
         QCOMPARE(PasswordStore::readStored(), std::optional<QString>(QStringLiteral("ESTATE 2026")));
-        QCOMPARE(fx->visible(), QStringList{"TfrmPassword"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmPassword" });
         QCOMPARE(txtPassword->text(), QString());
         QVERIFY(!cmdOK->isEnabled());
         QCOMPARE(login->focusWidget(), txtPassword);
@@ -488,8 +517,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(login));
         typeText(txtPassword, typed);
         QTest::keyClick(txtPassword, Qt::Key_Return);
-        QCOMPARE(fx->visible(), accepted ? QStringList{"TfrmAvvio"} : QStringList{"TfrmPassword"});
-        QCOMPARE(fx->messages.texts(), accepted ? QStringList() : QStringList{kWrong});
+        QCOMPARE(fx->visible(), accepted ? QStringList { "TfrmAvvio" } : QStringList { "TfrmPassword" });
+        QCOMPARE(fx->messages.texts(), accepted ? QStringList() : QStringList { kWrong });
     }
 
     void chiudiWritesNothingAndReturnsToLogin()
@@ -502,7 +531,7 @@ private slots:
         clickOn(control<QPushButton>(change, "cmdEsci"));
 
         QCOMPARE(fx->messages.texts(), QStringList());
-        QCOMPARE(fx->visible(), QStringList{"TfrmPassword"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmPassword" });
         QCOMPARE(txtPassword->text(), QString());
         QCOMPARE(login->focusWidget(), txtPassword);
         QCOMPARE(passwordFileBytes(), before);
@@ -514,10 +543,10 @@ private slots:
         openChangeWindow();
         typeChange(QStringLiteral("primavera"), QStringLiteral("estate"), QStringLiteral("estate"));
         clickOn(cmdOKChange);
-        QCOMPARE(fx->messages.texts(), QStringList{kChangeError});
-        QCOMPARE((QStringList{txtOld->text(), txtNew->text(), txtConferma->text()}),
-                 (QStringList{"primavera", "estate", "estate"}));
-        QCOMPARE(fx->visible(), QStringList{"TfrmCambiaPassword"});
+        QCOMPARE(fx->messages.texts(), QStringList { kChangeError });
+        QCOMPARE((QStringList { txtOld->text(), txtNew->text(), txtConferma->text() }),
+                 (QStringList { "primavera", "estate", "estate" }));
+        QCOMPARE(fx->visible(), QStringList { "TfrmCambiaPassword" });
     }
 
     void changeThatCannotBeWrittenKeepsEverything_data()
@@ -544,8 +573,8 @@ private slots:
         openChangeWindow();
         typeChange(QStringLiteral("primavera"), QStringLiteral("estate"), QStringLiteral("estate"));
         clickOn(cmdOKChange);
-        QCOMPARE(fx->messages.texts(), QStringList{kChangeError});
-        QCOMPARE(fx->visible(), QStringList{"TfrmCambiaPassword"});
+        QCOMPARE(fx->messages.texts(), QStringList { kChangeError });
+        QCOMPARE(fx->visible(), QStringList { "TfrmCambiaPassword" });
         QCOMPARE(PasswordStore::readStored(), std::optional<QString>(QStringLiteral("PRIMAVERA")));
     }
 };

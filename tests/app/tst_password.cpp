@@ -150,7 +150,8 @@ void TestPassword::largeConstantsWrapAt16Bits_data()
     for (int c = 255; c > 0; --c)
         descending.append(QChar(char16_t(c)));
     const Crypt::Constants usual { 47819, 52845, 22719 };
-    QTest::newRow("47819, 52845, 22719") << usual << "FRANCOBOLLO" << "FC3CB13C708F8EF5CF1C75";
+    QTest::newRow("47819, 52845, 22719") << usual << "FRANCOBOLLO"
+                                         << "FC3CB13C708F8EF5CF1C75";
     QTest::newRow("47819, 52845, 22719, every byte")
         << usual << descending
         << QStringLiteral("452006BAD43669C6FE268C4216568F2BDA1FAB8751C90D7DD0B99343763485D6550E98C99384A3C903A6D926"
@@ -349,7 +350,8 @@ void TestPassword::utf16CutShortStaysAligned()
     QVERIFY(PasswordStore::writeNew(u"estate"));
     const QString value = Crypt::scrambleToHex(u"ESTATE");
     QCOMPARE(readBytes(PasswordStore::filePath()),
-             savedAs(Utf16LeBom, QStringLiteral("[Accesso]\r\nNome=x\r\nValore=") + value + QStringLiteral("\r\n")) + 'A');
+             savedAs(Utf16LeBom, QStringLiteral("[Accesso]\r\nNome=x\r\nValore=") + value + QStringLiteral("\r\n"))
+                 + 'A');
     QCOMPARE(PasswordStore::readStored().value(), QStringLiteral("ESTATE"));
 }
 

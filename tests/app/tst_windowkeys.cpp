@@ -28,10 +28,12 @@ private:
 
     QWidget *flowWindow(const QString &window) const
     {
+        // clang-format off
         return window == QLatin1String("avvio")  ? static_cast<QWidget *>(fx->flow->avvio())
              : window == QLatin1String("crea")   ? static_cast<QWidget *>(fx->flow->creaCatalogo())
              : window == QLatin1String("apri")   ? static_cast<QWidget *>(fx->flow->apriCatalogo())
                                                  : static_cast<QWidget *>(fx->flow->archivio());
+        // clang-format on
     }
 
 private slots:
@@ -42,9 +44,12 @@ private slots:
     {
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("window");
-        QTest::newRow("information") << "imgInfo" << "TfrmInfo";
-        QTest::newRow("help") << "imgGuida" << "TfrmGuida";
-        QTest::newRow("splash") << "imgCopyright" << "TfrmSplash";
+        QTest::newRow("information") << "imgInfo"
+                                     << "TfrmInfo";
+        QTest::newRow("help") << "imgGuida"
+                              << "TfrmGuida";
+        QTest::newRow("splash") << "imgCopyright"
+                                << "TfrmSplash";
     }
 
     void escapeThenTheLauncherOpensAgain()
@@ -59,7 +64,7 @@ private slots:
             QCOMPARE(shown.className, window);
             QVERIFY(shown.closedByEscape);
             QVERIFY(!QApplication::activeModalWidget());
-            QCOMPARE(fx->visible(), QStringList{"TfrmAvvio"});
+            QCOMPARE(fx->visible(), QStringList { "TfrmAvvio" });
         }
         // And the launcher's other pictures still answer.
         QCOMPARE(escapeNextModal([avvio] { clickOn(control<QAbstractButton>(avvio, "imgInfo")); }).className,
@@ -73,9 +78,12 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("create catalog") << "crea" << "imgGuida";
-        QTest::newRow("open catalog") << "apri" << "imgGuida";
-        QTest::newRow("catalog") << "archivio" << "cmdGuida";
+        QTest::newRow("create catalog") << "crea"
+                                        << "imgGuida";
+        QTest::newRow("open catalog") << "apri"
+                                      << "imgGuida";
+        QTest::newRow("catalog") << "archivio"
+                                 << "cmdGuida";
     }
 
     void escapeThenTheHelpOpensAgain()
@@ -102,8 +110,10 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("window");
-        QTest::newRow("help") << "cmdGuida" << "TfrmGuida";
-        QTest::newRow("import") << "cmdImporta" << "ImportWindow";
+        QTest::newRow("help") << "cmdGuida"
+                              << "TfrmGuida";
+        QTest::newRow("import") << "cmdImporta"
+                                << "ImportWindow";
     }
 
     void escapeInsideTheExportWindow()
@@ -134,17 +144,21 @@ private slots:
         }
         QVERIFY(exportClosed);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(fx->visible(), QStringList{"TfrmArchivio_Euro_01"});
+        QCOMPARE(fx->visible(), QStringList { "TfrmArchivio_Euro_01" });
     }
 
     void f1OpensTheHelpTopic_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("title");
-        QTest::newRow("launcher") << "avvio" << "Uno sguardo a Velbano.";
-        QTest::newRow("create catalog") << "crea" << "Creazione e apertura dei cataloghi filatelici.";
-        QTest::newRow("open catalog") << "apri" << "Creazione e apertura dei cataloghi filatelici.";
-        QTest::newRow("catalog") << "archivio" << "App Catalogo filatelico.";
+        QTest::newRow("launcher") << "avvio"
+                                  << "Uno sguardo a Velbano.";
+        QTest::newRow("create catalog") << "crea"
+                                        << "Creazione e apertura dei cataloghi filatelici.";
+        QTest::newRow("open catalog") << "apri"
+                                      << "Creazione e apertura dei cataloghi filatelici.";
+        QTest::newRow("catalog") << "archivio"
+                                 << "App Catalogo filatelico.";
     }
 
     void f1OpensTheHelpTopic()
@@ -164,7 +178,7 @@ private slots:
 
     void openListMarksNothingUntilPicked()
     {
-        for (const char *name : {"b.fil", "a.fil"})
+        for (const char *name : { "b.fil", "a.fil" })
             fx->writeFile(QString::fromLatin1(name), QByteArray());
         TfrmApriCatalogo *apri = fx->flow->apriCatalogo();
         ShellFixture::showActive(apri);
@@ -182,15 +196,16 @@ private slots:
 
     void doubleClickOpensTheEntry()
     {
-        for (const char *name : {"a.fil", "Italia.fil"})
+        for (const char *name : { "a.fil", "Italia.fil" })
             fx->writeFile(QString::fromLatin1(name), QByteArray());
         TfrmApriCatalogo *apri = fx->flow->apriCatalogo();
         ShellFixture::showActive(apri);
         auto *list = control<QListWidget>(apri, "lstFiles");
-        const QRect entry = list->visualItemRect(list->findItems(QStringLiteral("Italia.fil"), Qt::MatchExactly).first());
+        const QRect entry
+            = list->visualItemRect(list->findItems(QStringLiteral("Italia.fil"), Qt::MatchExactly).first());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
-        QTRY_COMPARE(fx->visible(), QStringList{"TfrmArchivio_Euro_01"});
+        QTRY_COMPARE(fx->visible(), QStringList { "TfrmArchivio_Euro_01" });
         QCOMPARE(control<QLabel>(fx->flow->archivio(), "lblNome")->text(), QStringLiteral("Italia"));
         QCOMPARE(fx->messages.texts(), QStringList());
     }

@@ -7,8 +7,8 @@
 
 #include <QDate>
 #include <QLocale>
-#include <QTime>
 #include <QTest>
+#include <QTime>
 
 class TestFormats : public QObject
 {

@@ -80,7 +80,7 @@ void TestQtTranslation::standardButtons()
 {
     QFETCH(int, button);
     QFETCH(QString, text);
-    QDialogButtonBox box{QDialogButtonBox::StandardButton(button)};
+    QDialogButtonBox box { QDialogButtonBox::StandardButton(button) };
     QCOMPARE(box.button(QDialogButtonBox::StandardButton(button))->text(), text);
 }
 
@@ -90,7 +90,7 @@ void TestQtTranslation::fileDialogSpeaksItalian()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(QStringLiteral("Tutti i file (*.*)"));
     const QStringList texts = visibleTexts(&dialog);
-    for (const char *english : {"Look in:", "File name:", "Files of type:", "&Open", "Cancel"})
+    for (const char *english : { "Look in:", "File name:", "Files of type:", "&Open", "Cancel" })
         QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
     QVERIFY2(texts.contains(QStringLiteral("Annulla")), qPrintable(texts.join(u'|')));
     QVERIFY2(texts.contains(QStringLiteral("&Apri")), qPrintable(texts.join(u'|')));
@@ -106,8 +106,8 @@ void TestQtTranslation::printDialogSpeaksItalian()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Stampa"));
     const QStringList texts = visibleTexts(&dialog);
     // Every text of the dialog, the options below "Opzioni >>" included.
-    for (const char *english : {"&Print", "Print", "Cancel", "P&roperties", "&Options >>", "Printer", "Pages",
-                                "Double Sided Printing", "Off", "Long side binding", "Short side binding", "Copies"})
+    for (const char *english : { "&Print", "Print", "Cancel", "P&roperties", "&Options >>", "Printer", "Pages",
+                                 "Double Sided Printing", "Off", "Long side binding", "Short side binding", "Copies" })
         QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
     QVERIFY2(texts.contains(QStringLiteral("Pagine")), qPrintable(texts.join(u'|')));
 }

@@ -18,7 +18,8 @@ TSchedaFrancobollo sampleCard(const QString &tag)
     for (int i = 0; i < TSchedaFrancobollo::FieldCount; ++i) {
         const auto field = TSchedaFrancobollo::Field(i);
         if (field != TSchedaFrancobollo::Mancolista)
-            card.setText(field, QStringLiteral("%1 %2").arg(QString::fromLatin1(TSchedaFrancobollo::info(field).name), tag));
+            card.setText(field,
+                         QStringLiteral("%1 %2").arg(QString::fromLatin1(TSchedaFrancobollo::info(field).name), tag));
     }
     card.setMancolista(tag.size() % 2 == 0);
     return card;
@@ -36,9 +37,9 @@ namespace Says {
 const QString inserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString saved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString emptyCatalog = QStringLiteral("L'archivio non contiene nessuna scheda.");
-const QString accessFailure = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString accessFailure
+    = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 } // namespace Says
 
 QImage testPicture(int width, int height, QRgb tint)
@@ -46,7 +47,9 @@ QImage testPicture(int width, int height, QRgb tint)
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb((x * 255 / width) ^ qRed(tint), (y * 255 / height) ^ qGreen(tint), ((x + y) % 256) ^ qBlue(tint)));
+            image.setPixel(
+                x, y,
+                qRgb((x * 255 / width) ^ qRed(tint), (y * 255 / height) ^ qGreen(tint), ((x + y) % 256) ^ qBlue(tint)));
     }
     return image;
 }

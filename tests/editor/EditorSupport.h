@@ -45,8 +45,7 @@ public:
     TfrmArchivio_Euro_01 window;
     QString catalogPath;
 
-    template <class T>
-    T *find(const char *name) const { return window.findChild<T *>(QString::fromLatin1(name)); }
+    template <class T> T *find(const char *name) const { return window.findChild<T *>(QString::fromLatin1(name)); }
     QWidget *widget(const char *name) const { return find<QWidget>(name); }
 
     void click(const char *button);

@@ -163,8 +163,8 @@ void TestAttachments::copyThatFailsKeepsWhatWasThere_data()
 {
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QByteArray>("already"); // what the folder holds under that name
-    QTest::addColumn<int>("size");           // of the file chosen
-    QTest::addColumn<QString>("before");     // what the slot showed
+    QTest::addColumn<int>("size"); // of the file chosen
+    QTest::addColumn<QString>("before"); // what the slot showed
     QTest::newRow("write-protected program folder, no attachment folder") << "program" << QByteArray() << 5 << "";
     QTest::newRow("disk full, new name") << "full" << QByteArray() << 64 * 1024 << "altro.pdf";
     QTest::newRow("disk full, Yes replaces") << "full" << QByteArray("vecchio") << 64 * 1024 << "altro.pdf";
@@ -283,8 +283,9 @@ void TestAttachments::openHandsTheFileToTheDesktop()
     // A missing file is handed over all the same: the desktop says nothing.
     f.window.setAttachments({ "", "", "manca.pdf", "", "", "" });
     f.click("btnApri02");
-    QCOMPARE(f.desktop.opened,
-             (QList<QUrl> { QUrl::fromLocalFile(stored("mia scansione.pdf")), QUrl::fromLocalFile(stored("manca.pdf")) }));
+    QCOMPARE(
+        f.desktop.opened,
+        (QList<QUrl> { QUrl::fromLocalFile(stored("mia scansione.pdf")), QUrl::fromLocalFile(stored("manca.pdf")) }));
     QVERIFY(f.messages.shown().isEmpty());
 }
 

@@ -60,16 +60,21 @@ void TestCardKeys::keysPressTheToolbar_data()
     QTest::addColumn<QString>("message");
 
     const int ctrl = int(Qt::ControlModifier);
-    const QString duplicated = QStringLiteral(
-        "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
-        "Al termine premere Salva per inserire la scheda in archivio.");
-    for (const char *focus : {"txtNote", "txtCarta"}) {
-        QTest::addRow("PgDn in %s", focus) << focus << int(Qt::Key_PageDown) << 0 << "3" << "";
-        QTest::addRow("PgUp in %s", focus) << focus << int(Qt::Key_PageUp) << 0 << "1" << "";
-        QTest::addRow("Ctrl+Home in %s", focus) << focus << int(Qt::Key_Home) << ctrl << "1" << "";
-        QTest::addRow("Ctrl+End in %s", focus) << focus << int(Qt::Key_End) << ctrl << "4" << "";
+    const QString duplicated
+        = QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                         "Al termine premere Salva per inserire la scheda in archivio.");
+    for (const char *focus : { "txtNote", "txtCarta" }) {
+        QTest::addRow("PgDn in %s", focus) << focus << int(Qt::Key_PageDown) << 0 << "3"
+                                           << "";
+        QTest::addRow("PgUp in %s", focus) << focus << int(Qt::Key_PageUp) << 0 << "1"
+                                           << "";
+        QTest::addRow("Ctrl+Home in %s", focus) << focus << int(Qt::Key_Home) << ctrl << "1"
+                                                << "";
+        QTest::addRow("Ctrl+End in %s", focus) << focus << int(Qt::Key_End) << ctrl << "4"
+                                               << "";
     }
-    QTest::newRow("Ctrl+N") << "txtNote" << int(Qt::Key_N) << ctrl << "" << "";
+    QTest::newRow("Ctrl+N") << "txtNote" << int(Qt::Key_N) << ctrl << ""
+                            << "";
     QTest::newRow("Ctrl+D") << "txtNote" << int(Qt::Key_D) << ctrl << "" << duplicated;
     QTest::newRow("Ctrl+S") << "txtNote" << int(Qt::Key_S) << ctrl << "2" << Says::saved;
 }
@@ -94,7 +99,7 @@ void TestCardKeys::keysPressTheToolbar()
     pressKey(&f.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(f.label("lblPosizione"), position);
-    QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList { message });
     if (!position.isEmpty() && position != QLatin1String("2"))
         QCOMPARE(f.text("txtCarta"), cards.at(position.toInt() - 1).text(TSchedaFrancobollo::Carta));
     else if (key != Qt::Key_N)
@@ -156,15 +161,24 @@ void TestCardKeys::escapeClosesLikeTheWindowsOwnClose_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("window");
-    QTest::newRow("search") << "cmdTrova" << "TfrmTrovaEuro_01";
-    QTest::newRow("want list") << "cmdMancolista" << "TfrmMancolista_Euro_01";
-    QTest::newRow("attachments") << "cmdFile" << "TfrmAllegaCartella";
-    QTest::newRow("webcam") << "btnWebcam" << "TfrmWebCam";
-    QTest::newRow("zoom") << "btnZoomFoto" << "TfrmZoom";
-    QTest::newRow("print") << "cmdStampa" << "TfrmStampaEuro_01";
-    QTest::newRow("preview") << "cmdAnteprima" << "TfrmAnteprimaEuro_01";
-    QTest::newRow("export") << "cmdEsporta" << "TfrmExpEuro_01";
-    QTest::newRow("slide show") << "cmdSlideshow" << "TfrmSlideshow_Euro_01";
+    QTest::newRow("search") << "cmdTrova"
+                            << "TfrmTrovaEuro_01";
+    QTest::newRow("want list") << "cmdMancolista"
+                               << "TfrmMancolista_Euro_01";
+    QTest::newRow("attachments") << "cmdFile"
+                                 << "TfrmAllegaCartella";
+    QTest::newRow("webcam") << "btnWebcam"
+                            << "TfrmWebCam";
+    QTest::newRow("zoom") << "btnZoomFoto"
+                          << "TfrmZoom";
+    QTest::newRow("print") << "cmdStampa"
+                           << "TfrmStampaEuro_01";
+    QTest::newRow("preview") << "cmdAnteprima"
+                             << "TfrmAnteprimaEuro_01";
+    QTest::newRow("export") << "cmdEsporta"
+                            << "TfrmExpEuro_01";
+    QTest::newRow("slide show") << "cmdSlideshow"
+                                << "TfrmSlideshow_Euro_01";
 }
 
 void TestCardKeys::escapeClosesLikeTheWindowsOwnClose()

@@ -1,9 +1,9 @@
-#include "editor/CardTargets.h"
 #include "editor/CardSave.h"
-#include "storage/TSchedaFrancobollo.h"
-#include "support/FileBytes.h"
+#include "editor/CardTargets.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
+#include "storage/TSchedaFrancobollo.h"
+#include "support/FileBytes.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -135,13 +135,13 @@ void TestCardNavigation::firstMissingRequired_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("missing");
 
-    QTest::newRow("all there") << QStringList{"Siracusana", "25 lire", "Italia", "1955"} << -1;
-    QTest::newRow("no description") << QStringList{"", "25 lire", "Italia", "1955"} << 0;
-    QTest::newRow("description of blanks") << QStringList{"   ", "25 lire", "Italia", "1955"} << 0;
-    QTest::newRow("description of control characters") << QStringList{"\t\r\n", "25 lire", "Italia", "1955"} << 0;
-    QTest::newRow("no face value") << QStringList{"Siracusana", "", "", ""} << 1;
-    QTest::newRow("state before year") << QStringList{"Siracusana", "25 lire", "", ""} << 2;
-    QTest::newRow("no year") << QStringList{"Siracusana", "25 lire", "Italia", " "} << 3;
+    QTest::newRow("all there") << QStringList { "Siracusana", "25 lire", "Italia", "1955" } << -1;
+    QTest::newRow("no description") << QStringList { "", "25 lire", "Italia", "1955" } << 0;
+    QTest::newRow("description of blanks") << QStringList { "   ", "25 lire", "Italia", "1955" } << 0;
+    QTest::newRow("description of control characters") << QStringList { "\t\r\n", "25 lire", "Italia", "1955" } << 0;
+    QTest::newRow("no face value") << QStringList { "Siracusana", "", "", "" } << 1;
+    QTest::newRow("state before year") << QStringList { "Siracusana", "25 lire", "", "" } << 2;
+    QTest::newRow("no year") << QStringList { "Siracusana", "25 lire", "Italia", " " } << 3;
 }
 
 void TestCardNavigation::firstMissingRequired()
@@ -155,7 +155,7 @@ void TestCardNavigation::save_data()
 {
     using O = CardSave::Outcome;
     QTest::addColumn<QString>("position");
-    QTest::addColumn<int>("emptied");   // a field left empty, or -1
+    QTest::addColumn<int>("emptied"); // a field left empty, or -1
     QTest::addColumn<QString>("notes"); // the last field's text
     QTest::addColumn<bool>("photoWritten");
     QTest::addColumn<int>("kind");
@@ -191,7 +191,7 @@ void TestCardNavigation::save()
     const QString path = dir.filePath(QStringLiteral("Italia.fil"));
     TSchedaFrancobollo old;
     old.setText(TSchedaFrancobollo::Descrizione, QStringLiteral("vecchia"));
-    QVERIFY(writeCards(path, {old, old}));
+    QVERIFY(writeCards(path, { old, old }));
     const QByteArray before = readBytes(path);
 
     CardSave::Request request;
@@ -220,7 +220,7 @@ void TestCardNavigation::save()
         return;
     }
     QCOMPARE(outcome.position, at);
-    QCOMPARE(photos, QList<qint64> {at});
+    QCOMPARE(photos, QList<qint64> { at });
     QCOMPARE(outcome.photoSaved, photoWritten);
     const QByteArray after = readBytes(path);
     QCOMPARE(after.size(), qMax<qint64>(2, at) * TSchedaFrancobollo::Size);
@@ -233,11 +233,21 @@ void TestCardNavigation::photoFileName_data()
     QTest::addColumn<QString>("position");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("card 12") << "Italia" << "12" << "Italia_Foto_12.jpg";
-    QTest::newRow("card 1 and no filling") << "Italia" << "1" << "Italia_Foto_1.jpg";
-    QTest::newRow("inner blanks stay") << "Mia collezione" << "3" << "Mia collezione_Foto_3.jpg";
-    QTest::newRow("outer blanks go") << "  Mia collezione " << " 10\t" << "Mia collezione_Foto_10.jpg";
-    QTest::newRow("case and accents stay") << "Città DEL Vaticano" << "7" << "Città DEL Vaticano_Foto_7.jpg";
+    QTest::newRow("card 12") << "Italia"
+                             << "12"
+                             << "Italia_Foto_12.jpg";
+    QTest::newRow("card 1 and no filling") << "Italia"
+                                           << "1"
+                                           << "Italia_Foto_1.jpg";
+    QTest::newRow("inner blanks stay") << "Mia collezione"
+                                       << "3"
+                                       << "Mia collezione_Foto_3.jpg";
+    QTest::newRow("outer blanks go") << "  Mia collezione "
+                                     << " 10\t"
+                                     << "Mia collezione_Foto_10.jpg";
+    QTest::newRow("case and accents stay") << "Città DEL Vaticano"
+                                           << "7"
+                                           << "Città DEL Vaticano_Foto_7.jpg";
 }
 
 void TestCardNavigation::photoFileName()

@@ -114,7 +114,7 @@ void TestCardPhoto::saveJpegFailure()
 void TestCardPhoto::tenSavesLeaveThePhotoByteIdentical()
 {
     EditorFixture f;
-    f.writeCatalog({sampleCard("uno")});
+    f.writeCatalog({ sampleCard("uno") });
     QVERIFY(QDir().mkpath(PhotoStore::folder()));
     const QByteArray original = jpegOf(testPicture(200, 150, qRgb(40, 80, 120)));
     QVERIFY(writeBytes(f.photoPath(1), original));
@@ -146,7 +146,7 @@ void TestCardPhoto::chosenJpegStoredAsIs()
     f.fillRequired("uno");
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
+    QCOMPARE(f.messages.texts(), QStringList { Says::inserted });
     QCOMPARE(readBytes(f.photoPath(1)), chosen);
 }
 
@@ -161,7 +161,7 @@ void TestCardPhoto::changedPictureIsEncoded()
 {
     QFETCH(QString, change);
     EditorFixture f;
-    f.writeCatalog({sampleCard("uno")});
+    f.writeCatalog({ sampleCard("uno") });
     QVERIFY(QDir().mkpath(PhotoStore::folder()));
     const QByteArray original = jpegOf(testPicture(200, 150, qRgb(40, 80, 120)));
     QVERIFY(writeBytes(f.photoPath(1), original));
@@ -205,7 +205,7 @@ void TestCardPhoto::photoWriteFailureKeepsRecordAndPicture()
     if (obstacle == "full")
         VELBANO_SKIP_UNLESS_SMALL_DISK(disk, f.folder.path());
     if (existingCard) {
-        f.writeCatalog({sampleCard("uno")});
+        f.writeCatalog({ sampleCard("uno") });
         f.click("cmdPrimo");
     } else {
         f.writeCatalog({});
@@ -245,7 +245,7 @@ void TestCardPhoto::photoWriteFailureKeepsRecordAndPicture()
         // Nothing half written is left in the store.
         QCOMPARE(readBytes(f.photoPath(1)), oldPhoto);
         QCOMPARE(QDir(PhotoStore::folder()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{PhotoStore::fileName(QStringLiteral("Italia"), QStringLiteral("1"))});
+                 QStringList { PhotoStore::fileName(QStringLiteral("Italia"), QStringLiteral("1")) });
     }
 
     if (obstacle == "store")
@@ -258,7 +258,7 @@ void TestCardPhoto::photoWriteFailureKeepsRecordAndPicture()
         QVERIFY(disk.unfill());
     f.messages.clear();
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::saved});
+    QCOMPARE(f.messages.texts(), QStringList { Says::saved });
     QCOMPARE(QImage(f.photoPath(1)).size(), picture.size());
 }
 

@@ -7,10 +7,10 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -36,31 +36,31 @@ struct FieldRow
 };
 
 const FieldRow kFields[] = {
-    {"txtDescrizione", {364, 164, 600, 22}, 120, "lblCampo025", "Descrizione francobollo:", "txtValore"},
-    {"txtValore", {364, 212, 250, 22}, 30, "lblCampo002", "Valore facciale:", "txtNazione"},
-    {"txtNazione", {624, 212, 190, 22}, 50, "lblCampo004", "Stato emittente:", "txtAnno"},
-    {"txtAnno", {824, 212, 140, 22}, 20, "lblCampo003", "Anno emissione:", "txtStamperia"},
-    {"txtStamperia", {364, 260, 250, 22}, 50, "lblCampo013", "Stamperia:", "txtPeriodo"},
-    {"txtPeriodo", {624, 260, 190, 22}, 50, "lblCampo010", "Periodo di circolazione:", "txtTiratura"},
-    {"txtTiratura", {824, 260, 140, 22}, 50, "lblCampo011", "Tiratura:", "txtTipologia"},
-    {"txtTipologia", {364, 308, 250, 22}, 50, "lblCampo012", "Tipologia:", "txtCarta"},
-    {"txtCarta", {624, 308, 190, 22}, 50, "lblCampo014", "Carta:", "txtQuotazione"},
-    {"txtQuotazione", {824, 308, 140, 22}, 50, "lblCampo015", "Quotazione:", "txtVignetta"},
-    {"txtVignetta", {364, 356, 340, 22}, 120, "lblCampo005", "Vignetta:", "txtBozzettista"},
-    {"txtBozzettista", {714, 356, 250, 22}, 50, "lblCampo016", "Bozzettista:", "txtCatalogo"},
-    {"txtCatalogo", {364, 404, 340, 22}, 50, "lblCampo006", "Catalogo:", "txtLuogo"},
-    {"txtLuogo", {714, 404, 250, 22}, 50, "lblCampo017", "Luogo di conservazione:", "txtColori"},
-    {"txtColori", {364, 452, 340, 22}, 50, "lblCampo007", "Colori:", "txtDentellatura"},
-    {"txtDentellatura", {714, 452, 250, 22}, 50, "lblCampo018", "Dentellatura:", "txtPossessore"},
-    {"txtPossessore", {30, 500, 324, 22}, 120, "lblCampo022", "Possessore:", "txtSerie"},
-    {"txtSerie", {364, 500, 340, 22}, 120, "lblCampo008", "Serie:", "txtTimbro"},
-    {"txtTimbro", {714, 500, 250, 22}, 120, "lblCampo009", "Timbro:", "txtConservazione"},
-    {"txtConservazione", {30, 548, 324, 22}, 50, "lblCampo023", "Stato di conservazione:", "txtRarita"},
-    {"txtRarita", {364, 548, 210, 22}, 50, "lblCampo024", "Rarità:", "txtForma"},
-    {"txtForma", {584, 548, 120, 22}, 50, "lblCampo019", "Forma:", "txtDimensioni"},
-    {"txtDimensioni", {714, 548, 120, 22}, 50, "lblCampo020", "Dimensioni:", "txtCentratura"},
-    {"txtCentratura", {844, 548, 120, 22}, 50, "lblCampo021", "Centratura:", "txtNote"},
-    {"txtNote", {30, 596, 694, 22}, 250, "lblCampo001", "Note:", "txtDescrizione"},
+    { "txtDescrizione", { 364, 164, 600, 22 }, 120, "lblCampo025", "Descrizione francobollo:", "txtValore" },
+    { "txtValore", { 364, 212, 250, 22 }, 30, "lblCampo002", "Valore facciale:", "txtNazione" },
+    { "txtNazione", { 624, 212, 190, 22 }, 50, "lblCampo004", "Stato emittente:", "txtAnno" },
+    { "txtAnno", { 824, 212, 140, 22 }, 20, "lblCampo003", "Anno emissione:", "txtStamperia" },
+    { "txtStamperia", { 364, 260, 250, 22 }, 50, "lblCampo013", "Stamperia:", "txtPeriodo" },
+    { "txtPeriodo", { 624, 260, 190, 22 }, 50, "lblCampo010", "Periodo di circolazione:", "txtTiratura" },
+    { "txtTiratura", { 824, 260, 140, 22 }, 50, "lblCampo011", "Tiratura:", "txtTipologia" },
+    { "txtTipologia", { 364, 308, 250, 22 }, 50, "lblCampo012", "Tipologia:", "txtCarta" },
+    { "txtCarta", { 624, 308, 190, 22 }, 50, "lblCampo014", "Carta:", "txtQuotazione" },
+    { "txtQuotazione", { 824, 308, 140, 22 }, 50, "lblCampo015", "Quotazione:", "txtVignetta" },
+    { "txtVignetta", { 364, 356, 340, 22 }, 120, "lblCampo005", "Vignetta:", "txtBozzettista" },
+    { "txtBozzettista", { 714, 356, 250, 22 }, 50, "lblCampo016", "Bozzettista:", "txtCatalogo" },
+    { "txtCatalogo", { 364, 404, 340, 22 }, 50, "lblCampo006", "Catalogo:", "txtLuogo" },
+    { "txtLuogo", { 714, 404, 250, 22 }, 50, "lblCampo017", "Luogo di conservazione:", "txtColori" },
+    { "txtColori", { 364, 452, 340, 22 }, 50, "lblCampo007", "Colori:", "txtDentellatura" },
+    { "txtDentellatura", { 714, 452, 250, 22 }, 50, "lblCampo018", "Dentellatura:", "txtPossessore" },
+    { "txtPossessore", { 30, 500, 324, 22 }, 120, "lblCampo022", "Possessore:", "txtSerie" },
+    { "txtSerie", { 364, 500, 340, 22 }, 120, "lblCampo008", "Serie:", "txtTimbro" },
+    { "txtTimbro", { 714, 500, 250, 22 }, 120, "lblCampo009", "Timbro:", "txtConservazione" },
+    { "txtConservazione", { 30, 548, 324, 22 }, 50, "lblCampo023", "Stato di conservazione:", "txtRarita" },
+    { "txtRarita", { 364, 548, 210, 22 }, 50, "lblCampo024", "Rarità:", "txtForma" },
+    { "txtForma", { 584, 548, 120, 22 }, 50, "lblCampo019", "Forma:", "txtDimensioni" },
+    { "txtDimensioni", { 714, 548, 120, 22 }, 50, "lblCampo020", "Dimensioni:", "txtCentratura" },
+    { "txtCentratura", { 844, 548, 120, 22 }, 50, "lblCampo021", "Centratura:", "txtNote" },
+    { "txtNote", { 30, 596, 694, 22 }, 250, "lblCampo001", "Note:", "txtDescrizione" },
 };
 
 struct ButtonRow
@@ -71,27 +71,29 @@ struct ButtonRow
 };
 
 const ButtonRow kButtons[] = {
-    {"cmdNuovo", {24, 26, 37, 39}, "Prepara la schermata per l'inserimento di una nuova scheda."},
-    {"cmdDuplica", {64, 26, 37, 39}, "Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti."},
-    {"cmdSalva", {104, 26, 37, 39}, "Salva la scheda in archivio."},
-    {"cmdTrova", {144, 26, 37, 39}, "Trova una scheda in archivio."},
-    {"cmdFile", {184, 26, 37, 39}, "Allega file alla scheda."},
-    {"cmdAnteprima", {239, 26, 37, 39}, "Visualizza l'anteprima di stampa della scheda."},
-    {"cmdStampa", {293, 28, 148, 32}, "Stampa la scheda."},
-    {"cmdPrimo", {460, 26, 37, 39}, "Visualizza la prima scheda in archivio."},
-    {"cmdIndietro", {502, 26, 37, 39}, "Visualizza la scheda precedente in archivio."},
-    {"cmdAvanti", {630, 26, 37, 39}, "Visualizza la scheda successiva in archivio."},
-    {"cmdUltimo", {672, 26, 37, 39}, "Visualizza l'ultima scheda in archivio."},
-    {"cmdEsporta", {729, 26, 37, 39}, "Esporta l'archivio in un file di Microsoft Excel."},
-    {"cmdMancolista", {784, 26, 37, 39}, "Visualizza la mancolista dei francobolli."},
-    {"cmdSlideshow", {839, 26, 37, 39}, "Esegui lo slide show dei francobolli in archivio."},
-    {"cmdGuida", {894, 26, 37, 39}, "Visualizza la pagina della guida sensibile al contesto."},
-    {"cmdEsci", {936, 26, 37, 39}, "Esci da questa schermata di lavoro."},
-    {"btnCaricaFoto", {38, 430, 108, 40}, "Carica una foto."},
-    {"btnWebcam", {154, 430, 42, 40}, "Scatta la foto con la tua WebCam."},
-    {"btnSalvaFoto", {204, 430, 42, 40}, "Salva la foto su disco."},
-    {"btnCancFoto", {254, 430, 42, 40}, "Cancella la foto."},
-    {"btnZoomFoto", {304, 430, 42, 40}, "Visualizza la foto nelle sue dimensioni reali."},
+    { "cmdNuovo", { 24, 26, 37, 39 }, "Prepara la schermata per l'inserimento di una nuova scheda." },
+    { "cmdDuplica",
+      { 64, 26, 37, 39 },
+      "Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti." },
+    { "cmdSalva", { 104, 26, 37, 39 }, "Salva la scheda in archivio." },
+    { "cmdTrova", { 144, 26, 37, 39 }, "Trova una scheda in archivio." },
+    { "cmdFile", { 184, 26, 37, 39 }, "Allega file alla scheda." },
+    { "cmdAnteprima", { 239, 26, 37, 39 }, "Visualizza l'anteprima di stampa della scheda." },
+    { "cmdStampa", { 293, 28, 148, 32 }, "Stampa la scheda." },
+    { "cmdPrimo", { 460, 26, 37, 39 }, "Visualizza la prima scheda in archivio." },
+    { "cmdIndietro", { 502, 26, 37, 39 }, "Visualizza la scheda precedente in archivio." },
+    { "cmdAvanti", { 630, 26, 37, 39 }, "Visualizza la scheda successiva in archivio." },
+    { "cmdUltimo", { 672, 26, 37, 39 }, "Visualizza l'ultima scheda in archivio." },
+    { "cmdEsporta", { 729, 26, 37, 39 }, "Esporta l'archivio in un file di Microsoft Excel." },
+    { "cmdMancolista", { 784, 26, 37, 39 }, "Visualizza la mancolista dei francobolli." },
+    { "cmdSlideshow", { 839, 26, 37, 39 }, "Esegui lo slide show dei francobolli in archivio." },
+    { "cmdGuida", { 894, 26, 37, 39 }, "Visualizza la pagina della guida sensibile al contesto." },
+    { "cmdEsci", { 936, 26, 37, 39 }, "Esci da questa schermata di lavoro." },
+    { "btnCaricaFoto", { 38, 430, 108, 40 }, "Carica una foto." },
+    { "btnWebcam", { 154, 430, 42, 40 }, "Scatta la foto con la tua WebCam." },
+    { "btnSalvaFoto", { 204, 430, 42, 40 }, "Salva la foto su disco." },
+    { "btnCancFoto", { 254, 430, 42, 40 }, "Cancella la foto." },
+    { "btnZoomFoto", { 304, 430, 42, 40 }, "Visualizza la foto nelle sue dimensioni reali." },
 };
 
 const char kReady[] = "Pronto per archiviare una nuova scheda...";
@@ -210,25 +212,35 @@ void TestCatalogWindow::pickLists_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("txtTipologia") << "txtTipologia"
-                                  << QStringList{"Francobollo ordinario", "Francobollo commemorativo", "Francobollo propagandistico"};
+                                  << QStringList { "Francobollo ordinario", "Francobollo commemorativo",
+                                                   "Francobollo propagandistico" };
     QTest::newRow("txtCarta") << "txtCarta"
-                              << QStringList{"Bianca", "Fluorescente", "Brillante", "Azzurrata", "Grigiastra", "Colorata",
-                                             "Gessata", "Lucida", "Patinata", "Goffrata", "Fosforizzata", "Porosa", "Riso",
-                                             "Oleosa", "Vergata", "Ricongiunta", "Fili di seta"};
-    QTest::newRow("txtDentellatura") << "txtDentellatura" << QStringList{"A blocco", "A pettine", "Lineare"};
+                              << QStringList { "Bianca",       "Fluorescente", "Brillante", "Azzurrata", "Grigiastra",
+                                               "Colorata",     "Gessata",      "Lucida",    "Patinata",  "Goffrata",
+                                               "Fosforizzata", "Porosa",       "Riso",      "Oleosa",    "Vergata",
+                                               "Ricongiunta",  "Fili di seta" };
+    QTest::newRow("txtDentellatura") << "txtDentellatura" << QStringList { "A blocco", "A pettine", "Lineare" };
     QTest::newRow("txtCatalogo") << "txtCatalogo"
-                                 << QStringList{"BOL (Bolaffi)", "CEI (Catalogo Enciclopedico Italiano)", "CER (Ceres)",
-                                                "DAL (Dallay)", "GIB (Stanley Gibbons)", "HEL (Hellas)", "MIC (Michel)",
-                                                "SAS (Sassone)", "SCO (Scott)", "UNI (Unificato)", "VAC (Vaccari)",
-                                                "YVE (Yvert et Tellier)", "ZUM (Zumstein)"};
+                                 << QStringList { "BOL (Bolaffi)",         "CEI (Catalogo Enciclopedico Italiano)",
+                                                  "CER (Ceres)",           "DAL (Dallay)",
+                                                  "GIB (Stanley Gibbons)", "HEL (Hellas)",
+                                                  "MIC (Michel)",          "SAS (Sassone)",
+                                                  "SCO (Scott)",           "UNI (Unificato)",
+                                                  "VAC (Vaccari)",         "YVE (Yvert et Tellier)",
+                                                  "ZUM (Zumstein)" };
     QTest::newRow("txtConservazione") << "txtConservazione"
-                                      << QStringList{"Annullato primo giorno emissione", "Annullato con linguella",
-                                                     "Annullato senza linguella", "Nuovo con gomma originale integra",
-                                                     "Nuovo con gomma non originale", "Nuovo senza gomma",
-                                                     "Nuovo con linguella", "Nuovo senza linguella",
-                                                     "Nuovo con traccia di linguella", "Nuovo senza traccia di linguella",
-                                                     "Nuovo con leggera traccia di linguella",
-                                                     "Nuovo con impercettibile traccia di linguella"};
+                                      << QStringList { "Annullato primo giorno emissione",
+                                                       "Annullato con linguella",
+                                                       "Annullato senza linguella",
+                                                       "Nuovo con gomma originale integra",
+                                                       "Nuovo con gomma non originale",
+                                                       "Nuovo senza gomma",
+                                                       "Nuovo con linguella",
+                                                       "Nuovo senza linguella",
+                                                       "Nuovo con traccia di linguella",
+                                                       "Nuovo senza traccia di linguella",
+                                                       "Nuovo con leggera traccia di linguella",
+                                                       "Nuovo con impercettibile traccia di linguella" };
 }
 
 void TestCatalogWindow::pickLists()
@@ -317,15 +329,33 @@ void TestCatalogWindow::listButtonsOpenTheirWindows_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("callerTag");
-    QTest::newRow("search") << "cmdTrova" << "TfrmTrovaEuro_01" << "euro_01";
-    QTest::newRow("want list") << "cmdMancolista" << "TfrmMancolista_Euro_01" << "";
-    QTest::newRow("export") << "cmdEsporta" << "TfrmExpEuro_01" << "";
-    QTest::newRow("slide show") << "cmdSlideshow" << "TfrmSlideshow_Euro_01" << "";
-    QTest::newRow("print") << "cmdStampa" << "TfrmStampaEuro_01" << "";
-    QTest::newRow("preview") << "cmdAnteprima" << "TfrmAnteprimaEuro_01" << "";
-    QTest::newRow("attachments") << "cmdFile" << "TfrmAllegaCartella" << "euro_01";
-    QTest::newRow("webcam") << "btnWebcam" << "TfrmWebCam" << "euro_01";
-    QTest::newRow("zoom") << "btnZoomFoto" << "TfrmZoom" << "";
+    QTest::newRow("search") << "cmdTrova"
+                            << "TfrmTrovaEuro_01"
+                            << "euro_01";
+    QTest::newRow("want list") << "cmdMancolista"
+                               << "TfrmMancolista_Euro_01"
+                               << "";
+    QTest::newRow("export") << "cmdEsporta"
+                            << "TfrmExpEuro_01"
+                            << "";
+    QTest::newRow("slide show") << "cmdSlideshow"
+                                << "TfrmSlideshow_Euro_01"
+                                << "";
+    QTest::newRow("print") << "cmdStampa"
+                           << "TfrmStampaEuro_01"
+                           << "";
+    QTest::newRow("preview") << "cmdAnteprima"
+                             << "TfrmAnteprimaEuro_01"
+                             << "";
+    QTest::newRow("attachments") << "cmdFile"
+                                 << "TfrmAllegaCartella"
+                                 << "euro_01";
+    QTest::newRow("webcam") << "btnWebcam"
+                            << "TfrmWebCam"
+                            << "euro_01";
+    QTest::newRow("zoom") << "btnZoomFoto"
+                          << "TfrmZoom"
+                          << "";
 }
 
 // Each click opens a fresh modal window owned by the catalog window, which
@@ -362,7 +392,7 @@ void TestCatalogWindow::listButtonsOpenTheirWindows()
 void TestCatalogWindow::helpAsksForTheTopicAndLeavesTheCard()
 {
     EditorFixture f;
-    f.writeCatalog({sampleCard("uno"), sampleCard("due")});
+    f.writeCatalog({ sampleCard("uno"), sampleCard("due") });
     f.click("cmdUltimo");
     f.setText("txtNote", QStringLiteral("scritto a mano"));
     const QByteArray before = f.catalogBytes();
@@ -387,23 +417,51 @@ void TestCatalogWindow::hints_data()
     QTest::addColumn<QString>("hint");
 
     const QString salva = QStringLiteral("Salva la scheda in archivio.");
-    const QString mancolista = QStringLiteral("Spunta questa casella per includere il francobollo corrente nella mancolista.");
-    QTest::newRow("button, then a field keeps the hint") << "cmdSalva" << "txtDescrizione" << salva;
-    QTest::newRow("button, then a pick list keeps it") << "cmdSalva" << "txtCatalogo" << salva;
-    QTest::newRow("button, then a caption keeps it") << "cmdSalva" << "lblCampo025" << salva;
-    QTest::newRow("button, then the card panel empties it") << "cmdSalva" << "panInterno" << "";
-    QTest::newRow("button, then the photo empties it") << "cmdSalva" << "imgFoto" << "";
-    QTest::newRow("button, then the photo frame empties it") << "cmdSalva" << "panFoto" << "";
-    QTest::newRow("button, then a toolbar box empties it") << "cmdSalva" << "shpBarra04" << "";
-    QTest::newRow("button, then the name on the title strip empties it") << "cmdSalva" << "lblNome" << "";
-    QTest::newRow("button, then the title band empties it") << "cmdSalva" << "panTitolo" << "";
-    QTest::newRow("button, then the hint strip empties it") << "cmdSalva" << "panBarraInfo" << "";
-    QTest::newRow("button, then the want-list box empties it") << "cmdSalva" << "panMancolista" << "";
-    QTest::newRow("button, then the main frame empties it") << "cmdSalva" << "bkgCornice" << "";
-    QTest::newRow("button, then another button") << "cmdPrimo" << "cmdSalva" << salva;
-    QTest::newRow("want-list box has a hint") << "panInterno" << "chkMancolista" << mancolista;
-    QTest::newRow("photo button has a hint") << "panInterno" << "btnCaricaFoto" << "Carica una foto.";
-    QTest::newRow("field after background stays empty") << "panInterno" << "txtNote" << "";
+    const QString mancolista
+        = QStringLiteral("Spunta questa casella per includere il francobollo corrente nella mancolista.");
+    QTest::newRow("button, then a field keeps the hint") << "cmdSalva"
+                                                         << "txtDescrizione" << salva;
+    QTest::newRow("button, then a pick list keeps it") << "cmdSalva"
+                                                       << "txtCatalogo" << salva;
+    QTest::newRow("button, then a caption keeps it") << "cmdSalva"
+                                                     << "lblCampo025" << salva;
+    QTest::newRow("button, then the card panel empties it") << "cmdSalva"
+                                                            << "panInterno"
+                                                            << "";
+    QTest::newRow("button, then the photo empties it") << "cmdSalva"
+                                                       << "imgFoto"
+                                                       << "";
+    QTest::newRow("button, then the photo frame empties it") << "cmdSalva"
+                                                             << "panFoto"
+                                                             << "";
+    QTest::newRow("button, then a toolbar box empties it") << "cmdSalva"
+                                                           << "shpBarra04"
+                                                           << "";
+    QTest::newRow("button, then the name on the title strip empties it") << "cmdSalva"
+                                                                         << "lblNome"
+                                                                         << "";
+    QTest::newRow("button, then the title band empties it") << "cmdSalva"
+                                                            << "panTitolo"
+                                                            << "";
+    QTest::newRow("button, then the hint strip empties it") << "cmdSalva"
+                                                            << "panBarraInfo"
+                                                            << "";
+    QTest::newRow("button, then the want-list box empties it") << "cmdSalva"
+                                                               << "panMancolista"
+                                                               << "";
+    QTest::newRow("button, then the main frame empties it") << "cmdSalva"
+                                                            << "bkgCornice"
+                                                            << "";
+    QTest::newRow("button, then another button") << "cmdPrimo"
+                                                 << "cmdSalva" << salva;
+    QTest::newRow("want-list box has a hint") << "panInterno"
+                                              << "chkMancolista" << mancolista;
+    QTest::newRow("photo button has a hint") << "panInterno"
+                                             << "btnCaricaFoto"
+                                             << "Carica una foto.";
+    QTest::newRow("field after background stays empty") << "panInterno"
+                                                        << "txtNote"
+                                                        << "";
 }
 
 void TestCatalogWindow::hints()
@@ -436,8 +494,8 @@ void TestCatalogWindow::hints()
 void TestCatalogWindow::hiddenControls()
 {
     EditorFixture f;
-    for (const char *name : {"lblFile", "lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03",
-                             "imgBianco", "btnFocus"}) {
+    for (const char *name : { "lblFile", "lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03",
+                              "imgBianco", "btnFocus" }) {
         QWidget *w = f.widget(name);
         QVERIFY2(w, name);
         QVERIFY2(!w->isVisible(), name);
@@ -466,7 +524,8 @@ void TestCatalogWindow::clearCard()
     for (const FieldRow &r : kFields)
         QVERIFY2(f.text(r.name).isEmpty(), r.name);
     QVERIFY(!f.find<QCheckBox>("chkMancolista")->isChecked());
-    for (const char *name : {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03", "lblPosizione"})
+    for (const char *name :
+         { "lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03", "lblPosizione" })
         QVERIFY2(f.label(name).isEmpty(), name);
     QCOMPARE(f.shownPicture(), f.blankPicture());
     QCOMPARE(QApplication::focusWidget(), f.widget("txtDescrizione"));
@@ -480,7 +539,7 @@ void TestCatalogWindow::clearCard()
 void TestCatalogWindow::showingAgainStartsFromEmptyCard()
 {
     EditorFixture f;
-    f.writeCatalog({sampleCard("uno")});
+    f.writeCatalog({ sampleCard("uno") });
     f.click("cmdPrimo");
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));
     f.window.hide();

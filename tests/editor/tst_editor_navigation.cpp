@@ -47,8 +47,10 @@ void TestEditorNavigation::navigate_data()
     QTest::newRow("last, empty catalog") << "cmdUltimo" << 0 << 0 << 0 << Says::emptyCatalog << "";
     QTest::newRow("previous, empty catalog") << "cmdIndietro" << 0 << 0 << 0 << Says::emptyCatalog << "";
     QTest::newRow("next, empty catalog") << "cmdAvanti" << 0 << 0 << 0 << Says::emptyCatalog << "";
-    QTest::newRow("next, empty catalog, stale position emptied") << "cmdAvanti" << 0 << 3 << 0 << Says::emptyCatalog << "";
-    QTest::newRow("previous, empty catalog, stale position kept") << "cmdIndietro" << 0 << 3 << 0 << Says::emptyCatalog << "3";
+    QTest::newRow("next, empty catalog, stale position emptied")
+        << "cmdAvanti" << 0 << 3 << 0 << Says::emptyCatalog << "";
+    QTest::newRow("previous, empty catalog, stale position kept")
+        << "cmdIndietro" << 0 << 3 << 0 << Says::emptyCatalog << "3";
     QTest::newRow("previous on card 1 of an emptied file") << "cmdIndietro" << 0 << 1 << 0 << none << "1";
     QTest::newRow("next on a new card shows card 1") << "cmdAvanti" << 3 << 0 << 1 << none << "1";
     QTest::newRow("previous on a new card shows card 1") << "cmdIndietro" << 3 << 0 << 1 << none << "1";
@@ -62,7 +64,8 @@ void TestEditorNavigation::navigate_data()
     QTest::newRow("one card, first") << "cmdPrimo" << 1 << 0 << 1 << none << "1";
     QTest::newRow("one card, last") << "cmdUltimo" << 1 << 1 << 1 << none << "1";
     QTest::newRow("one card, next from it: nothing") << "cmdAvanti" << 1 << 1 << 0 << none << "1";
-    QTest::newRow("previous from a position past the end") << "cmdIndietro" << 3 << 8 << 0 << Says::accessFailure << "8";
+    QTest::newRow("previous from a position past the end")
+        << "cmdIndietro" << 3 << 8 << 0 << Says::accessFailure << "8";
 }
 
 void TestEditorNavigation::navigate()
@@ -84,9 +87,10 @@ void TestEditorNavigation::navigate()
     const QByteArray before = f.catalogBytes();
 
     f.click(button.toLatin1().constData());
-    QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList { message });
     if (!message.isEmpty())
-        QCOMPARE(f.messages.shown().first().kind, message == Says::emptyCatalog ? MessageBox::Information : MessageBox::Error);
+        QCOMPARE(f.messages.shown().first().kind,
+                 message == Says::emptyCatalog ? MessageBox::Information : MessageBox::Error);
     QCOMPARE(f.label("lblPosizione"), positionAfter);
     if (shown > 0) {
         const TSchedaFrancobollo &card = all.at(shown - 1);
@@ -105,7 +109,7 @@ void TestEditorNavigation::missingCatalogFileIsCreatedEmpty()
     f.click("cmdPrimo");
     QVERIFY(QFileInfo::exists(f.catalogPath));
     QCOMPARE(QFileInfo(f.catalogPath).size(), 0);
-    QCOMPARE(f.messages.texts(), QStringList{Says::emptyCatalog});
+    QCOMPARE(f.messages.texts(), QStringList { Says::emptyCatalog });
 }
 
 void TestEditorNavigation::accessFailure_data()
@@ -126,7 +130,7 @@ void TestEditorNavigation::accessFailure()
     f.window.loadRecord(sampleCard("a schermo"), 2);
 
     f.click(button.toLatin1().constData());
-    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+    QCOMPARE(f.messages.texts(), QStringList { Says::accessFailure });
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Error);
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("2"));
     QCOMPARE(f.text("txtDescrizione"), sampleCard("a schermo").text(TSchedaFrancobollo::Descrizione));
@@ -140,10 +144,10 @@ void TestEditorNavigation::writeProtectedCatalog()
     EditorFixture f;
     f.writeCatalog(sampleCards(3));
     VELBANO_SKIP_UNLESS_PROTECTED(f.catalogPath);
-    for (const char *button : {"cmdPrimo", "cmdAvanti", "cmdUltimo"}) {
+    for (const char *button : { "cmdPrimo", "cmdAvanti", "cmdUltimo" }) {
         f.messages.clear();
         f.click(button);
-        QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+        QCOMPARE(f.messages.texts(), QStringList { Says::accessFailure });
         QCOMPARE(f.label("lblPosizione"), QString());
     }
 }
@@ -155,16 +159,17 @@ void TestEditorNavigation::loadRecordFillsTheCard()
     card.setText(TSchedaFrancobollo::Rarita, QStringLiteral("  Rarità alta  "));
     card.setText(TSchedaFrancobollo::Carta, QStringLiteral("Fluorescente"));
     card.setMancolista(true);
-    f.writeCatalog({sampleCard("uno"), card});
+    f.writeCatalog({ sampleCard("uno"), card });
     auto *carta = f.find<QComboBox>("txtCarta");
     carta->setCurrentIndex(5);
 
     f.click("cmdUltimo");
-    const char *controls[] = {"txtDescrizione", "txtValore", "txtNazione", "txtAnno", "txtStamperia", "txtPeriodo",
-                              "txtTiratura", "txtTipologia", "txtCarta", "txtQuotazione", "txtVignetta",
-                              "txtBozzettista", "txtCatalogo", "txtLuogo", "txtColori", "txtDentellatura",
-                              "txtPossessore", "txtSerie", "txtTimbro", "txtConservazione", "txtRarita", "txtForma",
-                              "txtDimensioni", "txtCentratura", "txtNote"};
+    const char *controls[]
+        = { "txtDescrizione",  "txtValore",      "txtNazione",    "txtAnno",       "txtStamperia",
+            "txtPeriodo",      "txtTiratura",    "txtTipologia",  "txtCarta",      "txtQuotazione",
+            "txtVignetta",     "txtBozzettista", "txtCatalogo",   "txtLuogo",      "txtColori",
+            "txtDentellatura", "txtPossessore",  "txtSerie",      "txtTimbro",     "txtConservazione",
+            "txtRarita",       "txtForma",       "txtDimensioni", "txtCentratura", "txtNote" };
     for (int i = 0; i < TSchedaFrancobollo::TextFieldCount; ++i)
         QCOMPARE(f.text(controls[i]), card.text(TSchedaFrancobollo::Field(i)));
     QCOMPARE(f.text("txtRarita"), QStringLiteral("Rarità alta"));
@@ -189,7 +194,7 @@ void TestEditorNavigation::lengthsPastCapacityAndATornTail()
     EditorFixture f;
     const F card = cardWithLengthsPastCapacity();
     const QByteArray tail(1000, 'z');
-    QVERIFY(writeCards(f.catalogPath, {card}, tail));
+    QVERIFY(writeCards(f.catalogPath, { card }, tail));
 
     f.click("cmdUltimo");
     QCOMPARE(f.messages.texts(), QStringList());
@@ -204,7 +209,7 @@ void TestEditorNavigation::lengthsPastCapacityAndATornTail()
     }
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::saved});
+    QCOMPARE(f.messages.texts(), QStringList { Says::saved });
     const QByteArray after = f.catalogBytes();
     QCOMPARE(after.size(), F::Size + tail.size());
     QCOMPARE(after.mid(F::Size), tail);
@@ -240,7 +245,7 @@ void TestEditorNavigation::wantListFlag()
     TSchedaFrancobollo card = sampleCard("flag");
     std::memcpy(card.data() + TSchedaFrancobollo::info(TSchedaFrancobollo::Mancolista).offset, field.constData(), 3);
     EditorFixture f;
-    f.writeCatalog({card});
+    f.writeCatalog({ card });
     f.find<QCheckBox>("chkMancolista")->setChecked(before);
     f.click("cmdPrimo");
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));

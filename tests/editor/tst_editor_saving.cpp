@@ -15,9 +15,9 @@ namespace {
 
 const QString kDuplicateNew = QStringLiteral(
     "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
-const QString kDuplicated = QStringLiteral(
-    "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
-    "Al termine premere Salva per inserire la scheda in archivio.");
+const QString kDuplicated
+    = QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                     "Al termine premere Salva per inserire la scheda in archivio.");
 
 QByteArray recordAt(const QByteArray &file, int position)
 {
@@ -70,18 +70,27 @@ void TestEditorSaving::requiredFields_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("fileExists");
 
-    const QString d = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la descrizione del francobollo.");
-    const QString v = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il valore facciale del francobollo.");
-    const QString n = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare lo Stato di emissione del francobollo.");
-    const QString a = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare l'anno di emissione del francobollo.");
-    QTest::newRow("no description, no file") << QStringList{"", "25 lire", "Italia", "1955"} << d << "txtDescrizione" << false;
-    QTest::newRow("description of blanks") << QStringList{"   ", "25 lire", "Italia", "1955"} << d << "txtDescrizione" << false;
-    QTest::newRow("nothing at all") << QStringList{"", "", "", ""} << d << "txtDescrizione" << false;
-    QTest::newRow("no face value") << QStringList{"Siracusana", "", "Italia", "1955"} << v << "txtValore" << false;
-    QTest::newRow("state named before year") << QStringList{"Siracusana", "25 lire", "", ""} << n << "txtNazione" << false;
-    QTest::newRow("no year") << QStringList{"Siracusana", "25 lire", "Italia", " \t"} << a << "txtAnno" << false;
-    QTest::newRow("no description, cards in the file") << QStringList{"", "25 lire", "Italia", "1955"} << d << "txtDescrizione" << true;
-    QTest::newRow("no year, cards in the file") << QStringList{"Siracusana", "25 lire", "Italia", ""} << a << "txtAnno" << true;
+    const QString d
+        = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la descrizione del francobollo.");
+    const QString v
+        = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il valore facciale del francobollo.");
+    const QString n = QStringLiteral(
+        "Attenzione: per salvare la scheda è necessario indicare lo Stato di emissione del francobollo.");
+    const QString a = QStringLiteral(
+        "Attenzione: per salvare la scheda è necessario indicare l'anno di emissione del francobollo.");
+    QTest::newRow("no description, no file")
+        << QStringList { "", "25 lire", "Italia", "1955" } << d << "txtDescrizione" << false;
+    QTest::newRow("description of blanks")
+        << QStringList { "   ", "25 lire", "Italia", "1955" } << d << "txtDescrizione" << false;
+    QTest::newRow("nothing at all") << QStringList { "", "", "", "" } << d << "txtDescrizione" << false;
+    QTest::newRow("no face value") << QStringList { "Siracusana", "", "Italia", "1955" } << v << "txtValore" << false;
+    QTest::newRow("state named before year")
+        << QStringList { "Siracusana", "25 lire", "", "" } << n << "txtNazione" << false;
+    QTest::newRow("no year") << QStringList { "Siracusana", "25 lire", "Italia", " \t" } << a << "txtAnno" << false;
+    QTest::newRow("no description, cards in the file")
+        << QStringList { "", "25 lire", "Italia", "1955" } << d << "txtDescrizione" << true;
+    QTest::newRow("no year, cards in the file")
+        << QStringList { "Siracusana", "25 lire", "Italia", "" } << a << "txtAnno" << true;
 }
 
 void TestEditorSaving::requiredFields()
@@ -104,7 +113,7 @@ void TestEditorSaving::requiredFields()
     f.widget("txtNote")->setFocus();
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{message});
+    QCOMPARE(f.messages.texts(), QStringList { message });
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Warning);
     QCOMPARE(QApplication::focusWidget(), f.widget(focus.toLatin1().constData()));
     QCOMPARE(QFileInfo::exists(f.catalogPath), fileExists);
@@ -121,7 +130,7 @@ void TestEditorSaving::appendToEmptyCatalog()
     f.widget("txtAnno")->setFocus();
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
+    QCOMPARE(f.messages.texts(), QStringList { Says::inserted });
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Information);
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));
     QCOMPARE(f.catalogBytes(), cardBytes(requiredOnly("uno", true)));
@@ -143,7 +152,7 @@ void TestEditorSaving::appendAfterExistingCards()
     f.fillRequired("quattro");
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
+    QCOMPARE(f.messages.texts(), QStringList { Says::inserted });
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
     const QByteArray after = f.catalogBytes();
     QCOMPARE(after.size(), 4 * TSchedaFrancobollo::Size);
@@ -165,7 +174,7 @@ void TestEditorSaving::overwriteRewritesOnlyThatRecord()
     f.setText("txtNote", QStringLiteral("Nota cambiata"));
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::saved});
+    QCOMPARE(f.messages.texts(), QStringList { Says::saved });
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
     TSchedaFrancobollo expected = all.at(3);
     expected.setText(TSchedaFrancobollo::Note, QStringLiteral("Nota cambiata"));
@@ -184,7 +193,7 @@ void TestEditorSaving::savingTwiceAppendsOnce()
     f.setText("txtColori", QStringLiteral("Azzurro"));
     f.click("cmdSalva");
 
-    QCOMPARE(f.messages.texts(), (QStringList{Says::inserted, Says::saved}));
+    QCOMPARE(f.messages.texts(), (QStringList { Says::inserted, Says::saved }));
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("3"));
     TSchedaFrancobollo expected = requiredOnly("tre", false);
     expected.setText(TSchedaFrancobollo::Colori, QStringLiteral("Azzurro"));
@@ -222,7 +231,7 @@ void TestEditorSaving::storedTrimmedAndCut()
 void TestEditorSaving::writeFailure_data()
 {
     QTest::addColumn<QString>("catalog"); // relative to the program folder
-    QTest::addColumn<int>("position");    // 0: a new card
+    QTest::addColumn<int>("position"); // 0: a new card
     QTest::newRow("catalog folder missing, new card") << "manca/Italia.fil" << 0;
     QTest::newRow("catalog folder missing, card 2") << "manca/Italia.fil" << 2;
     QTest::newRow("position past the end of the file") << "Italia.fil" << 9;
@@ -241,7 +250,7 @@ void TestEditorSaving::writeFailure()
     f.fillRequired("fallita");
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+    QCOMPARE(f.messages.texts(), QStringList { Says::accessFailure });
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Error);
     QCOMPARE(f.label("lblPosizione"), position > 0 ? QString::number(position) : QString());
     QCOMPARE(f.catalogBytes(), before);
@@ -256,7 +265,7 @@ void TestEditorSaving::writeProtectedCatalog()
     VELBANO_SKIP_UNLESS_PROTECTED(f.catalogPath);
     f.fillRequired("protetta");
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+    QCOMPARE(f.messages.texts(), QStringList { Says::accessFailure });
     QCOMPARE(f.label("lblPosizione"), QString());
     QCOMPARE(f.catalogBytes(), before);
 }
@@ -282,7 +291,8 @@ void TestEditorSaving::fullDisk()
         if (!QFileInfo::exists(QStringLiteral("/dev/full")))
             QSKIP("no /dev/full here");
         // A character device has no positions to go to: Qt says so.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(R"(^QIODevice::seek \(QFile, "/dev/full"\): )")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(R"(^QIODevice::seek \(QFile, "/dev/full"\): )")));
         f.window.setCatalog(QStringLiteral("/dev/full"), QStringLiteral("Italia"));
     } else {
         VELBANO_SKIP_UNLESS_SMALL_DISK(disk, f.folder.path());
@@ -293,7 +303,7 @@ void TestEditorSaving::fullDisk()
     f.fillRequired("piena");
 
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+    QCOMPARE(f.messages.texts(), QStringList { Says::accessFailure });
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Error);
     QCOMPARE(f.label("lblPosizione"), QString());
     if (device)
@@ -305,7 +315,7 @@ void TestEditorSaving::fullDisk()
     QVERIFY(disk.unfill());
     f.messages.clear();
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
+    QCOMPARE(f.messages.texts(), QStringList { Says::inserted });
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
     QCOMPARE(f.catalogBytes(), before + cardBytes(requiredOnly("piena", false)));
 }
@@ -325,14 +335,14 @@ void TestEditorSaving::lockHeldByAnotherProgram()
     f.click("cmdSalva");
     CatalogFile::setLockWaitForTesting(std::chrono::seconds(10));
 
-    QCOMPARE(f.messages.texts(), QStringList{Says::accessFailure});
+    QCOMPARE(f.messages.texts(), QStringList { Says::accessFailure });
     QCOMPARE(f.label("lblPosizione"), QString());
     QCOMPARE(f.catalogBytes(), before);
     QVERIFY(!QApplication::overrideCursor());
     other.release();
     f.messages.clear();
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
+    QCOMPARE(f.messages.texts(), QStringList { Says::inserted });
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
 }
 
@@ -341,7 +351,8 @@ void TestEditorSaving::charactersTheCatalogCannotHold_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("Greek description") << "txtDescrizione" << QStringLiteral("Ελλάδα 1896") << "Descrizione francobollo";
+    QTest::newRow("Greek description") << "txtDescrizione" << QStringLiteral("Ελλάδα 1896")
+                                       << "Descrizione francobollo";
     QTest::newRow("Cyrillic in a pick list") << "txtColori" << QStringLiteral("красный") << "Colori";
     QTest::newRow("a symbol in the notes") << "txtNote" << QStringLiteral("prezzo ≈ 3 €") << "Note";
 }
@@ -394,7 +405,7 @@ void TestEditorSaving::duplicateNewCard()
     f.window.setPhoto(picture);
 
     f.click("cmdDuplica");
-    QCOMPARE(f.messages.texts(), QStringList{kDuplicateNew});
+    QCOMPARE(f.messages.texts(), QStringList { kDuplicateNew });
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Warning);
     QCOMPARE(f.text("txtDescrizione"), QStringLiteral("Descrizione nuova"));
     QCOMPARE(f.label("lblFile01"), QStringLiteral("certificato.pdf"));
@@ -416,10 +427,10 @@ void TestEditorSaving::duplicateAndSave()
     f.messages.clear();
 
     f.click("cmdDuplica");
-    QCOMPARE(f.messages.texts(), QStringList{kDuplicated});
+    QCOMPARE(f.messages.texts(), QStringList { kDuplicated });
     QCOMPARE(f.messages.shown().first().kind, MessageBox::Information);
     QCOMPARE(f.label("lblPosizione"), QString());
-    for (const char *name : {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"})
+    for (const char *name : { "lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03" })
         QVERIFY2(f.label(name).isEmpty(), name);
     QCOMPARE(f.shownPicture(), f.blankPicture());
     QCOMPARE(QApplication::focusWidget(), f.widget("txtDescrizione"));
@@ -429,11 +440,11 @@ void TestEditorSaving::duplicateAndSave()
 
     f.messages.clear();
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), QStringList{Says::inserted});
+    QCOMPARE(f.messages.texts(), QStringList { Says::inserted });
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
     TSchedaFrancobollo copy = all[2];
-    for (auto field : {TSchedaFrancobollo::File01, TSchedaFrancobollo::File02, TSchedaFrancobollo::File03,
-                       TSchedaFrancobollo::Desc01, TSchedaFrancobollo::Desc02, TSchedaFrancobollo::Desc03})
+    for (auto field : { TSchedaFrancobollo::File01, TSchedaFrancobollo::File02, TSchedaFrancobollo::File03,
+                        TSchedaFrancobollo::Desc01, TSchedaFrancobollo::Desc02, TSchedaFrancobollo::Desc03 })
         copy.setText(field, QString());
     QCOMPARE(f.catalogBytes(), before + cardBytes(copy));
     QCOMPARE(QImage(f.photoPath(4)).size(), QSize(308, 308));

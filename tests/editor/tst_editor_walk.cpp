@@ -9,9 +9,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QImageReader>
 #include <QComboBox>
 #include <QDir>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QTest>
 
@@ -48,8 +48,8 @@ TSchedaFrancobollo TestEditorWalk::expectedCard(const QStringList &texts, bool w
     for (int i = 0; i < texts.size(); ++i)
         card.setText(TSchedaFrancobollo::Field(i), texts.at(i));
     card.setMancolista(wanted);
-    for (auto field : {TSchedaFrancobollo::File01, TSchedaFrancobollo::File02, TSchedaFrancobollo::File03,
-                       TSchedaFrancobollo::Desc01, TSchedaFrancobollo::Desc02, TSchedaFrancobollo::Desc03})
+    for (auto field : { TSchedaFrancobollo::File01, TSchedaFrancobollo::File02, TSchedaFrancobollo::File03,
+                        TSchedaFrancobollo::Desc01, TSchedaFrancobollo::Desc02, TSchedaFrancobollo::Desc03 })
         card.setText(field, QString());
     return card;
 }
@@ -61,11 +61,31 @@ void TestEditorWalk::firstSession()
 
     // Card 1: every field through the Enter cycle, one pick-list value chosen
     // with the arrow keys, the want-list box ticked.
-    QStringList first = {"Siracusana", "25 lire", "Italia", "1955", "Officina Carte Valori", "1955-1968",
-                         "100.000.000", "", "Fluorescente", "0,50 euro", "Testa turrita", "Mezzana",
-                         "", "Album 1, pagina 3", "Azzurro", "A pettine", "Mario Rossi", "Siracusana",
-                         "Roma Centro", "", "Rarità comune", "Rettangolare", "20 x 24 mm", "Buona",
-                         "Acquistato al convegno di Verona"};
+    QStringList first = { "Siracusana",
+                          "25 lire",
+                          "Italia",
+                          "1955",
+                          "Officina Carte Valori",
+                          "1955-1968",
+                          "100.000.000",
+                          "",
+                          "Fluorescente",
+                          "0,50 euro",
+                          "Testa turrita",
+                          "Mezzana",
+                          "",
+                          "Album 1, pagina 3",
+                          "Azzurro",
+                          "A pettine",
+                          "Mario Rossi",
+                          "Siracusana",
+                          "Roma Centro",
+                          "",
+                          "Rarità comune",
+                          "Rettangolare",
+                          "20 x 24 mm",
+                          "Buona",
+                          "Acquistato al convegno di Verona" };
     typeThroughCycle(first.mid(0, 12));
     QCOMPARE(QApplication::focusWidget(), f.widget("txtCatalogo"));
     for (int i = 0; i < 10; ++i)
@@ -82,13 +102,13 @@ void TestEditorWalk::firstSession()
 
     // Cards 2 and 3: the required fields and a few more.
     f.click("cmdNuovo");
-    QStringList second = {"Italia turrita", "60 lire", "Italia", "1980", "", "", "", "Francobollo ordinario"};
+    QStringList second = { "Italia turrita", "60 lire", "Italia", "1980", "", "", "", "Francobollo ordinario" };
     typeThroughCycle(second);
     f.click("cmdSalva");
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("2"));
 
     f.click("cmdNuovo");
-    QStringList third = {"Castelli d'Italia", "1000 lire", "Italia", "1980"};
+    QStringList third = { "Castelli d'Italia", "1000 lire", "Italia", "1980" };
     typeThroughCycle(third);
     QTest::mouseClick(f.widget("chkMancolista"), Qt::LeftButton, {}, QPoint(8, 12));
     f.click("cmdSalva");
@@ -128,15 +148,15 @@ void TestEditorWalk::firstSession()
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
 
     QCOMPARE(f.messages.texts(),
-             (QStringList{Says::inserted, Says::inserted, Says::inserted, Says::saved,
-                          "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
-                          "Al termine premere Salva per inserire la scheda in archivio.",
-                          Says::inserted}));
+             (QStringList { Says::inserted, Says::inserted, Says::inserted, Says::saved,
+                            "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                            "Al termine premere Salva per inserire la scheda in archivio.",
+                            Says::inserted }));
     const QByteArray expected = cardBytes(expectedCard(first, true)) + cardBytes(expectedCard(second, false))
         + cardBytes(expectedCard(third, true)) + cardBytes(expectedCard(third, true));
     QCOMPARE(f.catalogBytes(), expected);
     QCOMPARE(QDir(PhotoStore::folder()).entryList(QDir::Files, QDir::Name),
-             (QStringList{"Italia_Foto_1.jpg", "Italia_Foto_2.jpg", "Italia_Foto_3.jpg", "Italia_Foto_4.jpg"}));
+             (QStringList { "Italia_Foto_1.jpg", "Italia_Foto_2.jpg", "Italia_Foto_3.jpg", "Italia_Foto_4.jpg" }));
 }
 
 // Photo and attachments of a new card: a PNG loaded, zoomed, copied and

@@ -48,17 +48,18 @@ TSchedaFrancobollo cardFrom(const QString &nation, const QString &printer = QStr
 
 void TestFieldValues::valuesMostUsedFirst()
 {
-    const QString path = catalog({cardFrom(QStringLiteral("Italia")), cardFrom(QStringLiteral("  San Marino ")),
-                                  cardFrom(QStringLiteral("Città del Vaticano")), cardFrom(QStringLiteral("San Marino")),
-                                  cardFrom(QStringLiteral("italia")), cardFrom(QStringLiteral("Italia")),
-                                  cardFrom(QStringLiteral("austria")), cardFrom(QString())});
+    const QString path
+        = catalog({ cardFrom(QStringLiteral("Italia")), cardFrom(QStringLiteral("  San Marino ")),
+                    cardFrom(QStringLiteral("Città del Vaticano")), cardFrom(QStringLiteral("San Marino")),
+                    cardFrom(QStringLiteral("italia")), cardFrom(QStringLiteral("Italia")),
+                    cardFrom(QStringLiteral("austria")), cardFrom(QString()) });
     const std::optional<FieldValues::Values> values = FieldValues::gather(path);
     QVERIFY(values);
     // Two of each head the list, then the ones used once: "austria" before
     // "Città", "Città" before "italia" (A-Z folded), blanks trimmed, the
     // empty value left out.
     QCOMPARE((*values)[Field::Nazione],
-             (QStringList{"Italia", "San Marino", "austria", QStringLiteral("Città del Vaticano"), "italia"}));
+             (QStringList { "Italia", "San Marino", "austria", QStringLiteral("Città del Vaticano"), "italia" }));
     QCOMPARE((*values)[Field::Stamperia], QStringList());
 }
 
@@ -76,12 +77,12 @@ void TestFieldValues::thousandsOfValuesAllCounted()
         expected << printer;
     }
     // Those used twice first, in the order they sort.
-    for (const char *twice : {"Stamperia 2000", "Stamperia 1000", "Stamperia 0000"})
+    for (const char *twice : { "Stamperia 2000", "Stamperia 1000", "Stamperia 0000" })
         expected.move(expected.indexOf(QString::fromLatin1(twice)), 0);
     const std::optional<FieldValues::Values> values = FieldValues::gather(catalog(cards));
     QVERIFY(values);
     QCOMPARE((*values)[Field::Stamperia], expected);
-    QCOMPARE((*values)[Field::Nazione], QStringList{"Italia"});
+    QCOMPARE((*values)[Field::Nazione], QStringList { "Italia" });
 }
 
 void TestFieldValues::cardsOwnFieldsAreLeftOut()
@@ -89,13 +90,14 @@ void TestFieldValues::cardsOwnFieldsAreLeftOut()
     for (int i = 0; i < TSchedaFrancobollo::TextFieldCount; ++i) {
         const auto field = Field(i);
         const bool own = field == TSchedaFrancobollo::Descrizione || field == TSchedaFrancobollo::Vignetta
-                      || field == TSchedaFrancobollo::Note;
+            || field == TSchedaFrancobollo::Note;
         QCOMPARE(FieldValues::isGathered(field), !own);
     }
-    const std::optional<FieldValues::Values> values = FieldValues::gather(catalog({cardFrom(QStringLiteral("Italia"))}));
+    const std::optional<FieldValues::Values> values
+        = FieldValues::gather(catalog({ cardFrom(QStringLiteral("Italia")) }));
     QVERIFY(values);
     QCOMPARE((*values)[Field::Descrizione], QStringList());
-    QCOMPARE((*values)[Field::Nazione], QStringList{"Italia"});
+    QCOMPARE((*values)[Field::Nazione], QStringList { "Italia" });
 }
 
 void TestFieldValues::missingCatalogIsNotCreated()
@@ -109,19 +111,19 @@ void TestFieldValues::missingCatalogIsNotCreated()
 
 void TestFieldValues::stopGivesNothing()
 {
-    const QString path = catalog({cardFrom(QStringLiteral("Italia"))});
-    const std::atomic_bool stop{true};
+    const QString path = catalog({ cardFrom(QStringLiteral("Italia")) });
+    const std::atomic_bool stop { true };
     QVERIFY(!FieldValues::gather(path, &stop));
 }
 
 void TestFieldValues::tornTailIsNotRead()
 {
     TSchedaFrancobollo torn = cardFrom(QStringLiteral("Francia"));
-    const QString path = catalog({cardFrom(QStringLiteral("Italia"))},
-                                 QByteArray(torn.data(), TSchedaFrancobollo::Size - 1));
+    const QString path
+        = catalog({ cardFrom(QStringLiteral("Italia")) }, QByteArray(torn.data(), TSchedaFrancobollo::Size - 1));
     const std::optional<FieldValues::Values> values = FieldValues::gather(path);
     QVERIFY(values);
-    QCOMPARE((*values)[Field::Nazione], QStringList{"Italia"});
+    QCOMPARE((*values)[Field::Nazione], QStringList { "Italia" });
 }
 
 VELBANO_TEST_GUILESS_MAIN(TestFieldValues)

@@ -149,7 +149,8 @@ void TestPictureReader::formats()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, format);
     QTemporaryDir dir;
-    const std::optional<CardPhoto> photo = CardPhoto::fromFile(fileWith(dir, QStringLiteral("Italia_Foto_1.jpg"), bytes));
+    const std::optional<CardPhoto> photo
+        = CardPhoto::fromFile(fileWith(dir, QStringLiteral("Italia_Foto_1.jpg"), bytes));
     QCOMPARE(photo.has_value(), !format.isEmpty());
     if (!photo)
         return;
@@ -168,13 +169,13 @@ void TestPictureReader::craftedHeadersAreRefusedAtOnce_data()
 
     const QByteArray shortData("Corrupt JPEG data: premature end of data segment");
     // libjpeg would keep 2.4 GB of coefficients for this one.
-    QTest::newRow("progressive JPEG claiming 20000 x 20000") << jpegClaiming(QSize(20000, 20000), true) << false
-                                                            << QByteArray();
+    QTest::newRow("progressive JPEG claiming 20000 x 20000")
+        << jpegClaiming(QSize(20000, 20000), true) << false << QByteArray();
     // Read in one scan, it decodes at 1/8 without that buffer: shown, not refused.
-    QTest::newRow("baseline JPEG claiming 20000 x 20000") << jpegClaiming(QSize(20000, 20000), false) << true
-                                                         << shortData;
-    QTest::newRow("progressive JPEG claiming 6000 x 4000") << jpegClaiming(QSize(6000, 4000), true) << true
-                                                          << shortData;
+    QTest::newRow("baseline JPEG claiming 20000 x 20000")
+        << jpegClaiming(QSize(20000, 20000), false) << true << shortData;
+    QTest::newRow("progressive JPEG claiming 6000 x 4000")
+        << jpegClaiming(QSize(6000, 4000), true) << true << shortData;
     QTest::newRow("PNG claiming 16000 x 16000") << pngClaiming(QSize(16000, 16000)) << false << QByteArray();
     QTest::newRow("PNG claiming 10000 x 10000") << pngClaiming(QSize(10000, 10000)) << true << QByteArray();
     QTest::newRow("JPEG claiming 0 x 0") << jpegClaiming(QSize(0, 0), false) << false << QByteArray();
@@ -256,8 +257,8 @@ void TestPictureReader::linksMustStayInTheFolder()
 void TestPictureReader::decodesAtTheSizeShown()
 {
     QTemporaryDir dir;
-    const std::optional<CardPhoto> photo
-        = CardPhoto::fromFile(fileWith(dir, QStringLiteral("big.jpg"), jpegOf(testPicture(4000, 3000, qRgb(10, 200, 10)), false)));
+    const std::optional<CardPhoto> photo = CardPhoto::fromFile(
+        fileWith(dir, QStringLiteral("big.jpg"), jpegOf(testPicture(4000, 3000, qRgb(10, 200, 10)), false)));
     QVERIFY(photo);
     QCOMPARE(photo->size(), QSize(4000, 3000));
     QCOMPARE(photo->scaledToFit(QSize(308, 308)).size(), QSize(308, 231));
@@ -312,10 +313,10 @@ void TestPictureReader::largePngIsStoredWhole()
 void TestPictureReader::decodeOfAPhotoLeftBehindIsDropped()
 {
     QTemporaryDir dir;
-    const std::optional<CardPhoto> left
-        = CardPhoto::fromFile(fileWith(dir, QStringLiteral("left.jpg"), jpegOf(plain(4000, 3000, qRgb(220, 0, 0)), true)));
-    const std::optional<CardPhoto> now
-        = CardPhoto::fromFile(fileWith(dir, QStringLiteral("now.jpg"), jpegOf(plain(4000, 3000, qRgb(0, 200, 0)), true)));
+    const std::optional<CardPhoto> left = CardPhoto::fromFile(
+        fileWith(dir, QStringLiteral("left.jpg"), jpegOf(plain(4000, 3000, qRgb(220, 0, 0)), true)));
+    const std::optional<CardPhoto> now = CardPhoto::fromFile(
+        fileWith(dir, QStringLiteral("now.jpg"), jpegOf(plain(4000, 3000, qRgb(0, 200, 0)), true)));
     QVERIFY(left && now);
     PhotoView view;
     view.resize(308, 308);

@@ -15,9 +15,9 @@
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QtEndian>
-#include <QTest>
 
 #include <zlib.h>
 
@@ -219,10 +219,9 @@ void TestPictureRows::shrinkingFollowsQt_data()
     QTest::newRow("RGB, a quarter") << rgb << QSize(100, 100);
     QTest::newRow("RGB, no whole ratio") << rgb << QSize(97, 61);
     QTest::newRow("RGBA, a quarter") << encodedAs(smooth(400, 300, QImage::Format_ARGB32), "PNG") << QSize(100, 100);
-    QTest::newRow("RGBA 16 bits, a third") << encodedAs(smooth(300, 300, QImage::Format_RGBA64), "PNG")
-                                           << QSize(100, 100);
-    QTest::newRow("BMP, no whole ratio") << encodedAs(smooth(400, 300, QImage::Format_RGB32), "BMP")
-                                         << QSize(130, 130);
+    QTest::newRow("RGBA 16 bits, a third")
+        << encodedAs(smooth(300, 300, QImage::Format_RGBA64), "PNG") << QSize(100, 100);
+    QTest::newRow("BMP, no whole ratio") << encodedAs(smooth(400, 300, QImage::Format_RGB32), "BMP") << QSize(130, 130);
 }
 
 void TestPictureRows::shrinkingFollowsQt()
@@ -380,8 +379,9 @@ void TestPictureRows::scanOfAnAlbumPage()
         deflateEnd(&zip);
         QByteArray header = be32(width) + be32(height);
         header.append('\x08').append('\x02').append(3, '\0');
-        QVERIFY(writeBytes(file, QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", page)
-                                     + chunk("IEND", QByteArray())));
+        QVERIFY(writeBytes(file,
+                           QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", page)
+                               + chunk("IEND", QByteArray())));
     }
     const std::optional<CardPhoto> photo = CardPhoto::fromFile(file);
     QVERIFY(photo);

@@ -72,13 +72,13 @@ void TestSameFiles::writesTheSameBytes()
     f.click("cmdNuovo");
     typeCard(f, false);
     f.click("cmdSalva");
-    QCOMPARE(f.messages.texts(), (QStringList{Says::inserted, Says::inserted}));
+    QCOMPARE(f.messages.texts(), (QStringList { Says::inserted, Says::inserted }));
     QVERIFY(PasswordStore::writeNew(kPassword));
 
     const QList<std::pair<QString, QString>> written = {
-        {f.catalogPath, QStringLiteral("Città.fil")},
-        {f.photoPath(1), QStringLiteral("foto.jpg")},
-        {PasswordStore::filePath(), QStringLiteral("unins000.dll")},
+        { f.catalogPath, QStringLiteral("Città.fil") },
+        { f.photoPath(1), QStringLiteral("foto.jpg") },
+        { PasswordStore::filePath(), QStringLiteral("unins000.dll") },
     };
     if (!recordTo.isEmpty()) {
         for (const auto &[path, name] : written)
@@ -103,7 +103,7 @@ void TestSameFiles::readsTheFiles()
 
     QCOMPARE(PasswordStore::readStored(), std::optional<QString>(PasswordStore::normalise(kPassword)));
     f.click("cmdPrimo");
-    for (const bool wanted : {true, false}) {
+    for (const bool wanted : { true, false }) {
         for (int i = 0; i < TSchedaFrancobollo::TextFieldCount; ++i) {
             const auto field = TSchedaFrancobollo::Field(i);
             const QByteArray control = "txt" + QByteArray(TSchedaFrancobollo::info(field).name);

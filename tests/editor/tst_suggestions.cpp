@@ -64,7 +64,7 @@ struct SuggestingFixture : EditorFixture
     }
 };
 
-const QList<TSchedaFrancobollo> kCards{
+const QList<TSchedaFrancobollo> kCards {
     cardFrom(QStringLiteral("San Marino"), QStringLiteral("A pettine")),
     cardFrom(QStringLiteral("Svizzera"), QStringLiteral("Lineare")),
     cardFrom(QStringLiteral("Svizzera"), QStringLiteral("Lineare 14")),
@@ -92,11 +92,16 @@ void TestSuggestions::offersTheCatalogsValues_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("offered");
-    QTest::newRow("most used first") << "txtNazione" << "s" << QStringList{"Svizzera", "San Marino", "Spagna"};
-    QTest::newRow("letter case ignored") << "txtNazione" << "SV" << QStringList{"Svizzera"};
-    QTest::newRow("begins with, not contains") << "txtNazione" << "marino" << QStringList();
-    QTest::newRow("a pick list too") << "txtDentellatura" << "lin" << QStringList{"Lineare", "Lineare 14"};
-    QTest::newRow("the card's own description: none") << "txtDescrizione" << "D" << QStringList();
+    QTest::newRow("most used first") << "txtNazione"
+                                     << "s" << QStringList { "Svizzera", "San Marino", "Spagna" };
+    QTest::newRow("letter case ignored") << "txtNazione"
+                                         << "SV" << QStringList { "Svizzera" };
+    QTest::newRow("begins with, not contains") << "txtNazione"
+                                               << "marino" << QStringList();
+    QTest::newRow("a pick list too") << "txtDentellatura"
+                                     << "lin" << QStringList { "Lineare", "Lineare 14" };
+    QTest::newRow("the card's own description: none") << "txtDescrizione"
+                                                      << "D" << QStringList();
 }
 
 void TestSuggestions::offersTheCatalogsValues()
@@ -117,10 +122,18 @@ void TestSuggestions::enterTakesTheValueAndGoesOn_data()
     QTest::addColumn<int>("down"); // Down presses in the list before Enter
     QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("next");
-    QTest::newRow("first offered") << "txtNazione" << "sv" << 1 << "Svizzera" << "txtAnno";
-    QTest::newRow("second offered") << "txtNazione" << "s" << 2 << "San Marino" << "txtAnno";
-    QTest::newRow("none highlighted: the text as typed") << "txtNazione" << "Sp" << 0 << "Sp" << "txtAnno";
-    QTest::newRow("pick list") << "txtDentellatura" << "lin" << 2 << "Lineare 14" << "txtPossessore";
+    QTest::newRow("first offered") << "txtNazione"
+                                   << "sv" << 1 << "Svizzera"
+                                   << "txtAnno";
+    QTest::newRow("second offered") << "txtNazione"
+                                    << "s" << 2 << "San Marino"
+                                    << "txtAnno";
+    QTest::newRow("none highlighted: the text as typed") << "txtNazione"
+                                                         << "Sp" << 0 << "Sp"
+                                                         << "txtAnno";
+    QTest::newRow("pick list") << "txtDentellatura"
+                               << "lin" << 2 << "Lineare 14"
+                               << "txtPossessore";
 }
 
 void TestSuggestions::enterTakesTheValueAndGoesOn()
@@ -177,7 +190,7 @@ void TestSuggestions::aSaveBringsItsValues()
     // already have come by the time the click returns.
     QTRY_VERIFY_WITH_TIMEOUT(!refreshed.isEmpty(), 5000);
     QCOMPARE(f.suggestions->values(TSchedaFrancobollo::Nazione),
-             (QStringList{"Svizzera", "San Marino", "Slovenia", "Spagna"}));
+             (QStringList { "Svizzera", "San Marino", "Slovenia", "Spagna" }));
 }
 
 // The window opens at once; the values follow from the worker thread.
@@ -191,7 +204,7 @@ void TestSuggestions::showingGathersTheCatalogsValues()
     f.window.show();
     QVERIFY(refreshed.wait(5000));
     QCOMPARE(suggestions->values(TSchedaFrancobollo::Dentellatura),
-             (QStringList{"Lineare", "A blocco", "A pettine", "Lineare 14"}));
+             (QStringList { "Lineare", "A blocco", "A pettine", "Lineare 14" }));
     QCOMPARE(suggestions->values(TSchedaFrancobollo::Descrizione), QStringList());
 }
 

@@ -13,12 +13,11 @@
 #include <QTest>
 
 namespace {
-const QString kEditedCard = QStringLiteral(
-    "Le modifiche apportate alla scheda corrente non sono state salvate in archivio.\r\n\r\n"
-    "Si vogliono salvare le modifiche prima di proseguire?");
-const QString kNewCard = QStringLiteral(
-    "La scheda corrente non è ancora stata inserita in archivio.\r\n\r\n"
-    "Si vuole inserirla in archivio prima di proseguire?");
+const QString kEditedCard
+    = QStringLiteral("Le modifiche apportate alla scheda corrente non sono state salvate in archivio.\r\n\r\n"
+                     "Si vogliono salvare le modifiche prima di proseguire?");
+const QString kNewCard = QStringLiteral("La scheda corrente non è ancora stata inserita in archivio.\r\n\r\n"
+                                        "Si vuole inserirla in archivio prima di proseguire?");
 
 // Types as the user does, so the field reports the user's edit.
 void typeInto(EditorFixture &f, const char *field, const QString &text)
@@ -66,9 +65,14 @@ void TestUnsavedCard::leavingAnEditedCard_data()
     QTest::addColumn<QString>("way");
     QTest::addColumn<int>("goesTo"); // the card shown after leaving; 0: a new card, -1: window closed
     QTest::addColumn<MessageBox::Answer>("answer");
-    for (const auto &[way, goesTo] : std::initializer_list<std::pair<const char *, int>>{
-             {"cmdAvanti", 3}, {"cmdIndietro", 1}, {"cmdPrimo", 1}, {"cmdUltimo", 4},
-             {"cmdNuovo", 0}, {"list", 3}, {"close", -1}, {"cmdEsci", -1}}) {
+    for (const auto &[way, goesTo] : std::initializer_list<std::pair<const char *, int>> { { "cmdAvanti", 3 },
+                                                                                           { "cmdIndietro", 1 },
+                                                                                           { "cmdPrimo", 1 },
+                                                                                           { "cmdUltimo", 4 },
+                                                                                           { "cmdNuovo", 0 },
+                                                                                           { "list", 3 },
+                                                                                           { "close", -1 },
+                                                                                           { "cmdEsci", -1 } }) {
         QTest::addRow("%s, Si", way) << way << goesTo << MessageBox::Yes;
         QTest::addRow("%s, No", way) << way << goesTo << MessageBox::No;
         QTest::addRow("%s, Annulla", way) << way << goesTo << MessageBox::Cancel;
@@ -97,7 +101,7 @@ void TestUnsavedCard::leavingAnEditedCard()
     QCOMPARE(f.messages.shown().first().text, kEditedCard);
     TSchedaFrancobollo stored = cards.at(1);
     if (answer == MessageBox::Yes) {
-        QCOMPARE(f.messages.texts().mid(1), QStringList{Says::saved});
+        QCOMPARE(f.messages.texts().mid(1), QStringList { Says::saved });
         stored.setText(TSchedaFrancobollo::Note, QStringLiteral("nota nuova"));
         stored.setText(TSchedaFrancobollo::Carta, QStringLiteral("Vergata"));
     } else {
@@ -144,7 +148,7 @@ void TestUnsavedCard::leavingANewCard()
     const QList<TSchedaFrancobollo> cards = sampleCards(2);
     f.writeCatalog(cards);
     f.window.clearCard();
-    for (const char *field : {"txtDescrizione", "txtValore", "txtNazione", "txtAnno"})
+    for (const char *field : { "txtDescrizione", "txtValore", "txtNazione", "txtAnno" })
         typeInto(f, field, QStringLiteral("nuova"));
 
     f.messages.setNextAnswer(answer);
@@ -156,7 +160,8 @@ void TestUnsavedCard::leavingANewCard()
         QCOMPARE(f.messages.texts().at(1), Says::inserted);
     QCOMPARE(f.label("lblPosizione"), answer == MessageBox::Cancel ? QString() : QStringLiteral("1"));
     QCOMPARE(f.text("txtDescrizione"),
-             answer == MessageBox::Cancel ? QStringLiteral("nuova") : cards.at(0).text(TSchedaFrancobollo::Descrizione));
+             answer == MessageBox::Cancel ? QStringLiteral("nuova")
+                                          : cards.at(0).text(TSchedaFrancobollo::Descrizione));
 }
 
 void TestUnsavedCard::nothingAskedWithoutAnEdit_data()
@@ -186,7 +191,7 @@ void TestUnsavedCard::nothingAskedWithoutAnEdit()
         f.find<QLineEdit>("txtNote")->end(false);
         QTest::keyClick(f.find<QLineEdit>("txtNote"), Qt::Key_Space);
     }
-    for (const char *way : {"cmdAvanti", "cmdNuovo", "cmdPrimo"})
+    for (const char *way : { "cmdAvanti", "cmdNuovo", "cmdPrimo" })
         f.click(way);
     QSignalSpy closed(&f.window, &TfrmArchivio_Euro_01::closed);
     f.window.close();
@@ -223,7 +228,7 @@ void TestUnsavedCard::duplicateAsksBeforeItIsDropped()
     f.messages.clear();
     f.messages.setNextAnswer(MessageBox::No);
     f.click("cmdUltimo");
-    QCOMPARE(f.messages.texts(), QStringList{kNewCard});
+    QCOMPARE(f.messages.texts(), QStringList { kNewCard });
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("2"));
 }
 
@@ -236,7 +241,7 @@ void TestUnsavedCard::wantListBoxAndAttachmentsCount()
     QCheckBox *box = f.find<QCheckBox>("chkMancolista");
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     f.click("cmdAvanti");
-    QCOMPARE(f.messages.texts(), QStringList{kEditedCard});
+    QCOMPARE(f.messages.texts(), QStringList { kEditedCard });
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("1")); // Annulla by default: stays
     // Ticked back: the card is as loaded again.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));

@@ -7,8 +7,8 @@
 #include "desktop/PrintDialogs.h"
 #include "editor/EditorSupport.h"
 #include "output/CardReport.h"
-#include "output/Report.h"
 #include "output/PrintingSupport.h"
+#include "output/Report.h"
 #include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmStampaEuro_01.h"
 #include "support/TestMain.h"
@@ -26,9 +26,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QTest>
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "desktop/Formats.h"
 #include "editor/EditorSupport.h"
 #include "output/CardReport.h"
-#include "output/Report.h"
 #include "output/PrintingSupport.h"
+#include "output/Report.h"
 #include "storage/Text.h"
 #include "support/TestMain.h"
 
@@ -21,7 +21,6 @@ namespace {
 // The euro sign: vector shapes where Qt Svg draws it, a picture of its own
 // where the build rendered it ahead.
 constexpr int kDrawnAsPictures = VELBANO_HAS_SVG ? 0 : 1;
-
 
 const QDateTime kPrintedAt(QDate(2025, 3, 14), QTime(9, 5, 7));
 const QString kPrintingLine = QStringLiteral("Stampa eseguita in data 14/03/2025 alle ore 09:05:07");
@@ -258,7 +257,7 @@ void TestCardReport::boxesAndPicture()
     QCOMPARE(picture.image.convertToFormat(QImage::Format_RGB32), photo);
     QList<QRectF> euro = printed->page().shapes;
     if (kDrawnAsPictures)
-        euro = {printed->page().pictures.last().target};
+        euro = { printed->page().pictures.last().target };
     QVERIFY(!euro.isEmpty());
     for (const QRectF &shape : euro)
         QVERIFY(QRectF(102, 103.8, 5, 5).adjusted(-0.05, -0.05, 0.05, 0.05).contains(printer.mm(shape)));
@@ -388,9 +387,12 @@ void TestCardReport::fontsResolveToTheirLookAlikes_data()
 {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("lookAlike");
-    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-    QTest::newRow("Verdana") << "Verdana" << "DejaVu Sans";
-    QTest::newRow("Courier New") << "Courier New" << "Liberation Mono";
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("Verdana") << "Verdana"
+                             << "DejaVu Sans";
+    QTest::newRow("Courier New") << "Courier New"
+                                 << "Liberation Mono";
 }
 
 void TestCardReport::fontsResolveToTheirLookAlikes()
@@ -409,7 +411,8 @@ void TestCardReport::pdfCarriesItsFonts()
 {
     QTemporaryDir folder;
     Report report(CardReport::templatePath());
-    CardReport::fill(report, sheetWith(QStringLiteral("Italia"), valueOf), CardPhoto(testPicture(50, 50, 0)), kPrintedAt);
+    CardReport::fill(report, sheetWith(QStringLiteral("Italia"), valueOf), CardPhoto(testPicture(50, 50, 0)),
+                     kPrintedAt);
     const QByteArray pdf = printToPdf(report, folder.filePath(QStringLiteral("scheda.pdf")));
     QVERIFY(pdf.startsWith("%PDF"));
     QCOMPARE(pdfPageCount(pdf), 1);

@@ -13,9 +13,9 @@
 #include <QTest>
 
 namespace {
-const QString kNotStorable = QStringLiteral(
-    "Attenzione: il campo Note contiene caratteri che l'archivio non può memorizzare "
-    "(per esempio lettere greche o cirilliche).\n\r\n\rSostituire quei caratteri.");
+const QString kNotStorable
+    = QStringLiteral("Attenzione: il campo Note contiene caratteri che l'archivio non può memorizzare "
+                     "(per esempio lettere greche o cirilliche).\n\r\n\rSostituire quei caratteri.");
 }
 
 class TestExportCells : public QObject
@@ -49,7 +49,7 @@ void TestExportCells::unstorableTextIsRefused()
     TSchedaFrancobollo card;
     card.setText(TSchedaFrancobollo::Note, QStringLiteral("nota"));
     card.setMancolista(false);
-    QVERIFY(writeCards(catalog, {card}));
+    QVERIFY(writeCards(catalog, { card }));
     QWidget catalogWindow;
     TfrmExpEuro_01 window(&catalogWindow, catalog);
     window.show();
@@ -73,7 +73,7 @@ void TestExportCells::unstorableTextIsRefused()
 
     const QString cell = grid->model()->index(0, 25).data().toString();
     if (refused) {
-        QCOMPARE(messages.texts(), QStringList{kNotStorable});
+        QCOMPARE(messages.texts(), QStringList { kNotStorable });
         QCOMPARE(messages.shown().first().kind, MessageBox::Warning);
         QCOMPARE(cell, QStringLiteral("nota"));
         QVERIFY(!QFileInfo::exists(ExportSheet::filePath()));

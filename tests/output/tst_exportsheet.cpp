@@ -238,10 +238,11 @@ void TestExportSheet::controlCharactersBecomeBlanks_data()
     QTest::addColumn<QByteArray>("cell");
     QTest::newRow("CR LF inside") << QByteArray("riga uno\r\nriga due") << QByteArray("riga uno  riga due");
     QTest::newRow("NUL inside") << QByteArray("a\0b", 3) << QByteArray("a b");
-    QTest::newRow("tab, DEL and an undefined byte")
-        << QByteArray("a\tb\x7F" "c\x81" "d") << QByteArray("a b c d");
-    QTest::newRow("controls at the ends are trimmed") << QByteArray("\x7F\x90 nota \x9D\n", 10)
-                                                      << QByteArray("nota");
+    QTest::newRow("tab, DEL and an undefined byte") << QByteArray("a\tb\x7F"
+                                                                  "c\x81"
+                                                                  "d")
+                                                    << QByteArray("a b c d");
+    QTest::newRow("controls at the ends are trimmed") << QByteArray("\x7F\x90 nota \x9D\n", 10) << QByteArray("nota");
     QTest::newRow("markup beside a line feed") << QByteArray("<b>\n&") << QByteArray("&lt;b&gt; &amp;");
 }
 

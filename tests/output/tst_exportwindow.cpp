@@ -52,10 +52,7 @@ F card(const QString &tag, bool wanted)
 // every message box and every request to the desktop recorded.
 struct ExportFixture
 {
-    ExportFixture()
-    {
-        catalogPath = folder.file(QStringLiteral("Italia.fil"));
-    }
+    ExportFixture() { catalogPath = folder.file(QStringLiteral("Italia.fil")); }
 
     void open()
     {

@@ -11,12 +11,12 @@
 #include "support/TestMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QToolBar>
-#include <QDir>
 #include <QTest>
+#include <QToolBar>
 
 class TestPreviewDialog : public QObject
 {
@@ -32,7 +32,8 @@ private:
     {
         CardSheet sheet;
         sheet.catalogName = QStringLiteral("Italia");
-        CardReport::fill(report, sheet, CardPhoto(testPicture(40, 40, 0)), QDateTime(QDate(2025, 3, 14), QTime(9, 5, 7)));
+        CardReport::fill(report, sheet, CardPhoto(testPicture(40, 40, 0)),
+                         QDateTime(QDate(2025, 3, 14), QTime(9, 5, 7)));
     }
 };
 
@@ -66,8 +67,9 @@ void TestPreviewDialog::translatedPreviewKeepsItsCommands()
     });
     report.showPreview(&opener);
     visible.sort();
-    QCOMPARE(visible, QStringList({"closeAction", "fitPageAction", "fitWidthAction", "fullScreenAction", "printAction",
-                                   "zoom box", "zoomInAction", "zoomOutAction"}));
+    QCOMPARE(visible,
+             QStringList({ "closeAction", "fitPageAction", "fitWidthAction", "fullScreenAction", "printAction",
+                           "zoom box", "zoomInAction", "zoomOutAction" }));
     QCOMPARE(printText, QStringLiteral("Stampa"));
     QCOMPARE(zoom, 1.0);
     QVERIFY(!fitPressed);

@@ -109,9 +109,8 @@ void TestProgress::fillingTheGrid()
     QVERIFY(writeCards(catalog, manyCards(3000)));
     const QByteArray before = readBytes(catalog);
     QWidget catalogWindow;
-    const auto gridOf = [](TfrmExpEuro_01 &window) {
-        return window.findChild<QTableView *>(QStringLiteral("grdRecords"))->model();
-    };
+    const auto gridOf
+        = [](TfrmExpEuro_01 &window) { return window.findChild<QTableView *>(QStringLiteral("grdRecords"))->model(); };
 
     {
         TfrmExpEuro_01 window(&catalogWindow, catalog);
@@ -151,7 +150,7 @@ void TestProgress::cancelledExportLeavesNoFile()
     QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("cmdEsporta")), Qt::LeftButton);
 
     QCOMPARE(cancel.shown, QStringLiteral("Esportazione delle schede in corso..."));
-    QCOMPARE(messages.texts(), QStringList{kAskExport}); // no failure, no offer to open
+    QCOMPARE(messages.texts(), QStringList { kAskExport }); // no failure, no offer to open
     QVERIFY(!QFileInfo::exists(ExportSheet::filePath()));
     QCOMPARE(opened.opened, QList<QUrl>());
     QVERIFY(window.isVisible());
@@ -165,7 +164,8 @@ void TestProgress::cancelledPrintPrintsNothingFurther()
     for (int i = 1; i <= 3000; ++i)
         lines.append(card.data(), i);
     Report report(SummaryReport::templatePath());
-    SummaryReport::fill(report, QStringLiteral("Catalogo francobolli"), lines, QDateTime(QDate(2025, 3, 14), QTime(9, 5)));
+    SummaryReport::fill(report, QStringLiteral("Catalogo francobolli"), lines,
+                        QDateTime(QDate(2025, 3, 14), QTime(9, 5)));
     QVERIFY(report.pageCount() > 10);
     QString pdf;
     const ScopedHandler<PrintDialogs> toPdf(

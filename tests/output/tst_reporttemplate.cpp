@@ -15,8 +15,10 @@ namespace {
 // A one-object page, with `object` and `page` pieces of JSON spliced in.
 QByteArray layout(const QByteArray &object, const QByteArray &page = "\"paper\": [210, 297], \"margin\": 10")
 {
-    return "{\"report\": \"Prova\", " + page + ", \"bands\": [{\"name\": \"MasterData\", \"height\": 28, "
-           "\"objects\": [{\"name\": \"txtRiga\", \"kind\": \"text\", " + object + "}]}]}";
+    return "{\"report\": \"Prova\", " + page
+        + ", \"bands\": [{\"name\": \"MasterData\", \"height\": 28, "
+          "\"objects\": [{\"name\": \"txtRiga\", \"kind\": \"text\", "
+        + object + "}]}]}";
 }
 
 } // namespace
@@ -36,8 +38,10 @@ void TestReportTemplate::builtInTemplatesLoad_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("card") << ":/printing/scheda_francobollo.json" << "Scheda Francobollo";
-    QTest::newRow("summary") << ":/printing/riepilogo_dati.json" << "Riepilogo dati";
+    QTest::newRow("card") << ":/printing/scheda_francobollo.json"
+                          << "Scheda Francobollo";
+    QTest::newRow("summary") << ":/printing/riepilogo_dati.json"
+                             << "Riepilogo dati";
 }
 
 void TestReportTemplate::builtInTemplatesLoad()
@@ -68,10 +72,9 @@ void TestReportTemplate::numbersOutOfRangeAreRefused_data()
                                       << false;
     QTest::newRow("margins wider than the paper")
         << layout("\"rect\": [2, 1, 180, 4]", "\"paper\": [210, 297], \"margin\": 150") << false;
-    QTest::newRow("band height 1e300")
-        << QByteArray("{\"report\": \"Prova\", \"paper\": [210, 297], \"margin\": 10, "
-                      "\"bands\": [{\"name\": \"MasterData\", \"height\": 1e300}]}")
-        << false;
+    QTest::newRow("band height 1e300") << QByteArray("{\"report\": \"Prova\", \"paper\": [210, 297], \"margin\": 10, "
+                                                     "\"bands\": [{\"name\": \"MasterData\", \"height\": 1e300}]}")
+                                       << false;
 }
 
 void TestReportTemplate::numbersOutOfRangeAreRefused()

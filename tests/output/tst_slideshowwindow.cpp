@@ -14,8 +14,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "desktop/Formats.h"
 #include "desktop/PrintDialogs.h"
 #include "editor/EditorSupport.h"
-#include "output/Report.h"
 #include "output/PrintingSupport.h"
+#include "output/Report.h"
 #include "search/ResultLine.h"
 #include "search/ResultLineStore.h"
 #include "search/SummaryReport.h"
@@ -306,12 +306,13 @@ void TestSummaryReport::failedPrintShowsItsText()
     const QString pdf = f.folder.file(QStringLiteral("manca/riepilogo.pdf"));
     // The PDF cannot be made in a folder that does not exist: Qt says so.
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    const ScopedHandler<PrintDialogs> toPdf([&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(&printer);
-        return true;
-    });
+    const ScopedHandler<PrintDialogs> toPdf(
+        [&](PrintDialogs::Kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            paint(&printer);
+            return true;
+        });
     TfrmMancolista_Euro_01 window(&f.window, f.catalogPath);
     window.show();
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnStampa")), Qt::LeftButton);

@@ -39,7 +39,7 @@ namespace {
 RawField raw(F::Field field, const QString &text, int lengthByte = -1)
 {
     const QByteArray bytes = Cp1252::encode(text);
-    return {field, bytes, lengthByte < 0 ? int(bytes.size()) : lengthByte};
+    return { field, bytes, lengthByte < 0 ? int(bytes.size()) : lengthByte };
 }
 
 F makeCard(const Fields &fields)
@@ -48,7 +48,8 @@ F makeCard(const Fields &fields)
     for (const RawField &f : fields) {
         const F::FieldInfo &fi = F::info(F::Field(f.field));
         card.data()[fi.offset] = char(f.lengthByte);
-        std::memcpy(card.data() + fi.offset + 1, f.bytes.constData(), size_t(std::min<qsizetype>(f.bytes.size(), fi.capacity)));
+        std::memcpy(card.data() + fi.offset + 1, f.bytes.constData(),
+                    size_t(std::min<qsizetype>(f.bytes.size(), fi.capacity)));
     }
     return card;
 }
@@ -103,54 +104,55 @@ void TestSearchScan::matching_data()
     QTest::addColumn<int>("matches");
 
     QTest::newRow("lower-case criterion finds capitals")
-        << Fields{raw(F::Nazione, "ITALIA")} << Criteria{{F::Nazione, "ital"}} << 1 << 1;
+        << Fields { raw(F::Nazione, "ITALIA") } << Criteria { { F::Nazione, "ital" } } << 1 << 1;
     QTest::newRow("capitals find lower case")
-        << Fields{raw(F::Nazione, "Repubblica Italiana")} << Criteria{{F::Nazione, "ITAL"}} << 1 << 1;
-    QTest::newRow("È does not find è")
-        << Fields{raw(F::Descrizione, "Caffè e tè")} << Criteria{{F::Descrizione, "È"}} << 1 << 0;
-    QTest::newRow("è finds è")
-        << Fields{raw(F::Descrizione, "Caffè e tè")} << Criteria{{F::Descrizione, "è"}} << 1 << 1;
-    QTest::newRow("é does not find É")
-        << Fields{raw(F::Descrizione, "ÉPOCA")} << Criteria{{F::Descrizione, "época"}} << 1 << 0;
+        << Fields { raw(F::Nazione, "Repubblica Italiana") } << Criteria { { F::Nazione, "ITAL" } } << 1 << 1;
+    QTest::newRow("È does not find è") << Fields { raw(F::Descrizione, "Caffè e tè") }
+                                       << Criteria { { F::Descrizione, "È" } } << 1 << 0;
+    QTest::newRow("è finds è") << Fields { raw(F::Descrizione, "Caffè e tè") } << Criteria { { F::Descrizione, "è" } }
+                               << 1 << 1;
+    QTest::newRow("é does not find É") << Fields { raw(F::Descrizione, "ÉPOCA") }
+                                       << Criteria { { F::Descrizione, "época" } } << 1 << 0;
     QTest::newRow("€ is one byte like any other")
-        << Fields{raw(F::Valore, "0,50 €")} << Criteria{{F::Valore, "€"}} << 1 << 1;
+        << Fields { raw(F::Valore, "0,50 €") } << Criteria { { F::Valore, "€" } } << 1 << 1;
     QTest::newRow("character Windows-1252 cannot hold never matches")
-        << Fields{raw(F::Descrizione, "Omega ?")} << Criteria{{F::Descrizione, "Ω"}} << 1 << 0;
+        << Fields { raw(F::Descrizione, "Omega ?") } << Criteria { { F::Descrizione, "Ω" } } << 1 << 0;
     QTest::newRow("a criterion of spaces matches without raising the threshold")
-        << Fields{raw(F::Descrizione, "Milano"), raw(F::Valore, "10 lire")}
-        << Criteria{{F::Descrizione, "Roma"}, {F::Valore, " "}} << 1 << 1;
+        << Fields { raw(F::Descrizione, "Milano"), raw(F::Valore, "10 lire") }
+        << Criteria { { F::Descrizione, "Roma" }, { F::Valore, " " } } << 1 << 1;
     QTest::newRow("a criterion of spaces absent from the field")
-        << Fields{raw(F::Descrizione, "Milano"), raw(F::Valore, "10")}
-        << Criteria{{F::Descrizione, "Roma"}, {F::Valore, " "}} << 1 << 0;
+        << Fields { raw(F::Descrizione, "Milano"), raw(F::Valore, "10") }
+        << Criteria { { F::Descrizione, "Roma" }, { F::Valore, " " } } << 1 << 0;
     QTest::newRow("leading space must occur")
-        << Fields{raw(F::Descrizione, "Regno")} << Criteria{{F::Descrizione, " regno"}} << 1 << 0;
+        << Fields { raw(F::Descrizione, "Regno") } << Criteria { { F::Descrizione, " regno" } } << 1 << 0;
     QTest::newRow("leading space found in a field stored with it")
-        << Fields{raw(F::Descrizione, " Regno")} << Criteria{{F::Descrizione, " regno"}} << 1 << 1;
+        << Fields { raw(F::Descrizione, " Regno") } << Criteria { { F::Descrizione, " regno" } } << 1 << 1;
     QTest::newRow("trailing space found inside the field")
-        << Fields{raw(F::Descrizione, "Regno d'Italia")} << Criteria{{F::Descrizione, "regno "}} << 1 << 1;
+        << Fields { raw(F::Descrizione, "Regno d'Italia") } << Criteria { { F::Descrizione, "regno " } } << 1 << 1;
     QTest::newRow("trailing space missing at the field's end")
-        << Fields{raw(F::Descrizione, "Regno")} << Criteria{{F::Descrizione, "regno "}} << 1 << 0;
-    QTest::newRow("words must be consecutive")
-        << Fields{raw(F::Descrizione, "Regno d'Italia")} << Criteria{{F::Descrizione, "regno italia"}} << 1 << 0;
+        << Fields { raw(F::Descrizione, "Regno") } << Criteria { { F::Descrizione, "regno " } } << 1 << 0;
+    QTest::newRow("words must be consecutive") << Fields { raw(F::Descrizione, "Regno d'Italia") }
+                                               << Criteria { { F::Descrizione, "regno italia" } } << 1 << 0;
     QTest::newRow("two criteria, one missing")
-        << Fields{raw(F::Descrizione, "Posta aerea"), raw(F::Nazione, "Italia")}
-        << Criteria{{F::Descrizione, "regno"}, {F::Nazione, "ital"}} << 2 << 1;
+        << Fields { raw(F::Descrizione, "Posta aerea"), raw(F::Nazione, "Italia") }
+        << Criteria { { F::Descrizione, "regno" }, { F::Nazione, "ital" } } << 2 << 1;
     QTest::newRow("two criteria, both found")
-        << Fields{raw(F::Descrizione, "Regno - Floreale"), raw(F::Nazione, "Italia")}
-        << Criteria{{F::Descrizione, "regno"}, {F::Nazione, "ital"}} << 2 << 2;
+        << Fields { raw(F::Descrizione, "Regno - Floreale"), raw(F::Nazione, "Italia") }
+        << Criteria { { F::Descrizione, "regno" }, { F::Nazione, "ital" } } << 2 << 2;
     QTest::newRow("a criterion looks in its own field only")
-        << Fields{raw(F::Descrizione, "Italia")} << Criteria{{F::Nazione, "ital"}} << 1 << 0;
+        << Fields { raw(F::Descrizione, "Italia") } << Criteria { { F::Nazione, "ital" } } << 1 << 0;
     QTest::newRow("no criterion lists every card")
-        << Fields{raw(F::Descrizione, "Qualsiasi")}
-        << Criteria{{F::Descrizione, ""}, {F::Valore, ""}, {F::Nazione, ""}, {F::Anno, ""}, {F::Tipologia, ""},
-                    {F::Bozzettista, ""}, {F::Possessore, ""}, {F::Rarita, ""}, {F::Catalogo, ""}, {F::Note, ""}}
+        << Fields { raw(F::Descrizione, "Qualsiasi") }
+        << Criteria { { F::Descrizione, "" }, { F::Valore, "" },      { F::Nazione, "" },    { F::Anno, "" },
+                      { F::Tipologia, "" },   { F::Bozzettista, "" }, { F::Possessore, "" }, { F::Rarita, "" },
+                      { F::Catalogo, "" },    { F::Note, "" } }
         << 0 << 0;
     QTest::newRow("bytes past the length are not searched")
-        << Fields{raw(F::Descrizione, "Regno Italia", 5)} << Criteria{{F::Descrizione, "italia"}} << 1 << 0;
+        << Fields { raw(F::Descrizione, "Regno Italia", 5) } << Criteria { { F::Descrizione, "italia" } } << 1 << 0;
     // Anno is full; a length byte past its capacity must not reach Stamperia.
     QTest::newRow("length byte past the capacity stops at the capacity")
-        << Fields{raw(F::Anno, "19611962196319641965", 255), raw(F::Stamperia, "Roma")}
-        << Criteria{{F::Anno, "roma"}} << 1 << 0;
+        << Fields { raw(F::Anno, "19611962196319641965", 255), raw(F::Stamperia, "Roma") }
+        << Criteria { { F::Anno, "roma" } } << 1 << 0;
 }
 
 void TestSearchScan::matching()
@@ -171,7 +173,7 @@ void TestSearchScan::matching()
     // matches reach the threshold.
     QTemporaryDir dir;
     const QString path = dir.filePath("Prova.fil");
-    QVERIFY(writeCards(path, {record}));
+    QVERIFY(writeCards(path, { record }));
     ResultLineStore lines;
     QVERIFY(CardScan::search(path, c, c.threshold(), lines));
     QCOMPARE(lines.size(), matches >= threshold ? 1 : 0);
@@ -189,26 +191,27 @@ void TestSearchScan::resultLine_data()
     const QString seventy = QString("Regno d'Italia - Vittorio Emanuele III - effigie volta a sinistra 20 c").left(70);
 
     QTest::newRow("short fields are padded")
-        << Fields{raw(F::Descrizione, "Floreale"), raw(F::Valore, "10 c."), raw(F::Nazione, "Italia"),
-                  raw(F::Quotazione, "5,00 €"), raw(F::Anno, "1901")}
+        << Fields { raw(F::Descrizione, "Floreale"), raw(F::Valore, "10 c."), raw(F::Nazione, "Italia"),
+                    raw(F::Quotazione, "5,00 €"), raw(F::Anno, "1901") }
         << line("Floreale", "10 c.", "Italia", "5,00 €", "1901");
     QTest::newRow("a description of 70 characters keeps 50")
-        << Fields{raw(F::Descrizione, seventy), raw(F::Anno, "1906")} << line(seventy.left(50), "", "", "", "1906");
-    QTest::newRow("an empty year ends the line in its label")
-        << Fields{raw(F::Descrizione, "Floreale")} << QString("Floreale").leftJustified(50) + "  Valore: " + QString(18, ' ')
-               + "  Stato: " + QString(22, ' ') + "  Quotazione: " + QString(15, ' ') + "  Anno: ";
+        << Fields { raw(F::Descrizione, seventy), raw(F::Anno, "1906") } << line(seventy.left(50), "", "", "", "1906");
+    QTest::newRow("an empty year ends the line in its label") << Fields { raw(F::Descrizione, "Floreale") }
+                                                              << QString("Floreale").leftJustified(50) + "  Valore: "
+            + QString(18, ' ') + "  Stato: " + QString(22, ' ') + "  Quotazione: " + QString(15, ' ') + "  Anno: ";
     QTest::newRow("blanks around fields are trimmed")
-        << Fields{raw(F::Descrizione, "  Floreale\t"), raw(F::Valore, " 10 c. "), raw(F::Anno, " 1901  ")}
+        << Fields { raw(F::Descrizione, "  Floreale\t"), raw(F::Valore, " 10 c. "), raw(F::Anno, " 1901  ") }
         << line("Floreale", "10 c.", "", "", "1901");
     QTest::newRow("long value, state and valuation are cut")
-        << Fields{raw(F::Valore, "Lire centocinquanta e centesimi"), raw(F::Nazione, "Regno Lombardo-Veneto (Austria)"),
-                  raw(F::Quotazione, "Milleduecento euro circa")}
-        << line("", "Lire centocinquanta e centesimi", "Regno Lombardo-Veneto (Austria)", "Milleduecento euro circa", "");
+        << Fields { raw(F::Valore, "Lire centocinquanta e centesimi"),
+                    raw(F::Nazione, "Regno Lombardo-Veneto (Austria)"), raw(F::Quotazione, "Milleduecento euro circa") }
+        << line("", "Lire centocinquanta e centesimi", "Regno Lombardo-Veneto (Austria)", "Milleduecento euro circa",
+                "");
     QTest::newRow("the year keeps its whole length")
-        << Fields{raw(F::Anno, "1961-1965 (serie)")} << line("", "", "", "", "1961-1965 (serie)");
-    QTest::newRow("Windows-1252 characters decoded")
-        << Fields{raw(F::Descrizione, "Città del Vaticano – Natività"), raw(F::Quotazione, "2 €"), raw(F::Anno, "1970")}
-        << line("Città del Vaticano – Natività", "", "", "2 €", "1970");
+        << Fields { raw(F::Anno, "1961-1965 (serie)") } << line("", "", "", "", "1961-1965 (serie)");
+    QTest::newRow("Windows-1252 characters decoded") << Fields { raw(F::Descrizione, "Città del Vaticano – Natività"),
+                                                                 raw(F::Quotazione, "2 €"), raw(F::Anno, "1970") }
+                                                     << line("Città del Vaticano – Natività", "", "", "2 €", "1970");
 }
 
 void TestSearchScan::resultLine()
@@ -229,32 +232,32 @@ void TestSearchScan::resultLine()
 
 void TestSearchScan::sortOrder_data()
 {
-    QTest::addColumn<QStringList>("cards");    // "Descrizione|Anno" in file order
+    QTest::addColumn<QStringList>("cards"); // "Descrizione|Anno" in file order
     QTest::addColumn<QStringList>("expected"); // in list order
-    QTest::addColumn<bool>("caseTies");        // the order of case-only ties is free
+    QTest::addColumn<bool>("caseTies"); // the order of case-only ties is free
 
-    QTest::newRow("A-Z equal to a-z")
-        << QStringList{"Banana", "cherry", "apple"} << QStringList{"apple", "Banana", "cherry"} << false;
+    QTest::newRow("A-Z equal to a-z") << QStringList { "Banana", "cherry", "apple" }
+                                      << QStringList { "apple", "Banana", "cherry" } << false;
     QTest::newRow("accented letters by their code, after z")
-        << QStringList{"zebra", "èra", "Èra", "era"} << QStringList{"era", "zebra", "Èra", "èra"} << false;
+        << QStringList { "zebra", "èra", "Èra", "era" } << QStringList { "era", "zebra", "Èra", "èra" } << false;
     QTest::newRow("by character code, not by byte")
-        << QStringList{"€uro", "ÿes", "Šà"} << QStringList{"ÿes", "Šà", "€uro"} << false;
+        << QStringList { "€uro", "ÿes", "Šà" } << QStringList { "ÿes", "Šà", "€uro" } << false;
     QTest::newRow("digits and punctuation by code")
-        << QStringList{"Zeta", "2 lire", "_x", "10 lire", "(bis)"}
-        << QStringList{"(bis)", "10 lire", "2 lire", "_x", "Zeta"} << false;
+        << QStringList { "Zeta", "2 lire", "_x", "10 lire", "(bis)" }
+        << QStringList { "(bis)", "10 lire", "2 lire", "_x", "Zeta" } << false;
     QTest::newRow("a shorter description is followed by spaces")
-        << QStringList{"Roma!", "Roma antica", "Roma"} << QStringList{"Roma", "Roma antica", "Roma!"} << false;
+        << QStringList { "Roma!", "Roma antica", "Roma" } << QStringList { "Roma", "Roma antica", "Roma!" } << false;
     QTest::newRow("long shared beginnings")
-        << QStringList{"Repubblica - Serie Castelli 200 lire", "Repubblica - Serie Siracusana",
-                       "Repubblica - Serie Castelli 100 lire"}
-        << QStringList{"Repubblica - Serie Castelli 100 lire", "Repubblica - Serie Castelli 200 lire",
-                       "Repubblica - Serie Siracusana"}
+        << QStringList { "Repubblica - Serie Castelli 200 lire", "Repubblica - Serie Siracusana",
+                         "Repubblica - Serie Castelli 100 lire" }
+        << QStringList { "Repubblica - Serie Castelli 100 lire", "Repubblica - Serie Castelli 200 lire",
+                         "Repubblica - Serie Siracusana" }
         << false;
-    QTest::newRow("equal up to the year")
-        << QStringList{"Floreale|1910", "Floreale|1901", "Floreale|"}
-        << QStringList{"Floreale|", "Floreale|1901", "Floreale|1910"} << false;
+    QTest::newRow("equal up to the year") << QStringList { "Floreale|1910", "Floreale|1901", "Floreale|" }
+                                          << QStringList { "Floreale|", "Floreale|1901", "Floreale|1910" } << false;
     QTest::newRow("lines equal but for case stay together")
-        << QStringList{"roma", "Milano", "ROMA", "Napoli"} << QStringList{"Milano", "Napoli", "roma", "ROMA"} << true;
+        << QStringList { "roma", "Milano", "ROMA", "Napoli" } << QStringList { "Milano", "Napoli", "roma", "ROMA" }
+        << true;
 }
 
 void TestSearchScan::sortOrder()
@@ -343,7 +346,7 @@ void TestSearchScan::findInList()
     QFETCH(int, found);
 
     ResultLineStore lines;
-    const QStringList cards = {"Gamma ITALIA", "Perché? No", "Delta", "Alfa italia", "Caffè", "Beta"};
+    const QStringList cards = { "Gamma ITALIA", "Perché? No", "Delta", "Alfa italia", "Caffè", "Beta" };
     for (int i = 0; i < cards.size(); ++i)
         lines.append(describedCard(cards[i]).data(), i + 1);
     lines.sort();
@@ -378,13 +381,13 @@ void TestSearchScan::wantedValue()
 void TestSearchScan::wantListKeepsPositions()
 {
     const QList<F> cards = {
-        makeCard({raw(F::Descrizione, "Zeta"), raw(F::Mancolista, "Sì")}),
-        makeCard({raw(F::Descrizione, "Eta"), raw(F::Mancolista, "No")}),
-        makeCard({raw(F::Descrizione, "Alfa"), raw(F::Mancolista, "Sì", 9)}),
-        makeCard({raw(F::Descrizione, "Gamma"), raw(F::Mancolista, "sì")}),
-        makeCard({raw(F::Descrizione, "Delta"), raw(F::Mancolista, "SI")}),
-        makeCard({raw(F::Descrizione, "Beta"), raw(F::Mancolista, "Sì")}),
-        makeCard({raw(F::Descrizione, "Epsilon"), raw(F::Mancolista, "S", 1)}),
+        makeCard({ raw(F::Descrizione, "Zeta"), raw(F::Mancolista, "Sì") }),
+        makeCard({ raw(F::Descrizione, "Eta"), raw(F::Mancolista, "No") }),
+        makeCard({ raw(F::Descrizione, "Alfa"), raw(F::Mancolista, "Sì", 9) }),
+        makeCard({ raw(F::Descrizione, "Gamma"), raw(F::Mancolista, "sì") }),
+        makeCard({ raw(F::Descrizione, "Delta"), raw(F::Mancolista, "SI") }),
+        makeCard({ raw(F::Descrizione, "Beta"), raw(F::Mancolista, "Sì") }),
+        makeCard({ raw(F::Descrizione, "Epsilon"), raw(F::Mancolista, "S", 1) }),
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("Prova.fil");
@@ -394,7 +397,7 @@ void TestSearchScan::wantListKeepsPositions()
     QList<qint64> positions;
     for (qsizetype row = 0; row < lines.size(); ++row)
         positions.append(lines.position(row));
-    QCOMPARE(positions, (QList<qint64>{3, 6, 1}));
+    QCOMPARE(positions, (QList<qint64> { 3, 6, 1 }));
     QCOMPARE(lines.text(0), ResultLine::text(cards[2]));
 }
 
@@ -421,7 +424,7 @@ void TestSearchScan::catalogFile()
     if (kind == "empty")
         QVERIFY(writeCards(path, {}));
     else if (kind == "tail")
-        QVERIFY(writeCards(path, {describedCard("Uno"), describedCard("Due")}, QByteArray(1000, 'x')));
+        QVERIFY(writeCards(path, { describedCard("Uno"), describedCard("Due") }, QByteArray(1000, 'x')));
     else if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("Prova.fil"));
 

@@ -25,8 +25,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <cstring>
 #include <memory>
@@ -36,9 +36,9 @@ using Criteria = QList<QPair<QString, QString>>; // control name, text typed
 
 namespace {
 
-const QString kAccessFailure = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kAccessFailure
+    = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 const QString kEmptyList = QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
 
 F makeCard(const QString &descrizione, const QString &valore, const QString &nazione, bool wanted,
@@ -71,8 +71,7 @@ const QList<F> &standardCards()
     return cards;
 }
 
-template <typename T = QWidget>
-T *child(QWidget *window, const char *name)
+template <typename T = QWidget> T *child(QWidget *window, const char *name)
 {
     T *found = window->findChild<T *>(QLatin1String(name));
     if (!found)
@@ -126,8 +125,8 @@ void runSearch(TfrmTrovaEuro_01 &window, const Criteria &criteria)
 void doubleClickRow(QWidget *window, int row)
 {
     QListView *view = listOf(window);
-    const QPoint at = row < 0 ? QPoint(5, view->viewport()->height() - 5)
-                              : view->visualRect(view->model()->index(row, 0)).center();
+    const QPoint at
+        = row < 0 ? QPoint(5, view->viewport()->height() - 5) : view->visualRect(view->model()->index(row, 0)).center();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
@@ -153,8 +152,7 @@ std::unique_ptr<TfrmTrovaEuro_01> searchWindow(Catalog &catalog, const QString &
     auto window = std::make_unique<TfrmTrovaEuro_01>(&catalog.window, catalog.path);
     window->setCallerTag(tag);
     // As the catalog window connects the windows it opens.
-    QObject::connect(window.get(), &CardListWindow::cardChosen, &catalog.window,
-                     &TfrmArchivio_Euro_01::openListedCard);
+    QObject::connect(window.get(), &CardListWindow::cardChosen, &catalog.window, &TfrmArchivio_Euro_01::openListedCard);
     window->show();
     return window;
 }
@@ -162,8 +160,7 @@ std::unique_ptr<TfrmTrovaEuro_01> searchWindow(Catalog &catalog, const QString &
 std::unique_ptr<TfrmMancolista_Euro_01> wantListWindow(Catalog &catalog)
 {
     auto window = std::make_unique<TfrmMancolista_Euro_01>(&catalog.window, catalog.path);
-    QObject::connect(window.get(), &CardListWindow::cardChosen, &catalog.window,
-                     &TfrmArchivio_Euro_01::openListedCard);
+    QObject::connect(window.get(), &CardListWindow::cardChosen, &catalog.window, &TfrmArchivio_Euro_01::openListedCard);
     window->show();
     return window;
 }
@@ -221,18 +218,16 @@ void TestSearchWindows::search_data()
     QTest::addColumn<QString>("threshold");
 
     using C = Criteria;
-    QTest::newRow("no criterion lists every card")
-        << C{} << QList<qint64>{6, 5, 3, 1, 2, 4, 7, 8} << "0";
+    QTest::newRow("no criterion lists every card") << C {} << QList<qint64> { 6, 5, 3, 1, 2, 4, 7, 8 } << "0";
     QTest::newRow("Nazione ital, any case")
-        << C{{"txtNazione", "ital"}} << QList<qint64>{3, 1, 2, 4, 7, 8} << "1";
-    QTest::newRow("È does not find è")
-        << C{{"txtDescrizione", "È"}} << QList<qint64>{6} << "1";
+        << C { { "txtNazione", "ital" } } << QList<qint64> { 3, 1, 2, 4, 7, 8 } << "1";
+    QTest::newRow("È does not find è") << C { { "txtDescrizione", "È" } } << QList<qint64> { 6 } << "1";
     QTest::newRow("two criteria, both needed")
-        << C{{"txtDescrizione", "regno"}, {"txtNazione", "ital"}} << QList<qint64>{1} << "2";
+        << C { { "txtDescrizione", "regno" }, { "txtNazione", "ital" } } << QList<qint64> { 1 } << "2";
     QTest::newRow("a criterion of spaces matches without counting")
-        << C{{"txtDescrizione", "Roma"}, {"txtValore", " "}} << QList<qint64>{5, 1, 2, 4, 7, 8} << "1";
+        << C { { "txtDescrizione", "Roma" }, { "txtValore", " " } } << QList<qint64> { 5, 1, 2, 4, 7, 8 } << "1";
     QTest::newRow("a trailing space must be found")
-        << C{{"txtDescrizione", "roma "}} << QList<qint64>{4, 7, 8} << "1";
+        << C { { "txtDescrizione", "roma " } } << QList<qint64> { 4, 7, 8 } << "1";
 }
 
 void TestSearchWindows::search()
@@ -266,7 +261,7 @@ void TestSearchWindows::wantList()
 {
     Catalog catalog;
     auto window = wantListWindow(catalog);
-    QCOMPARE(listedPositions(window.get()), (QList<qint64>{6, 5, 2, 4, 7, 8}));
+    QCOMPARE(listedPositions(window.get()), (QList<qint64> { 6, 5, 2, 4, 7, 8 }));
     QCOMPARE(selectedRow(window.get()), -1);
     QVERIFY(catalog.messages.shown().isEmpty());
     // Long lines scroll sideways, in a monospaced font.
@@ -287,7 +282,7 @@ void TestSearchWindows::emptyOrMissingCatalog()
 {
     QFETCH(bool, missing);
 
-    Catalog catalog(QList<F>{});
+    Catalog catalog(QList<F> {});
     if (missing)
         QVERIFY(QFile::remove(catalog.path));
     auto search = searchWindow(catalog);
@@ -309,13 +304,13 @@ void TestSearchWindows::emptyOrMissingCatalog()
 // A catalog "file" that is a folder cannot be opened.
 void TestSearchWindows::failingCatalog()
 {
-    Catalog catalog(QList<F>{});
+    Catalog catalog(QList<F> {});
     QVERIFY(QFile::remove(catalog.path));
     QVERIFY(QDir(catalog.folder.path()).mkdir("Prova.fil"));
 
     auto search = searchWindow(catalog);
-    runSearch(*search, {{"txtDescrizione", "roma"}});
-    QCOMPARE(catalog.messages.texts(), QStringList{kAccessFailure});
+    runSearch(*search, { { "txtDescrizione", "roma" } });
+    QCOMPARE(catalog.messages.texts(), QStringList { kAccessFailure });
     QCOMPARE(catalog.messages.shown().first().kind, MessageBox::Plain);
     QVERIFY(child(search.get(), "panAvvio")->isVisible());
     QVERIFY(!child(search.get(), "panContainer")->isVisible());
@@ -325,7 +320,7 @@ void TestSearchWindows::failingCatalog()
     QVERIFY(QDir(catalog.folder.path()).rmdir("Prova.fil"));
     QVERIFY(writeCards(catalog.path, standardCards()));
     QTest::mouseClick(child<QPushButton>(search.get(), "btnCerca"), Qt::LeftButton);
-    QCOMPARE(listedPositions(search.get()), (QList<qint64>{4, 7, 8}));
+    QCOMPARE(listedPositions(search.get()), (QList<qint64> { 4, 7, 8 }));
     QCOMPARE(catalog.messages.shown().size(), 1);
 
     // The want list says nothing and stays usable.
@@ -336,7 +331,7 @@ void TestSearchWindows::failingCatalog()
     QVERIFY(catalog.messages.shown().isEmpty());
     QCOMPARE(listedPositions(wanted.get()), QList<qint64>());
     QTest::mouseClick(child<QPushButton>(wanted.get(), "btnTrova"), Qt::LeftButton);
-    QCOMPARE(catalog.messages.texts(), QStringList{kEmptyList});
+    QCOMPARE(catalog.messages.texts(), QStringList { kEmptyList });
 }
 
 // The lists open the catalog for reading and writing, as every window does:
@@ -346,8 +341,8 @@ void TestSearchWindows::writeProtectedCatalog()
 {
     Catalog catalog;
     auto listed = searchWindow(catalog);
-    runSearch(*listed, {{"txtDescrizione", "roma"}});
-    QCOMPARE(listedPositions(listed.get()), (QList<qint64>{4, 7, 8}));
+    runSearch(*listed, { { "txtDescrizione", "roma" } });
+    QCOMPARE(listedPositions(listed.get()), (QList<qint64> { 4, 7, 8 }));
     VELBANO_SKIP_UNLESS_PROTECTED(catalog.path);
 
     doubleClickRow(listed.get(), 0);
@@ -355,8 +350,8 @@ void TestSearchWindows::writeProtectedCatalog()
     QCOMPARE(catalog.window.position(), QString());
 
     auto search = searchWindow(catalog);
-    runSearch(*search, {{"txtDescrizione", "roma"}});
-    QCOMPARE(catalog.messages.texts(), QStringList{kAccessFailure});
+    runSearch(*search, { { "txtDescrizione", "roma" } });
+    QCOMPARE(catalog.messages.texts(), QStringList { kAccessFailure });
     QCOMPARE(catalog.messages.shown().first().kind, MessageBox::Plain);
     QVERIFY(!child(search.get(), "panContainer")->isVisible());
 
@@ -408,7 +403,7 @@ void TestSearchWindows::waitText()
     QFETCH(bool, mouse);
     QFETCH(bool, shown);
 
-    Catalog catalog(QList<F>{});
+    Catalog catalog(QList<F> {});
     QVERIFY(QFile::remove(catalog.path));
     QVERIFY(QDir(catalog.folder.path()).mkdir("Prova.fil"));
     auto window = searchWindow(catalog);
@@ -417,7 +412,7 @@ void TestSearchWindows::waitText()
         QTest::mouseClick(cerca, Qt::LeftButton);
     else
         QTest::keyClick(cerca, Qt::Key_Space);
-    QCOMPARE(catalog.messages.texts(), QStringList{kAccessFailure});
+    QCOMPARE(catalog.messages.texts(), QStringList { kAccessFailure });
     QCOMPARE(child(window.get(), "lblAttendere")->isVisible(), shown);
     window->reject();
     QVERIFY(!child(window.get(), "lblAttendere")->isVisibleTo(window.get()));
@@ -429,11 +424,21 @@ void TestSearchWindows::enterMovesFocus_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("highlight"); // shown while `to` has the focus
 
-    QTest::newRow("description to value") << "txtDescrizione" << "txtValore" << "effCampo02";
-    QTest::newRow("value to state") << "txtValore" << "txtNazione" << "effCampo09";
-    QTest::newRow("year to kind") << "txtAnno" << "txtTipologia" << "effCampo05";
-    QTest::newRow("rarity to catalogue") << "txtRarita" << "txtCatalogo" << "effCampo03";
-    QTest::newRow("notes back to description") << "txtNote" << "txtDescrizione" << "effCampo01";
+    QTest::newRow("description to value") << "txtDescrizione"
+                                          << "txtValore"
+                                          << "effCampo02";
+    QTest::newRow("value to state") << "txtValore"
+                                    << "txtNazione"
+                                    << "effCampo09";
+    QTest::newRow("year to kind") << "txtAnno"
+                                  << "txtTipologia"
+                                  << "effCampo05";
+    QTest::newRow("rarity to catalogue") << "txtRarita"
+                                         << "txtCatalogo"
+                                         << "effCampo03";
+    QTest::newRow("notes back to description") << "txtNote"
+                                               << "txtDescrizione"
+                                               << "effCampo01";
 }
 
 void TestSearchWindows::enterMovesFocus()
@@ -459,7 +464,7 @@ void TestSearchWindows::enterMovesFocus()
     QVERIFY(catalog.messages.shown().isEmpty());
 
     // Enter in the find edit moves to "Trova" without pressing it.
-    runSearch(*window, {{"txtDescrizione", "nessuna carta ha questo"}});
+    runSearch(*window, { { "txtDescrizione", "nessuna carta ha questo" } });
     auto *find = child<QLineEdit>(window.get(), "txtTrova");
     QCOMPARE(QApplication::focusWidget(), find);
     QTest::keyClick(find, Qt::Key_Return);
@@ -473,15 +478,15 @@ void TestSearchWindows::findInList_data()
 
     // The list: 0 CAFFÈ, 1 Caffè, 2 Posta aerea, 3 Regno, 4 Repubblica,
     // 5 to 7 Roma; Stato holds "ital" on rows 2 to 7.
-    QTest::newRow("a new text selects the first line holding it") << QStringList{"ital=2"};
+    QTest::newRow("a new text selects the first line holding it") << QStringList { "ital=2" };
     QTest::newRow("the same text steps on and wraps")
-        << QStringList{"ital=2", "ital=3", "ital=4", "ital=5", "ital=6", "ital=7", "ital=2"};
-    QTest::newRow("a new text starts again from the top") << QStringList{"ital=2", "ital=3", "caff=0", "caff=1"};
-    QTest::newRow("a text found nowhere leaves the selection") << QStringList{"ital=2", "ital=3", "zzz=3"};
-    QTest::newRow("found nowhere with nothing selected") << QStringList{"zzz=0"};
-    QTest::newRow("capitals find lower case") << QStringList{"REPUBBLICA=4"};
-    QTest::newRow("È finds only È") << QStringList{"È=0", "È=0"};
-    QTest::newRow("an empty text finds nothing") << QStringList{"ital=2", "=2"};
+        << QStringList { "ital=2", "ital=3", "ital=4", "ital=5", "ital=6", "ital=7", "ital=2" };
+    QTest::newRow("a new text starts again from the top") << QStringList { "ital=2", "ital=3", "caff=0", "caff=1" };
+    QTest::newRow("a text found nowhere leaves the selection") << QStringList { "ital=2", "ital=3", "zzz=3" };
+    QTest::newRow("found nowhere with nothing selected") << QStringList { "zzz=0" };
+    QTest::newRow("capitals find lower case") << QStringList { "REPUBBLICA=4" };
+    QTest::newRow("È finds only È") << QStringList { "È=0", "È=0" };
+    QTest::newRow("an empty text finds nothing") << QStringList { "ital=2", "=2" };
 }
 
 void TestSearchWindows::findInList()
@@ -540,12 +545,12 @@ void TestSearchWindows::findOnEmptyList()
 {
     QFETCH(bool, wantList);
 
-    QList<F> cards = {makeCard("Floreale", "10 c.", "Italia", false)};
+    QList<F> cards = { makeCard("Floreale", "10 c.", "Italia", false) };
     Catalog catalog(cards);
-    auto window = listWindow(catalog, wantList, {{"txtDescrizione", "roma"}});
+    auto window = listWindow(catalog, wantList, { { "txtDescrizione", "roma" } });
     typeInto(window.get(), "txtTrova", "flor");
     QTest::mouseClick(child<QPushButton>(window.get(), "btnTrova"), Qt::LeftButton);
-    QCOMPARE(catalog.messages.texts(), QStringList{kEmptyList});
+    QCOMPARE(catalog.messages.texts(), QStringList { kEmptyList });
     QCOMPARE(catalog.messages.shown().first().kind, MessageBox::Plain);
 }
 
@@ -558,15 +563,24 @@ void TestSearchWindows::openCard_data()
     QTest::addColumn<QString>("position");
 
     // Cards 4, 7 and 8 give the same line; each line opens its own card.
-    QTest::newRow("search: first of three equal lines") << false << "euro_01" << "roma" << 1 << "4";
-    QTest::newRow("search: second of three equal lines") << false << "euro_01" << "roma" << 2 << "7";
-    QTest::newRow("search: third of three equal lines") << false << "euro_01" << "roma" << 3 << "8";
-    QTest::newRow("search: a line of its own") << false << "euro_01" << "posta" << 1 << "3";
-    QTest::newRow("search: no line selected") << false << "euro_01" << "" << 0 << "";
-    QTest::newRow("search: without the caller tag") << false << "" << "posta" << 1 << "";
-    QTest::newRow("want list: first of three equal lines") << true << "" << "roma" << 1 << "4";
-    QTest::newRow("want list: third of three equal lines") << true << "" << "roma" << 3 << "8";
-    QTest::newRow("want list: no line selected") << true << "" << "" << 0 << "";
+    QTest::newRow("search: first of three equal lines") << false << "euro_01"
+                                                        << "roma" << 1 << "4";
+    QTest::newRow("search: second of three equal lines") << false << "euro_01"
+                                                         << "roma" << 2 << "7";
+    QTest::newRow("search: third of three equal lines") << false << "euro_01"
+                                                        << "roma" << 3 << "8";
+    QTest::newRow("search: a line of its own") << false << "euro_01"
+                                               << "posta" << 1 << "3";
+    QTest::newRow("search: no line selected") << false << "euro_01"
+                                              << "" << 0 << "";
+    QTest::newRow("search: without the caller tag") << false << ""
+                                                    << "posta" << 1 << "";
+    QTest::newRow("want list: first of three equal lines") << true << ""
+                                                           << "roma" << 1 << "4";
+    QTest::newRow("want list: third of three equal lines") << true << ""
+                                                           << "roma" << 3 << "8";
+    QTest::newRow("want list: no line selected") << true << ""
+                                                 << "" << 0 << "";
 }
 
 void TestSearchWindows::openCard()
@@ -648,7 +662,7 @@ void TestSearchWindows::openedCardFields()
     Catalog catalog;
     // Each of the three cards has a photo of its own width.
     QVERIFY(QDir().mkpath(catalog.folder.file("Foto_Francobolli")));
-    for (int p : {4, 7, 8}) {
+    for (int p : { 4, 7, 8 }) {
         QImage photo(p * 10, 30, QImage::Format_RGB32);
         photo.fill(Qt::darkGreen);
         QVERIFY(photo.save(catalog.folder.file(QStringLiteral("Foto_Francobolli/Prova_Foto_%1.jpg").arg(p))));

@@ -22,7 +22,7 @@ private slots:
 void TestCatalogList::listsOnlyCatalogFilesSorted()
 {
     QTemporaryDir dir;
-    for (const char *name : {"b.fil", "a.FIL", "Zeta.Fil", "c.fil.bak", "notes.txt", "_x.fil", ".fil"}) {
+    for (const char *name : { "b.fil", "a.FIL", "Zeta.Fil", "c.fil.bak", "notes.txt", "_x.fil", ".fil" }) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
@@ -31,8 +31,8 @@ void TestCatalogList::listsOnlyCatalogFilesSorted()
     QFile inner(dir.filePath(QStringLiteral("sub/inner.fil")));
     QVERIFY(inner.open(QIODevice::WriteOnly));
 
-    const QStringList expected = {QStringLiteral(".fil"), QStringLiteral("_x.fil"), QStringLiteral("a.FIL"),
-                                  QStringLiteral("b.fil"), QStringLiteral("Zeta.Fil")};
+    const QStringList expected = { QStringLiteral(".fil"), QStringLiteral("_x.fil"), QStringLiteral("a.FIL"),
+                                   QStringLiteral("b.fil"), QStringLiteral("Zeta.Fil") };
     QCOMPARE(CatalogList::files(dir.path()), expected);
     QCOMPARE(CatalogList::files(dir.filePath(QStringLiteral("missing"))), QStringList());
 }
@@ -41,9 +41,12 @@ void TestCatalogList::order_data()
 {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
-    QTest::newRow("case of A-Z ignored") << "alfa.fil" << "BETA.fil";
-    QTest::newRow("other characters by code") << "_a.fil" << "A.fil";
-    QTest::newRow("prefix first") << "Ita.fil" << "Italia.fil";
+    QTest::newRow("case of A-Z ignored") << "alfa.fil"
+                                         << "BETA.fil";
+    QTest::newRow("other characters by code") << "_a.fil"
+                                              << "A.fil";
+    QTest::newRow("prefix first") << "Ita.fil"
+                                  << "Italia.fil";
     QTest::newRow("accented letter after z") << "zz.fil" << QStringLiteral("è.fil");
     QTest::newRow("upper accented before lower accented") << QStringLiteral("È.fil") << QStringLiteral("è.fil");
 }

@@ -53,7 +53,10 @@ void TestRecord::layout()
     // The text lands right after the length byte at that offset.
     F card;
     card.setText(F::Field(field), QStringLiteral("Ab"));
-    QCOMPARE(QByteArray(card.data() + offset, 3), QByteArray("\x02" "Ab", 3));
+    QCOMPARE(QByteArray(card.data() + offset, 3),
+             QByteArray("\x02"
+                        "Ab",
+                        3));
 }
 
 // Text to field: the bytes stored at the field's offset (length byte first).
@@ -62,14 +65,27 @@ void TestRecord::encodeField_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("plain") << int(F::Valore) << "5 lire" << QByteArray("\x06" "5 lire");
-    QTest::newRow("trimmed both ends") << int(F::Nazione) << " \t Italia \r\n" << QByteArray("\x06" "Italia");
-    QTest::newRow("inner blanks stay") << int(F::Nazione) << "San  Marino" << QByteArray("\x0B" "San  Marino");
-    QTest::newRow("accented letters") << int(F::Nazione) << QStringLiteral("Città è") << QByteArray("\x07" "Citt\xE0 \xE8");
-    QTest::newRow("euro sign") << int(F::Valore) << QStringLiteral("1 €") << QByteArray("\x03" "1 \x80");
-    QTest::newRow("no Windows-1252 byte") << int(F::Valore) << QStringLiteral("a\u4E2Db") << QByteArray("\x03" "a?b");
+    QTest::newRow("plain") << int(F::Valore) << "5 lire"
+                           << QByteArray("\x06"
+                                         "5 lire");
+    QTest::newRow("trimmed both ends") << int(F::Nazione) << " \t Italia \r\n"
+                                       << QByteArray("\x06"
+                                                     "Italia");
+    QTest::newRow("inner blanks stay") << int(F::Nazione) << "San  Marino"
+                                       << QByteArray("\x0B"
+                                                     "San  Marino");
+    QTest::newRow("accented letters") << int(F::Nazione) << QStringLiteral("Città è")
+                                      << QByteArray("\x07"
+                                                    "Citt\xE0 \xE8");
+    QTest::newRow("euro sign") << int(F::Valore) << QStringLiteral("1 €")
+                               << QByteArray("\x03"
+                                             "1 \x80");
+    QTest::newRow("no Windows-1252 byte") << int(F::Valore) << QStringLiteral("a\u4E2Db")
+                                          << QByteArray("\x03"
+                                                        "a?b");
     QTest::newRow("surrogate pair is one character") << int(F::Valore) << QStringLiteral("x\U0001F600y")
-                                                     << QByteArray("\x03" "x?y");
+                                                     << QByteArray("\x03"
+                                                                   "x?y");
     QTest::newRow("undefined byte 0x81") << int(F::Valore) << QStringLiteral("\u0081") << QByteArray("\x01\x81");
     QTest::newRow("Sì") << int(F::Mancolista) << QStringLiteral("Sì") << QByteArray("\x02\x53\xEC");
     QTest::newRow("empty") << int(F::Anno) << "   " << QByteArray(1, '\0');
@@ -102,15 +118,24 @@ void TestRecord::decodeField_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<QString>("text");
-    QTest::newRow("significant bytes only") << int(F::Valore) << QByteArray("\x03" "abcXYZ") << "abc";
-    QTest::newRow("trimmed") << int(F::Valore) << QByteArray("\x06" "  ab\x01\x20") << "ab";
-    QTest::newRow("length past capacity") << int(F::Anno) << (QByteArray("\xFF") + QByteArray(20, 'x') + "NEXT")
-                                          << QString(20, u'x');
+    QTest::newRow("significant bytes only") << int(F::Valore)
+                                            << QByteArray("\x03"
+                                                          "abcXYZ")
+                                            << "abc";
+    QTest::newRow("trimmed") << int(F::Valore)
+                             << QByteArray("\x06"
+                                           "  ab\x01\x20")
+                             << "ab";
+    QTest::newRow("length past capacity")
+        << int(F::Anno) << (QByteArray("\xFF") + QByteArray(20, 'x') + "NEXT") << QString(20, u'x');
     QTest::newRow("undefined bytes") << int(F::Valore) << QByteArray("\x05\x81\x8D\x8F\x90\x9D")
                                      << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
-    QTest::newRow("high half") << int(F::Valore) << QByteArray("\x04\x80\x9F\xE8\xFF")
-                               << QStringLiteral("€Ÿèÿ");
-    QTest::newRow("zero length") << int(F::Valore) << QByteArray("\x00" "junk", 5) << "";
+    QTest::newRow("high half") << int(F::Valore) << QByteArray("\x04\x80\x9F\xE8\xFF") << QStringLiteral("€Ÿèÿ");
+    QTest::newRow("zero length") << int(F::Valore)
+                                 << QByteArray("\x00"
+                                               "junk",
+                                               5)
+                                 << "";
 }
 
 void TestRecord::decodeField()

@@ -8,7 +8,7 @@
 
 MessageRecorder::MessageRecorder()
     : m_handler([this](const MessageBox::Request &request) {
-        m_shown.append({request.kind, request.text});
+        m_shown.append({ request.kind, request.text });
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
         if (request.kind == MessageBox::Question)
@@ -28,7 +28,7 @@ QStringList MessageRecorder::texts() const
 
 FileDialogAnswers::FileDialogAnswers()
     : m_handler([this](FileDialog::Kind kind, const QString &caption, const QString &filter) {
-        m_asked.append({kind, caption, filter});
+        m_asked.append({ kind, caption, filter });
         return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
     })
 {

@@ -120,7 +120,7 @@ public:
     ~PushedFrames() override
     {
         if (counted)
-            *counted = {starts, stops};
+            *counted = { starts, stops };
     }
     void push(const QImage &frame) { deliver(frame); }
     int starts = 0;
@@ -142,7 +142,7 @@ public:
     CameraOverride();
     ~CameraOverride();
     QPointer<PushedFrames> camera;
-    std::pair<int, int> lastCounts{0, 0};
+    std::pair<int, int> lastCounts { 0, 0 };
 };
 
 // A temporary program folder for the life of the test; the program folder

@@ -1,7 +1,7 @@
 #include "output/sheets/CsvSheet.h"
 
-#include "storage/Cp1252.h"
 #include "storage/CommitWhole.h"
+#include "storage/Cp1252.h"
 
 #include <QFile>
 

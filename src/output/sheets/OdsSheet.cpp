@@ -142,7 +142,8 @@ bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
         if (token != QXmlStreamReader::StartElement
             || (m_xml.name() != u"table-cell" && m_xml.name() != u"covered-table-cell"))
             continue;
-        const qint64 times = repeatOf(m_xml.attributes(), QStringLiteral("number-columns-repeated"), SheetCells::kMaxColumns);
+        const qint64 times
+            = repeatOf(m_xml.attributes(), QStringLiteral("number-columns-repeated"), SheetCells::kMaxColumns);
         const QString text = readCellText();
         if (text.isEmpty()) {
             // Empty cells count only when a cell with text follows them.
