@@ -251,6 +251,15 @@ void keepCentred(QWidget *panel)
     new CentredPanel(panel);
 }
 
+void fillWithPhotoArea(QWidget *panel, QWidget *picture)
+{
+    const QSize screen = panel->screen()->size();
+    const QSize area(screen.width() - 60, screen.height() - 90);
+    panel->resize(area);
+    picture->setGeometry(QRect(QPoint(0, 0), area));
+    keepCentred(panel);
+}
+
 QColor focusRingColour()
 {
     return QColor(0xE0, 0x6A, 0x00);

@@ -50,6 +50,11 @@ bool isEnterKey(const QEvent *event);
 // maximised window out of its maximised state.
 void keepCentred(QWidget *panel);
 
+// The photo area of the zoom and the slide show: `panel` takes the screen
+// less room for the frame and the taskbar (1860 x 990 on a 1920 x 1080
+// screen), `picture` fills it, and the panel stays centred.
+void fillWithPhotoArea(QWidget *panel, QWidget *picture);
+
 } // namespace WindowFrame
 
 // Shows `highlight` while `field` has the focus and hides it otherwise.

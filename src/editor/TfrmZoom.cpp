@@ -5,7 +5,6 @@
 #include "desktop/WindowFrame.h"
 
 #include <QMouseEvent>
-#include <QScreen>
 
 TfrmZoom::TfrmZoom(QWidget *catalogWindow)
     : QDialog(catalogWindow)
@@ -34,15 +33,9 @@ void TfrmZoom::showEvent(QShowEvent *event)
         FormShow();
 }
 
-// The photo area takes the screen less room for the frame and the taskbar:
-// 1860 x 990 on a 1920 x 1080 screen.
 void TfrmZoom::FormShow()
 {
-    const QSize screen = this->screen()->size();
-    const QSize area(screen.width() - 60, screen.height() - 90);
-    ui->panContainer->resize(area);
-    ui->imgFoto->setGeometry(QRect(QPoint(0, 0), area));
-    WindowFrame::keepCentred(ui->panContainer);
+    WindowFrame::fillWithPhotoArea(ui->panContainer, ui->imgFoto);
 }
 
 bool TfrmZoom::eventFilter(QObject *watched, QEvent *event)

@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -86,11 +85,7 @@ void TfrmSlideshow_Euro_01::showEvent(QShowEvent *event)
 
 void TfrmSlideshow_Euro_01::FormShow()
 {
-    const QSize screen = this->screen()->size();
-    const QSize area(screen.width() - 60, screen.height() - 90);
-    ui->panContainer->resize(area);
-    ui->imgFoto->setGeometry(QRect(QPoint(0, 0), area));
-    WindowFrame::keepCentred(ui->panContainer);
+    WindowFrame::fillWithPhotoArea(ui->panContainer, ui->imgFoto);
     showBlankPicture();
     m_timer->start();
 }
