@@ -35,7 +35,10 @@ CardPhoto::CardPhoto(const QImage &image)
 
 std::optional<CardPhoto> CardPhoto::fromFile(const QString &path, const QString &folder)
 {
-    std::optional<QByteArray> bytes = PictureReader::readFile(path, folder);
+    // A scan of an album page may be hundreds of megabytes, read in a good
+    // part of a second.
+    std::optional<QByteArray> bytes;
+    PictureReader::runWhileServing([&] { bytes = PictureReader::readFile(path, folder); }, PictureReader::filePool());
     if (!bytes)
         return std::nullopt;
     // Only the header is read here; the pixels wait until they are shown.

@@ -245,18 +245,36 @@ QByteArray PictureReader::jpegByRows(const QByteArray &bytes, const Header &head
     return rows ? rows->jpeg() : QByteArray();
 }
 
+namespace {
+
+QThreadPool *threadOfItsOwn(const QString &name)
+{
+    auto *p = new QThreadPool; // lives as long as the program: a decode may still run at exit
+    p->setMaxThreadCount(1);
+    p->setObjectName(name);
+    return p;
+}
+
+} // namespace
+
 QThreadPool &PictureReader::pool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool; // lives as long as the program: a decode may still run at exit
-        p->setMaxThreadCount(1);
-        p->setObjectName(QStringLiteral("PictureReader"));
-        return p;
-    }();
+    static QThreadPool *pool = threadOfItsOwn(QStringLiteral("PictureReader"));
+    return *pool;
+}
+
+QThreadPool &PictureReader::filePool()
+{
+    static QThreadPool *pool = threadOfItsOwn(QStringLiteral("PictureFiles"));
     return *pool;
 }
 
 void PictureReader::runWhileServing(const std::function<void()> &work)
+{
+    runWhileServing(work, pool());
+}
+
+void PictureReader::runWhileServing(const std::function<void()> &work, QThreadPool &thread)
 {
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
@@ -267,7 +285,7 @@ void PictureReader::runWhileServing(const std::function<void()> &work)
     // The promise's state outlives both sides, whichever lets go last.
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    pool().start([&work, &loop, done] {
+    thread.start([&work, &loop, done] {
         work();
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);

@@ -83,11 +83,16 @@ public:
 
     // The program's own decoding thread.
     static QThreadPool &pool();
+    // The thread that reads picture files, so that a read never waits behind
+    // a long decode.
+    static QThreadPool &filePool();
 
-    // Runs `work` on the decoding thread. Called on the windows' thread, that
-    // thread meanwhile keeps painting and serving its timers (the user's
-    // keys and clicks wait until the work is done): decoding a large picture
-    // for the print or encoding it for storing never freezes a window.
-    // Elsewhere the work simply runs.
+    // Runs `work` on the decoding thread (or on `thread`). Called on the
+    // windows' thread, that thread meanwhile keeps painting and serving its
+    // timers (the user's keys and clicks wait until the work is done):
+    // reading a large scan, decoding a large picture for the print or
+    // encoding it for storing never freezes a window. Elsewhere the work
+    // simply runs.
     static void runWhileServing(const std::function<void()> &work);
+    static void runWhileServing(const std::function<void()> &work, QThreadPool &thread);
 };

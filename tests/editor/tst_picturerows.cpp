@@ -316,20 +316,23 @@ void TestPictureRows::copyKeepsTheFileBytes()
     }
 }
 
-// Decoding for the print and encoding for storing run on the decoding
-// thread; the window's thread meanwhile serves its timers (and paints).
+// Reading the file, decoding for the print and encoding for storing run on
+// threads of their own; the window's thread meanwhile serves its timers (and
+// paints).
 void TestPictureRows::windowKeepsServingWhileStoring()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("scan.png"));
     QVERIFY(writeBytes(file, encodedAs(testPicture(2000, 2000, qRgb(20, 140, 190)), "PNG")));
-    const std::optional<CardPhoto> photo = CardPhoto::fromFile(file);
-    QVERIFY(photo);
     int ticks = 0;
     QTimer timer;
     timer.setInterval(0);
     connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
     timer.start();
+    const std::optional<CardPhoto> photo = CardPhoto::fromFile(file);
+    QVERIFY(photo);
+    QVERIFY(ticks > 0);
+    ticks = 0;
     QVERIFY(photo->saveJpeg(dir.filePath(QStringLiteral("Italia_Foto_1.jpg"))));
     QVERIFY(ticks > 0);
     ticks = 0;
