@@ -88,12 +88,13 @@ void PhotoView::decode()
     });
     // The program's own thread: Qt's painting waits on Qt's global pool. A
     // decode whose card the user has left by the time its turn comes is
-    // skipped.
+    // skipped; a long one under way stops.
     watcher->setFuture(
         QtConcurrent::run(&PictureReader::pool(), [photo = m_photo, bound, generation, latest = m_generation] {
-            if (generation != *latest)
+            const auto left = [generation, latest] { return generation != *latest; };
+            if (left())
                 return QImage();
-            return photo.scaledToFit(bound);
+            return photo.scaledToFit(bound, left);
         }));
 }
 

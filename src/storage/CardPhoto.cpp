@@ -59,7 +59,7 @@ QImage CardPhoto::image() const
     return scaledToFit(m_size);
 }
 
-QImage CardPhoto::scaledToFit(const QSize &bound) const
+QImage CardPhoto::scaledToFit(const QSize &bound, const std::function<bool()> &stop) const
 {
     if (isNull() || bound.isEmpty())
         return QImage();
@@ -73,7 +73,7 @@ QImage CardPhoto::scaledToFit(const QSize &bound) const
         return m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     QImage image;
-    PictureReader::runWhileServing([&] { image = PictureReader::decode(m_bytes, m_header, bound); });
+    PictureReader::runWhileServing([&] { image = PictureReader::decode(m_bytes, m_header, bound, stop); });
     return image;
 }
 

@@ -7,6 +7,7 @@
 
 #include "storage/PictureReader.h"
 
+#include <functional>
 #include <optional>
 
 // A card's picture. A picture read from a file keeps that file's bytes and
@@ -34,8 +35,9 @@ public:
     QImage image() const;
     // The picture fitted into `bound`, proportions kept, never enlarged:
     // decoded straight at that size where the format allows. Null when the
-    // bytes do not decode.
-    QImage scaledToFit(const QSize &bound) const;
+    // bytes do not decode, or when `stop` says during a long decode (a
+    // picture read by rows) that it is no longer wanted.
+    QImage scaledToFit(const QSize &bound, const std::function<bool()> &stop = {}) const;
     QSize size() const { return m_size; }
     bool isNull() const { return m_size.isEmpty(); }
     // True when the picture still has to be decoded from a file's bytes.

@@ -206,7 +206,8 @@ qint64 PictureReader::decodingCost(const Header &header, const QSize &bound)
     return header.coefficientBytes + first + (target == header.shown ? 0 : targetBytes) + turned;
 }
 
-QImage PictureReader::decode(const QByteArray &bytes, const Header &header, const QSize &bound)
+QImage PictureReader::decode(const QByteArray &bytes, const Header &header, const QSize &bound,
+                             const std::function<bool()> &stop)
 {
     if (bound.isEmpty() || header.shown.isEmpty() || decodingCost(header, bound) > kBudgetBytes)
         return QImage();
@@ -218,7 +219,7 @@ QImage PictureReader::decode(const QByteArray &bytes, const Header &header, cons
     // The reader scales before it turns the picture.
     if (header.byRows) {
         const std::unique_ptr<PictureRows> rows = PictureRows::open(bytes);
-        return rows ? rows->shrunk(target) : QImage();
+        return rows ? rows->shrunk(target, stop) : QImage();
     }
     const QSize storedTarget
         = header.transformation & QImageIOHandler::TransformationRotate90 ? target.transposed() : target;

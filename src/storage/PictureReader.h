@@ -72,7 +72,8 @@ public:
     // The picture fitted into `bound` (proportions kept, never enlarged),
     // oriented as the camera was held. Null when it does not decode or would
     // pass the budget.
-    static QImage decode(const QByteArray &bytes, const Header &header, const QSize &bound);
+    static QImage decode(const QByteArray &bytes, const Header &header, const QSize &bound,
+                         const std::function<bool()> &stop = {});
 
     // The bytes decoding `header` at `bound` takes at most.
     static qint64 decodingCost(const Header &header, const QSize &bound);

@@ -487,8 +487,9 @@ qint64 PictureRows::shrinkingBytes(const QSize &size, const QSize &target)
     return qint64(size.width()) * 8 + qint64(target.width()) * 4 * 8;
 }
 
-QImage PictureRows::shrunk(const QSize &target)
+QImage PictureRows::shrunk(const QSize &target, const std::function<bool()> &stop)
 {
+    const auto stopped = [&stop](int y) { return stop && y % 64 == 0 && stop(); };
     const int width = m_size.width();
     const int height = m_size.height();
     if (target.isEmpty() || target.width() > width || target.height() > height)
@@ -498,7 +499,7 @@ QImage PictureRows::shrunk(const QSize &target)
         if (image.isNull())
             return QImage();
         for (int y = 0; y < height; ++y) {
-            if (!read(reinterpret_cast<QRgb *>(image.scanLine(y))))
+            if (stopped(y) || !read(reinterpret_cast<QRgb *>(image.scanLine(y))))
                 return QImage();
         }
         return image;
@@ -513,7 +514,7 @@ QImage PictureRows::shrunk(const QSize &target)
     std::vector<quint64> sums(size_t(columns) * 4, 0);
     int down = 0; // source rows summed into the target row
     for (int y = 0; y < height; ++y) {
-        if (!read(row.data()))
+        if (stopped(y) || !read(row.data()))
             return QImage();
         // Mapped once the first row is there: a file whose data ends early
         // costs nothing more, however wide its header says it is.

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
 // A PNG or BMP read one row at a time, top to bottom, so that a scan of an
@@ -34,8 +35,9 @@ public:
 
     // The picture shrunk to `target` (no larger than size()), each pixel the
     // average of the area it covers; the picture as it is at its own size.
-    // Null when a row cannot be read.
-    QImage shrunk(const QSize &target);
+    // Null when a row cannot be read, or when `stop`, asked every 64 rows,
+    // says the picture is no longer wanted.
+    QImage shrunk(const QSize &target, const std::function<bool()> &stop = {});
 
     // The picture as a JPEG at Qt's usual quality, encoded a strip of rows at
     // a time. Empty when a row cannot be read or the encoding fails.

@@ -9,6 +9,7 @@
 
 #include "storage/CardPhoto.h"
 #include "storage/PictureReader.h"
+#include "storage/PictureRows.h"
 #include "support/FileBytes.h"
 #include "support/TestMain.h"
 
@@ -162,6 +163,8 @@ private slots:
     void storedInStripsAsIfWhole();
     void copyKeepsTheFileBytes();
     void windowKeepsServingWhileStoring();
+    void decodeNoLongerWantedStops_data();
+    void decodeNoLongerWantedStops();
     void scanOfAnAlbumPage();
 };
 
@@ -338,6 +341,27 @@ void TestPictureRows::windowKeepsServingWhileStoring()
     ticks = 0;
     QCOMPARE(photo->scaledToFit(QSize(1000, 1000)).size(), QSize(1000, 1000));
     QVERIFY(ticks > 0);
+}
+
+void TestPictureRows::decodeNoLongerWantedStops_data()
+{
+    QTest::addColumn<QSize>("target");
+    QTest::newRow("shrunk") << QSize(40, 100);
+    QTest::newRow("at its own size") << QSize(400, 1000);
+}
+
+// A long decode for a card the user has left stops within 64 rows instead
+// of holding the decoding thread to its end.
+void TestPictureRows::decodeNoLongerWantedStops()
+{
+    QFETCH(QSize, target);
+    const QByteArray png = encodedAs(testPicture(400, 1000, qRgb(20, 140, 190)), "PNG");
+    int asked = 0;
+    QVERIFY(PictureRows::open(png)->shrunk(target, [&] { return ++asked == 3; }).isNull());
+    QCOMPARE(asked, 3);
+    asked = 0;
+    QCOMPARE(PictureRows::open(png)->shrunk(target, [&] { return ++asked < 0; }).size(), target);
+    QCOMPARE(asked, 16); // rows 0, 64, ..., 960
 }
 
 // 10,000 x 14,000 pixels, as a 1200-dpi scanner gives an A4 page: 560 MB
