@@ -321,6 +321,8 @@ void TestSlideShowWindow::timerAdvancesTheShow()
     });
     timer->setInterval(1);
     QTRY_VERIFY(!timer->isActive());
+    // The second tick's photo is read on the picture reader's thread.
+    QTRY_VERIFY(!f.window->isLoadingPhoto());
     QCOMPARE(f.position(), QStringLiteral("2"));
     QCOMPARE(f.shown(), Green);
 }
