@@ -131,6 +131,17 @@ class Display:
     def env(self):
         return dict(os.environ, DISPLAY=self.name)
 
+    def visible_windows(self):
+        """The titles of the visible windows, the active one marked with a star."""
+        def xdotool(*args):
+            return subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True,
+                                  timeout=30).stdout.rstrip("\n")
+        active = xdotool("getactivewindow")
+        titles = []
+        for wid in xdotool("search", "--onlyvisible", "--name", ".").split():
+            titles.append(("*" if wid == active else "") + repr(xdotool("getwindowname", wid)))
+        return ", ".join(titles) or "none"
+
     def stop(self):
         for process in (self.wm, self.server):
             if process and process.poll() is None:
@@ -342,8 +353,9 @@ def enter_cards(d, catalog, folder, cards, photo, attachment):
     d.window(" Allega file")
     d.click(wid, 28 + 200, 158 + 11)  # txtDesc01
     d.type(cards[1].attachment_description)
-    d.click(wid, 447 + 77, 456 + 16)  # btnApplica
-    d.gone(wid, " Allega file")
+    # Once in a CI run the click was lost on a busy machine and the window
+    # stayed open; it is sent again only to that window, still open.
+    d.until_gone(wid, " Allega file", lambda: d.click(wid, 447 + 77, 456 + 16), attempts=2)  # btnApplica
     d.window(" Velbano - Catalogo filatelico")
     save_card(d, catalog, path, 2)  # the same card again: overwritten
 
@@ -523,6 +535,7 @@ def main():
     except (WalkFailure, walkcheck.CheckFailure, subprocess.SubprocessError, OSError) as failure:
         print(f"WALK FAILED: {failure}", flush=True)
         if display.name:
+            print(f"windows on the screen: {display.visible_windows()}")
             shot = os.path.join(out, "failure.png")
             subprocess.run(["import", "-silent", "-window", "root", shot], env=display.env(), timeout=60)
             print(f"screen: {shot}")
