@@ -27,6 +27,8 @@ FieldSuggestions::~FieldSuggestions()
 {
     if (m_stop)
         m_stop->store(true);
+    for (QFuture<std::optional<FieldValues::Values>> &gathering : m_running)
+        gathering.waitForFinished();
 }
 
 void FieldSuggestions::attach(TSchedaFrancobollo::Field field, QWidget *control)
@@ -69,8 +71,10 @@ void FieldSuggestions::refresh(const QString &catalogPath)
         take(values ? *values : FieldValues::Values {});
         emit refreshed();
     });
-    watcher->setFuture(
+    m_running.removeIf([](const auto &gathering) { return gathering.isFinished(); });
+    m_running.append(
         QtConcurrent::run([path = catalogPath, stop = m_stop] { return FieldValues::gather(path, stop.get()); }));
+    watcher->setFuture(m_running.last());
 }
 
 void FieldSuggestions::take(const FieldValues::Values &values)

@@ -2,6 +2,7 @@
 
 #include "editor/FieldValues.h"
 
+#include <QFuture>
 #include <QObject>
 
 #include <array>
@@ -21,6 +22,9 @@ class QWidget;
 //
 // The values are gathered on a worker thread, so a large catalog shows at
 // once and its suggestions follow; a newer gathering supersedes an older one.
+// The catalog file is closed when the window goes: a gathering still running
+// then stops within a thousand cards and is waited for, so that the file can
+// be renamed or deleted at once (Windows refuses both while it is open).
 class FieldSuggestions : public QObject
 {
     Q_OBJECT
@@ -49,5 +53,7 @@ private:
 
     std::array<QStringListModel *, TSchedaFrancobollo::TextFieldCount> m_models {};
     std::shared_ptr<std::atomic_bool> m_stop;
+    // The gatherings not known to have ended.
+    QList<QFuture<std::optional<FieldValues::Values>>> m_running;
     quint64 m_generation = 0;
 };

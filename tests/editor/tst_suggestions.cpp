@@ -6,6 +6,7 @@
 #include "editor/EditorSupport.h"
 
 #include "editor/FieldSuggestions.h"
+#include "support/FileAccess.h"
 #include "support/TestMain.h"
 
 #include <QAbstractItemView>
@@ -85,6 +86,7 @@ private slots:
     void escapeClosesTheList();
     void aSaveBringsItsValues();
     void showingGathersTheCatalogsValues();
+    void closingReleasesTheCatalog();
 };
 
 void TestSuggestions::offersTheCatalogsValues_data()
@@ -206,6 +208,21 @@ void TestSuggestions::showingGathersTheCatalogsValues()
     QCOMPARE(suggestions->values(TSchedaFrancobollo::Dentellatura),
              (QStringList { "Lineare", "A blocco", "A pettine", "Lineare 14" }));
     QCOMPARE(suggestions->values(TSchedaFrancobollo::Descrizione), QStringList());
+}
+
+// The window goes in the middle of a gathering: the catalog file is closed
+// by then, so that it can be renamed or deleted at once on Windows.
+void TestSuggestions::closingReleasesTheCatalog()
+{
+    TempProgramFolder folder;
+    const QString path = folder.file(QStringLiteral("Grande.fil"));
+    QVERIFY(writeCards(path, QList<TSchedaFrancobollo>(20000, sampleCard(QStringLiteral("Italia")))));
+    auto *window = new QWidget;
+    auto *suggestions = new FieldSuggestions(window, {});
+    suggestions->refresh(path);
+    QTRY_VERIFY(heldOpen(path));
+    delete window;
+    QVERIFY(!heldOpen(path));
 }
 
 VELBANO_TEST_MAIN(TestSuggestions)

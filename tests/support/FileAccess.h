@@ -1,10 +1,19 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+
+#ifdef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#endif
 
 // Fixtures for files the program may not use as it likes; header-only so that
 // tests of the core need nothing but the core.
@@ -96,3 +105,38 @@ public:
 private:
     QProcess m_process;
 };
+
+// The files this process holds open, on any thread, as canonical paths
+// (read from /proc; none elsewhere).
+inline QStringList openFiles()
+{
+    QStringList files;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System))
+        files << fd.symLinkTarget();
+    return files;
+}
+
+// Whether this process holds the file open, on any thread.
+inline bool heldOpen(const QString &path)
+{
+#ifdef Q_OS_WIN
+    // Windows refuses a handle that shares nothing while another is open.
+    const int fd = _wsopen(reinterpret_cast<const wchar_t *>(path.utf16()), _O_RDONLY | _O_BINARY, _SH_DENYRW);
+    if (fd < 0)
+        return errno == EACCES;
+    _close(fd);
+    return false;
+#else
+    return openFiles().contains(QFileInfo(path).canonicalFilePath());
+#endif
+}
+
+// The files inside `folder` this process holds open (none listed on Windows,
+// where removing the folder fails on them instead).
+inline QStringList heldOpenInside(const QString &folder)
+{
+    const QString inside = QFileInfo(folder).canonicalFilePath() + u'/';
+    QStringList files = openFiles();
+    files.removeIf([&](const QString &file) { return !file.startsWith(inside); });
+    return files;
+}

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "storage/ProgramFolder.h"
+#include "support/FileAccess.h"
 
 #include <QDialog>
 #include <QTest>
@@ -61,6 +62,10 @@ TempProgramFolder::TempProgramFolder()
 
 TempProgramFolder::~TempProgramFolder()
 {
+    // Windows refuses to remove a file still open, and so the folder: a file
+    // left open by the program fails the test here on every system.
+    for (const QString &file : heldOpenInside(m_dir.path()))
+        QTest::qFail(qPrintable(QStringLiteral("still open at the end: ") + file), __FILE__, __LINE__);
     ProgramFolder::setForTesting(QString());
 }
 
