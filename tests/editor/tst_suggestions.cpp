@@ -220,7 +220,11 @@ void TestSuggestions::closingReleasesTheCatalog()
     auto *window = new QWidget;
     auto *suggestions = new FieldSuggestions(window, {});
     suggestions->refresh(path);
+#ifndef Q_OS_WIN
+    // Read from /proc without disturbing it. Windows' probe, a handle that
+    // shares nothing, would make the gathering's own opening fail.
     QTRY_VERIFY(heldOpen(path));
+#endif
     delete window;
     QVERIFY(!heldOpen(path));
 }

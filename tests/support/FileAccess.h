@@ -116,7 +116,9 @@ inline QStringList openFiles()
     return files;
 }
 
-// Whether this process holds the file open, on any thread.
+// Whether this process holds the file open, on any thread. On Windows the
+// probe is a handle that shares nothing: for that moment nobody else can
+// open the file.
 inline bool heldOpen(const QString &path)
 {
 #ifdef Q_OS_WIN
