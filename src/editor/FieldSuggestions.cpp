@@ -12,7 +12,9 @@
 
 namespace {
 constexpr int kVisibleSuggestions = 8;
-}
+// Watches one gathering, and goes once it has handed the values over.
+using Gathering = QFutureWatcher<std::optional<FieldValues::Values>>;
+} // namespace
 
 FieldSuggestions::FieldSuggestions(QWidget *window, const Fields &fields)
     : QObject(window)
@@ -27,8 +29,9 @@ FieldSuggestions::~FieldSuggestions()
 {
     if (m_stop)
         m_stop->store(true);
-    for (QFuture<std::optional<FieldValues::Values>> &gathering : m_running)
-        gathering.waitForFinished();
+    // Every gathering not yet handed over still has its watcher here.
+    for (QFutureWatcherBase *gathering : findChildren<QFutureWatcherBase *>(Qt::FindDirectChildrenOnly))
+        gathering->waitForFinished();
 }
 
 void FieldSuggestions::attach(TSchedaFrancobollo::Field field, QWidget *control)
@@ -61,7 +64,7 @@ void FieldSuggestions::refresh(const QString &catalogPath)
         m_stop->store(true);
     m_stop = std::make_shared<std::atomic_bool>(false);
     const quint64 generation = ++m_generation;
-    auto *watcher = new QFutureWatcher<std::optional<FieldValues::Values>>(this);
+    auto *watcher = new Gathering(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         const std::optional<FieldValues::Values> values = watcher->result();
@@ -71,10 +74,8 @@ void FieldSuggestions::refresh(const QString &catalogPath)
         take(values ? *values : FieldValues::Values {});
         emit refreshed();
     });
-    m_running.removeIf([](const auto &gathering) { return gathering.isFinished(); });
-    m_running.append(
+    watcher->setFuture(
         QtConcurrent::run([path = catalogPath, stop = m_stop] { return FieldValues::gather(path, stop.get()); }));
-    watcher->setFuture(m_running.last());
 }
 
 void FieldSuggestions::take(const FieldValues::Values &values)

@@ -2,7 +2,6 @@
 
 #include "editor/FieldValues.h"
 
-#include <QFuture>
 #include <QObject>
 
 #include <array>
@@ -53,7 +52,5 @@ private:
 
     std::array<QStringListModel *, TSchedaFrancobollo::TextFieldCount> m_models {};
     std::shared_ptr<std::atomic_bool> m_stop;
-    // The gatherings not known to have ended.
-    QList<QFuture<std::optional<FieldValues::Values>>> m_running;
     quint64 m_generation = 0;
 };

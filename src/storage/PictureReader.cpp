@@ -270,11 +270,6 @@ QThreadPool &PictureReader::filePool()
     return *pool;
 }
 
-void PictureReader::runWhileServing(const std::function<void()> &work)
-{
-    runWhileServing(work, pool());
-}
-
 void PictureReader::runWhileServing(const std::function<void()> &work, QThreadPool &thread)
 {
     const QCoreApplication *app = QCoreApplication::instance();

@@ -94,6 +94,5 @@ public:
     // reading a large scan, decoding a large picture for the print or
     // encoding it for storing never freezes a window. Elsewhere the work
     // simply runs.
-    static void runWhileServing(const std::function<void()> &work);
-    static void runWhileServing(const std::function<void()> &work, QThreadPool &thread);
+    static void runWhileServing(const std::function<void()> &work, QThreadPool &thread = pool());
 };
