@@ -47,6 +47,21 @@ qint64 CardImport::readHeader(SheetReader &reader, QStringList &header)
     return 0;
 }
 
+bool CardImport::read(SheetReader &reader, const std::function<bool(qint64)> &progress)
+{
+    constexpr qint64 kProgressRows = 1024;
+    QStringList cells;
+    qint64 row = readHeader(reader, cells);
+    if (row == 0)
+        return false;
+    while (reader.readRow(cells)) {
+        addRow(++row, cells);
+        if (progress && row % kProgressRows == 0 && !progress(row))
+            return false;
+    }
+    return reader.errorString().isEmpty();
+}
+
 void CardImport::addRow(qint64 sheetRow, const QStringList &cells)
 {
     std::array<QByteArray, ColumnMapping::FieldCount> fields;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
     const QList<Problem> &problems() const { return m_problems; }
     qint64 cardCount() const { return qint64(m_rowStart.size()) - 1; }
     void card(qint64 index, TSchedaFrancobollo &card) const;
+
+    // Reads the sheet from the reader's current row: the header, then every
+    // row after it. `progress`, when given, hears the rows read so far every
+    // so often and returns false to stop. False when the reader failed
+    // (its errorString()), the sheet has no header or the reading stopped.
+    bool read(SheetReader &reader, const std::function<bool(qint64 rows)> &progress = {});
 
     // Appends every card to the catalog opened for writing, all or nothing;
     // returns the first new position, or 0 when nothing was added.

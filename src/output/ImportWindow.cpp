@@ -238,10 +238,7 @@ void ImportWindow::cmdImportaClick()
         return;
     }
     CardImport import(m_mapping, ui->chkTaglia->isChecked());
-    QStringList cells;
-    for (qint64 row = CardImport::readHeader(*reader, cells) + 1; reader->readRow(cells); ++row)
-        import.addRow(row, cells);
-    if (!reader->errorString().isEmpty()) {
+    if (!import.read(*reader) && !reader->errorString().isEmpty()) {
         MessageBox::warning(this, kUnreadable);
         return;
     }

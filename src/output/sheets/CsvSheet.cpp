@@ -111,7 +111,14 @@ void CsvSheetReader::setBytes(const QByteArray &bytes)
     } else {
         m_utf8 = isValidUtf8(m_bytes);
     }
+    m_start = m_pos;
     m_separator = findSeparator(m_bytes, m_pos);
+}
+
+bool CsvSheetReader::selectSheet(int index)
+{
+    m_pos = m_start;
+    return index == 0;
 }
 
 QString CsvSheetReader::decode(const char *bytes, qsizetype length) const

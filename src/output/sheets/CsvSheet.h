@@ -16,6 +16,7 @@ class CsvSheetReader : public SheetReader
 {
 public:
     bool open(const QString &path) override;
+    bool selectSheet(int index) override;
     bool readRow(QStringList &cells) override;
 
     // For the table tests: the same reading from bytes in memory.
@@ -27,6 +28,7 @@ private:
     QString decode(const char *bytes, qsizetype length) const;
 
     QByteArray m_bytes;
+    qsizetype m_start = 0; // after the byte-order mark
     qsizetype m_pos = 0;
     char m_separator = ';';
     bool m_utf8 = true;

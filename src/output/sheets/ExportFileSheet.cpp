@@ -96,6 +96,12 @@ void ExportFileSheetReader::setBytes(const QByteArray &bytes)
     m_pos = 0;
 }
 
+bool ExportFileSheetReader::selectSheet(int index)
+{
+    m_pos = 0;
+    return index == 0;
+}
+
 bool ExportFileSheetReader::readRow(QStringList &cells)
 {
     cells.clear();

@@ -12,6 +12,7 @@ class ExportFileSheetReader : public SheetReader
 {
 public:
     bool open(const QString &path) override;
+    bool selectSheet(int index) override;
     bool readRow(QStringList &cells) override;
 
     void setBytes(const QByteArray &bytes);

@@ -9,6 +9,10 @@ class SheetStatus
 {
 public:
     const QString &errorString() const { return m_error; }
+    // Set when the file went past one of the limits the readers hold
+    // whatever a file claims: the Italian sentence the user reads, naming
+    // the limit. Empty for any other failure.
+    const QString &limitMessage() const { return m_limit; }
 
 protected:
     bool fail(const QString &error)
@@ -16,8 +20,14 @@ protected:
         m_error = error;
         return false;
     }
+    bool failLimit(const QString &message)
+    {
+        m_limit = message;
+        return fail(message);
+    }
 
     QString m_error;
+    QString m_limit;
 };
 
 // A spreadsheet file seen as rows of texts. One class per file format; the

@@ -33,15 +33,12 @@ QByteArray bytesOf(const QList<F> &cards)
 // Reads a sheet into an import: the first row heads the columns.
 bool importSheet(SheetReader &reader, CardImport **out, bool cut = false)
 {
-    QStringList cells;
-    qint64 row = CardImport::readHeader(reader, cells);
-    if (row == 0)
+    QStringList header;
+    if (CardImport::readHeader(reader, header) == 0 || !reader.selectSheet(0))
         return false;
-    auto *import = new CardImport(ColumnMapping::guess(cells), cut);
-    while (reader.readRow(cells))
-        import->addRow(++row, cells);
+    auto *import = new CardImport(ColumnMapping::guess(header), cut);
     *out = import;
-    return reader.errorString().isEmpty();
+    return import->read(reader);
 }
 
 } // namespace
