@@ -15,6 +15,8 @@ velbano_add_test(tst_reporttemplate output/tst_reporttemplate.cpp)
 # Spreadsheet files in and out: the formats, the import's checks and append,
 # the import window, and LibreOffice reading what the program writes.
 velbano_add_test(tst_csvsheet output/sheets/tst_csvsheet.cpp output/sheets/SheetCards.h)
+# Each writer's file read back: texts with blanks and control characters.
+velbano_add_test(tst_sheetwriters output/sheets/tst_sheetwriters.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_libreoffice output/sheets/tst_libreoffice.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_importwindow output/sheets/tst_importwindow.cpp output/sheets/SheetCards.h GUI)

@@ -33,10 +33,17 @@ qint64 repeatOf(const QXmlStreamAttributes &a, const QString &name, qint64 limit
     return ok && n > 0 ? std::min(n, limit) : 1;
 }
 
-// XML 1.0 cannot carry the other control characters: they become blanks.
-QChar xmlSafe(QChar c)
+// XML 1.0 cannot carry the control characters but tab, line feed and
+// carriage return: they are left out, and the blanks around them stay as
+// they were.
+QString xmlSafe(const QString &text)
 {
-    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' ? QChar(u' ') : c;
+    auto unsafe = [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; };
+    if (std::none_of(text.begin(), text.end(), unsafe))
+        return text;
+    QString safe = text;
+    safe.removeIf(unsafe);
+    return safe;
 }
 
 } // namespace
@@ -289,8 +296,9 @@ void OdsSheetWriter::writeCell(const QString &cell, bool header)
 
 // A blank after a blank, a blank at either end, a tab and a line feed would
 // be lost to a reader's blank folding: each is its own element.
-void OdsSheetWriter::writeText(const QString &text)
+void OdsSheetWriter::writeText(const QString &cell)
 {
+    const QString text = xmlSafe(cell);
     QString run;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -300,7 +308,7 @@ void OdsSheetWriter::writeText(const QString &text)
         run.clear();
     };
     while (i < n) {
-        const QChar c = xmlSafe(text[i]);
+        const QChar c = text[i];
         if (c == u'\t' || c == u'\r' || c == u'\n') {
             flush();
             // CR LF, CR and LF all end a line.

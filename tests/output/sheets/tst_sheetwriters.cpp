@@ -1,0 +1,73 @@
+#include "output/sheets/SheetCards.h"
+#include "output/sheets/Sheets.h"
+#include "support/TestMain.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// Every writer's file read back by the program's own reader of the format:
+// the texts come back as they went in, but for what a format cannot carry.
+class TestSheetWriters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textsComeBack_data();
+    void textsComeBack();
+};
+
+void TestSheetWriters::textsComeBack_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("text");
+    // What ODS gives back: XML 1.0 cannot carry control characters other
+    // than tab, line feed and carriage return, so they are left out.
+    QTest::addColumn<QString>("ods");
+
+    const QList<std::tuple<const char *, QString, QString>> texts {
+        { "blanks", u"  a  b "_qs, u"  a  b "_qs },
+        { "tab and line breaks", u"a\tb\nc\r\nd"_qs, u"a\tb\nc\nd"_qs },
+        { "control after a blank", u"Gronchi \x01rosa"_qs, u"Gronchi rosa"_qs },
+        { "control before a blank", u"a\x01 b"_qs, u"a b"_qs },
+        { "control after a tab", u"a\t\x02"_qs, u"a\t"_qs },
+        { "control after a line break",
+          u"a\n\x0B"_qs
+          "b",
+          u"a\nb"_qs },
+        { "control first", u"\x01 a"_qs, u" a"_qs },
+        { "control last", u"a \x1F"_qs, u"a "_qs },
+        { "controls alone", u"\x01\x02"_qs, QString() },
+        { "escape-like text", u"_x0041_ _x000B_"_qs, u"_x0041_ _x000B_"_qs },
+    };
+    for (const auto format : { Sheets::Format::Csv, Sheets::Format::Ods, Sheets::Format::Xlsx }) {
+        for (const auto &[name, text, ods] : texts) {
+            QTest::addRow("%s: %s", qPrintable(Sheets::suffix(format)), name) << int(format) << text << ods;
+        }
+    }
+}
+
+void TestSheetWriters::textsComeBack()
+{
+    QFETCH(int, format);
+    QFETCH(QString, text);
+    QFETCH(QString, ods);
+
+    QTemporaryDir dir;
+    const auto f = Sheets::Format(format);
+    const QString path = dir.filePath("foglio." + Sheets::suffix(f));
+    std::unique_ptr<SheetWriter> writer = Sheets::writer(f);
+    QVERIFY(writer->open(path, { { "Testo", 80 }, { "Dopo", 40 } }));
+    QVERIFY(writer->writeRow({ text, "fine" }));
+    QVERIFY2(writer->finish(), qPrintable(writer->errorString()));
+
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    QVERIFY2(reader->open(path), qPrintable(reader->errorString()));
+    const Rows rows = readAll(*reader);
+    QVERIFY2(reader->errorString().isEmpty(), qPrintable(reader->errorString()));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].value(0), f == Sheets::Format::Ods ? ods : text);
+    QCOMPARE(rows[1].value(1), QString("fine"));
+}
+
+VELBANO_TEST_GUILESS_MAIN(TestSheetWriters)
+#include "tst_sheetwriters.moc"
