@@ -1,5 +1,8 @@
 #include "output/sheets/OdsSheet.h"
 
+#include "output/CardImport.h"
+#include "storage/Text.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -53,14 +56,14 @@ bool OdsSheetReader::open(const QString &path)
     if (!m_zip.open(path))
         return fail(m_zip.errorString());
     if (!m_zip.stream(kContent, m_xml))
-        return fail(m_zip.errorString());
+        return failReading();
     // The table names, from one pass over the content.
     for (;;) {
         const auto token = m_zip.next(m_xml);
         if (token == QXmlStreamReader::EndDocument)
             break;
         if (token == QXmlStreamReader::Invalid)
-            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+            return failReading();
         if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable)
             m_names.append(m_xml.attributes().value(kTable, QStringLiteral("name")).toString());
     }
@@ -69,21 +72,31 @@ bool OdsSheetReader::open(const QString &path)
     return selectSheet(0);
 }
 
+bool OdsSheetReader::failReading()
+{
+    m_done = true;
+    if (!m_limit.isEmpty())
+        return false;
+    if (!m_zip.limitMessage().isEmpty())
+        return failLimit(m_zip.limitMessage());
+    return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+}
+
 bool OdsSheetReader::selectSheet(int index)
 {
     if (index < 0 || index >= m_names.size())
         return false;
-    m_emptyAhead = m_sameAhead = 0;
+    m_given = m_emptyAhead = m_sameAhead = 0;
     m_ahead.clear();
     m_done = false;
     m_error.clear();
     if (!m_zip.stream(kContent, m_xml))
-        return fail(m_zip.errorString());
+        return failReading();
     int table = -1;
     for (;;) {
         const auto token = m_zip.next(m_xml);
         if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::Invalid)
-            return fail(m_xml.errorString());
+            return failReading();
         if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable
             && ++table == index)
             return true;
@@ -95,6 +108,7 @@ bool OdsSheetReader::readRow(QStringList &cells)
     cells.clear();
     for (;;) {
         if (m_sameAhead > 0) {
+            ++m_given;
             // The empty rows before a row with cells come first.
             if (m_emptyAhead > 0) {
                 --m_emptyAhead;
@@ -110,13 +124,33 @@ bool OdsSheetReader::readRow(QStringList &cells)
         QStringList row;
         if (!readTableRow(row, &repeat) || m_done)
             return false; // empty rows still waiting end the table
-        if (row.isEmpty()) {
+        if (row.isEmpty() || (repeat > 1 && holdsNoCard(row))) {
             m_emptyAhead = std::min(SheetCells::kMaxRows, m_emptyAhead + repeat);
             continue;
+        }
+        if (m_given + m_emptyAhead + repeat > SheetCells::kMaxRows) {
+            m_done = true;
+            return failLimit(SheetLimits::tooManyRows());
         }
         m_ahead = row;
         m_sameAhead = repeat;
     }
+}
+
+// Spreadsheets write the formatted but unused rows at a table's end as one
+// row repeated to the sheet's last: empty, blanks only, or a lone want-list
+// value such as "No" copied down a column. Repeated, such a row is no card.
+bool OdsSheetReader::holdsNoCard(const QStringList &cells)
+{
+    int values = 0;
+    for (const QString &cell : cells) {
+        const QStringView value = Text::trimmed(cell);
+        if (value.isEmpty())
+            continue;
+        if (++values > 1 || !CardImport::yesNo(value))
+            return false;
+    }
+    return true;
 }
 
 // The next row of the table and how often it repeats; at the table's end
@@ -125,10 +159,8 @@ bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
 {
     for (;;) {
         const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument) {
-            m_done = true;
-            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
-        }
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            return failReading();
         if (token == QXmlStreamReader::EndElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable) {
             m_done = true;
             return true;
@@ -137,43 +169,56 @@ bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
             break;
     }
     *repeat = repeatOf(m_xml.attributes(), QStringLiteral("number-rows-repeated"), SheetCells::kMaxRows);
-    qsizetype filled = 0; // cells up to the last one with text
+    const qint64 row = std::min(SheetCells::kMaxRows, m_given + m_emptyAhead + 1);
+    // Empty cells count only when a cell with text follows them.
+    qint64 empty = 0;
     for (;;) {
         const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument) {
-            m_done = true;
-            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
-        }
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            return failReading();
         if (token == QXmlStreamReader::EndElement && m_xml.name() == u"table-row")
-            break;
+            return true;
         if (token != QXmlStreamReader::StartElement
             || (m_xml.name() != u"table-cell" && m_xml.name() != u"covered-table-cell"))
             continue;
         const qint64 times
             = repeatOf(m_xml.attributes(), QStringLiteral("number-columns-repeated"), SheetCells::kMaxColumns);
+        const qint64 column = cells.size() + empty;
         const QString text = readCellText();
+        if (m_cellTooLong) {
+            m_done = true;
+            return failLimit(SheetLimits::cellTooLong(row, int(std::min(column, SheetCells::kMaxColumns - 1))));
+        }
         if (text.isEmpty()) {
-            // Empty cells count only when a cell with text follows them.
-            for (qint64 i = 0; i < times && cells.size() < SheetCells::kMaxColumns; ++i)
-                cells.append(QString());
+            empty = std::min(SheetCells::kMaxColumns, empty + times);
             continue;
         }
-        for (qint64 i = 0; i < times && cells.size() < SheetCells::kMaxColumns; ++i)
+        if (column + times > SheetCells::kMaxColumns) {
+            m_done = true;
+            return failLimit(SheetLimits::tooManyColumns(row));
+        }
+        cells.reserve(column + times);
+        for (; empty > 0; --empty)
+            cells.append(QString());
+        for (qint64 i = 0; i < times; ++i)
             cells.append(text);
-        filled = cells.size();
     }
-    cells.resize(filled);
-    return true;
 }
 
-// The text of the cell that has just started, up to its end element.
+// The text of the cell that has just started, up to its end element; sets
+// m_cellTooLong when it goes past a cell's length.
 QString OdsSheetReader::readCellText()
 {
+    m_cellTooLong = false;
     QString text;
     int paragraphs = 0;
     int annotation = 0;
     const QStringView cellName = m_xml.name();
     const QString end = cellName.toString();
+    auto fits = [&](qsizetype more) {
+        m_cellTooLong = m_cellTooLong || text.size() + more > SheetCells::kMaxCellLength;
+        return !m_cellTooLong;
+    };
     for (;;) {
         const auto token = m_zip.next(m_xml);
         if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
@@ -192,21 +237,27 @@ QString OdsSheetReader::readCellText()
             if (annotation > 0 || m_xml.namespaceUri() != kText)
                 continue;
             if (name == u"p" || name == u"h") {
-                if (paragraphs++ > 0)
+                if (paragraphs++ > 0 && fits(1))
                     text.append(u'\n');
             } else if (name == u"s") {
                 bool ok = false;
                 const int c = m_xml.attributes().value(kText, QStringLiteral("c")).toInt(&ok);
-                text.append(QString(ok && c > 0 ? std::min(c, 1024) : 1, u' '));
+                const int blanks = ok && c > 0 ? std::min(c, 1024) : 1;
+                if (fits(blanks))
+                    text.append(QString(blanks, u' '));
             } else if (name == u"tab") {
-                text.append(u'\t');
+                if (fits(1))
+                    text.append(u'\t');
             } else if (name == u"line-break") {
-                text.append(u'\n');
+                if (fits(1))
+                    text.append(u'\n');
             }
-            continue;
+        } else if (token == QXmlStreamReader::Characters && annotation == 0 && paragraphs > 0) {
+            if (fits(m_xml.text().size()))
+                text.append(m_xml.text());
         }
-        if (token == QXmlStreamReader::Characters && annotation == 0 && paragraphs > 0)
-            text.append(m_xml.text());
+        if (m_cellTooLong)
+            return {};
     }
     return text;
 }

@@ -76,9 +76,11 @@ public:
 
 namespace SheetCells {
 
-// The largest sheet the spreadsheet programs open (both formats).
+// The largest sheet the spreadsheet programs open (both formats), and the
+// longest text they keep in a cell.
 constexpr qint64 kMaxRows = 1048576;
 constexpr qint64 kMaxColumns = 16384;
+constexpr qint64 kMaxCellLength = 32767;
 
 // "1950", "0", "-12": digits a spreadsheet reads back as the very same text
 // (no leading zero, no sign but a minus, at most 15 digits so a double holds
@@ -89,3 +91,29 @@ bool isPlainNumber(QStringView text);
 QString columnName(int index);
 
 } // namespace SheetCells
+
+// What a reader holds to whatever a file claims, and the sentences that name
+// each limit when a file goes past it. A file nobody here wrote can be
+// small and still claim gigabytes, millions of strings or rows: the readers
+// count while reading and stop at the limit.
+namespace SheetLimits {
+
+// Bytes inflated from one zip entry read as a stream (a sheet, the shared
+// strings): well above the largest real sheet's XML.
+constexpr qint64 kMaxEntryBytes = qint64(4) << 30;
+// Bytes of an entry read whole (the workbook, its relationships, styles).
+constexpr qint64 kMaxWholeEntryBytes = qint64(64) << 20;
+// Different texts of an XLSX workbook, held while its sheet is read.
+constexpr qint64 kMaxSharedStrings = qint64(1) << 24;
+// Their characters altogether.
+constexpr qint64 kMaxSharedCharacters = qint64(1) << 28;
+
+QString tooManyRows();
+QString tooManyColumns(qint64 row);
+// `row` 0: a text not yet in a cell (an XLSX shared string).
+QString cellTooLong(qint64 row, int column);
+QString entryTooBig(qint64 limit);
+QString tooManyStrings();
+QString stringsTooLong();
+
+} // namespace SheetLimits

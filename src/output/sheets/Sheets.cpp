@@ -7,6 +7,7 @@
 #include "output/sheets/ZipEntries.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -78,3 +79,56 @@ QString columnName(int index)
 }
 
 } // namespace SheetCells
+
+namespace SheetLimits {
+
+namespace {
+
+QString number(qint64 n)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
+}
+
+} // namespace
+
+QString tooManyRows()
+{
+    return QStringLiteral("Il foglio ha più di %1 righe, il massimo di un foglio di calcolo.")
+        .arg(number(SheetCells::kMaxRows));
+}
+
+QString tooManyColumns(qint64 row)
+{
+    return QStringLiteral("La riga %1 ha valori oltre la colonna %2: un foglio di calcolo ha al massimo %3 colonne.")
+        .arg(number(row), SheetCells::columnName(int(SheetCells::kMaxColumns - 1)), number(SheetCells::kMaxColumns));
+}
+
+QString cellTooLong(qint64 row, int column)
+{
+    const QString what = row > 0 ? QStringLiteral("La cella %1%2").arg(SheetCells::columnName(column)).arg(row)
+                                 : QStringLiteral("Un testo del file");
+    return QStringLiteral("%1 contiene più di %2 caratteri, il massimo di una cella di un foglio di calcolo.")
+        .arg(what, number(SheetCells::kMaxCellLength));
+}
+
+QString entryTooBig(qint64 limit)
+{
+    return QStringLiteral("Una parte del file, una volta decompressa, supera %1 MB: "
+                          "il file è danneggiato o non è un foglio di calcolo.")
+        .arg(number(limit >> 20));
+}
+
+QString tooManyStrings()
+{
+    return QStringLiteral("Il file contiene più di %1 testi diversi, più di quanti il programma possa leggere.")
+        .arg(number(kMaxSharedStrings));
+}
+
+QString stringsTooLong()
+{
+    return QStringLiteral("I testi del file superano in tutto %1 milioni di caratteri, più di quanti il programma "
+                          "possa leggere.")
+        .arg(number(kMaxSharedCharacters / 1000000));
+}
+
+} // namespace SheetLimits

@@ -77,7 +77,7 @@ bool XlsxSheetReader::open(const QString &path)
         return fail(m_zip.errorString());
     QByteArray bytes;
     if (!m_zip.read(kWorkbook, bytes))
-        return fail(QStringLiteral("manca %1").arg(kWorkbook));
+        return m_zip.limitMessage().isEmpty() ? fail(QStringLiteral("manca %1").arg(kWorkbook)) : failReading();
     QList<QString> ids;
     QXmlStreamReader workbook(bytes);
     while (!workbook.atEnd()) {
@@ -96,7 +96,9 @@ bool XlsxSheetReader::open(const QString &path)
 
     QString sharedStrings = QStringLiteral("xl/sharedStrings.xml");
     QHash<QString, QString> targets;
-    if (m_zip.read(kWorkbookRels, bytes)) {
+    if (!m_zip.read(kWorkbookRels, bytes) && !m_zip.limitMessage().isEmpty())
+        return failReading();
+    if (!bytes.isEmpty()) {
         QXmlStreamReader rels(bytes);
         while (!rels.atEnd()) {
             if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship") {
@@ -118,21 +120,50 @@ bool XlsxSheetReader::open(const QString &path)
 bool XlsxSheetReader::readSharedStrings(const QString &entry)
 {
     if (!m_zip.stream(entry, m_xml))
-        return fail(m_zip.errorString());
+        return failReading();
     for (;;) {
         const auto token = m_zip.next(m_xml);
         if (token == QXmlStreamReader::EndDocument)
             return true;
         if (token == QXmlStreamReader::Invalid)
-            return fail(m_xml.errorString());
-        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"si")
-            m_shared.append(readText(QStringLiteral("si")));
+            return failReading();
+        if (token != QXmlStreamReader::StartElement || m_xml.name() != u"si")
+            continue;
+        if (qint64(m_sharedEnds.size()) == SheetLimits::kMaxSharedStrings)
+            return failLimit(SheetLimits::tooManyStrings());
+        const QString text = readText(QStringLiteral("si"));
+        if (m_cellTooLong)
+            return failLimit(SheetLimits::cellTooLong(0, 0));
+        if (m_sharedText.size() + text.size() > SheetLimits::kMaxSharedCharacters)
+            return failLimit(SheetLimits::stringsTooLong());
+        m_sharedText.append(text);
+        m_sharedEnds.push_back(quint32(m_sharedText.size()));
     }
 }
 
-// The texts of every <t> up to the end of `until`, phonetic runs left out.
+QString XlsxSheetReader::sharedString(qsizetype index) const
+{
+    if (index < 0 || index >= qsizetype(m_sharedEnds.size()))
+        return {};
+    const qsizetype start = index == 0 ? 0 : m_sharedEnds[size_t(index) - 1];
+    return m_sharedText.mid(start, m_sharedEnds[size_t(index)] - start);
+}
+
+bool XlsxSheetReader::failReading()
+{
+    if (!m_limit.isEmpty())
+        return false;
+    if (!m_zip.limitMessage().isEmpty())
+        return failLimit(m_zip.limitMessage());
+    return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+}
+
+// The texts of every <t> up to the end of `until`, phonetic runs left out;
+// sets m_cellTooLong when they go past a cell's length (an "_xHHHH_" escape
+// counts as one character only once it is read back).
 QString XlsxSheetReader::readText(const QString &until)
 {
+    m_cellTooLong = false;
     QString text;
     int inT = 0;
     int inPhonetic = 0;
@@ -153,10 +184,19 @@ QString XlsxSheetReader::readText(const QString &until)
             else if (m_xml.name() == u"rPh")
                 --inPhonetic;
         } else if (token == QXmlStreamReader::Characters && inT > 0 && inPhonetic == 0) {
+            if (text.size() + m_xml.text().size() > 7 * SheetCells::kMaxCellLength) {
+                m_cellTooLong = true;
+                return {};
+            }
             text.append(m_xml.text());
         }
     }
-    return unescapeX(text);
+    text = unescapeX(text);
+    if (text.size() > SheetCells::kMaxCellLength) {
+        m_cellTooLong = true;
+        return {};
+    }
+    return text;
 }
 
 bool XlsxSheetReader::selectSheet(int index)
@@ -169,7 +209,7 @@ bool XlsxSheetReader::selectSheet(int index)
     m_done = false;
     m_error.clear();
     if (!m_zip.stream(m_entries[index], m_xml))
-        return fail(m_zip.errorString());
+        return failReading();
     return true;
 }
 
@@ -195,7 +235,7 @@ bool XlsxSheetReader::readRowCells()
         const auto token = m_zip.next(m_xml);
         if (token == QXmlStreamReader::Invalid) {
             m_done = true;
-            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+            return failReading();
         }
         if (token == QXmlStreamReader::EndDocument
             || (token == QXmlStreamReader::EndElement && m_xml.name() == u"sheetData")) {
@@ -207,14 +247,19 @@ bool XlsxSheetReader::readRowCells()
     }
     bool ok = false;
     const qint64 number = m_xml.attributes().value(QStringLiteral("r")).toLongLong(&ok);
-    m_nextRow = ok && number > m_row && number <= SheetCells::kMaxRows ? number : m_row + 1;
+    m_nextRow = ok && number > m_row ? number : m_row + 1;
+    m_done = m_nextRow > SheetCells::kMaxRows;
+    if (m_done) {
+        m_nextRow = 0;
+        return failLimit(SheetLimits::tooManyRows());
+    }
     m_ahead.clear();
     for (;;) {
         const auto token = m_zip.next(m_xml);
         if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument) {
             m_done = true;
             m_nextRow = 0;
-            return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+            return failReading();
         }
         if (token == QXmlStreamReader::EndElement && m_xml.name() == u"row")
             return true;
@@ -223,11 +268,20 @@ bool XlsxSheetReader::readRowCells()
         const QXmlStreamAttributes a = m_xml.attributes();
         const QStringView reference = a.value(QStringLiteral("r"));
         int column = reference.isEmpty() ? int(m_ahead.size()) : columnOf(reference);
-        if (column < int(m_ahead.size()) || column >= 16384)
+        if (column < int(m_ahead.size()))
             column = int(m_ahead.size());
+        const QString value = readCellValue(a.value(QStringLiteral("t")).toString());
+        if (value.isEmpty() && !m_cellTooLong)
+            continue; // an empty cell is a gap like a missing one
+        if (m_cellTooLong || column >= SheetCells::kMaxColumns) {
+            const qint64 row = m_nextRow;
+            m_done = true;
+            m_nextRow = 0;
+            return failLimit(m_cellTooLong ? SheetLimits::cellTooLong(row, column) : SheetLimits::tooManyColumns(row));
+        }
         while (m_ahead.size() < column)
             m_ahead.append(QString());
-        m_ahead.append(readCellValue(a.value(QStringLiteral("t")).toString()));
+        m_ahead.append(value);
     }
 }
 
@@ -235,6 +289,7 @@ QString XlsxSheetReader::readCellValue(const QString &type)
 {
     if (type == u"inlineStr")
         return readText(QStringLiteral("c"));
+    m_cellTooLong = false;
     QString value;
     bool inV = false;
     for (;;) {
@@ -247,15 +302,27 @@ QString XlsxSheetReader::readCellValue(const QString &type)
             inV = false;
         else if (token == QXmlStreamReader::EndElement && m_xml.name() == u"c")
             break;
-        else if (token == QXmlStreamReader::Characters && inV)
+        else if (token == QXmlStreamReader::Characters && inV) {
+            if (value.size() + m_xml.text().size() > 7 * SheetCells::kMaxCellLength) {
+                m_cellTooLong = true;
+                return {};
+            }
             value.append(m_xml.text());
+        }
     }
     if (type == u"s") {
         bool ok = false;
-        const int index = value.toInt(&ok);
-        return ok && index >= 0 && index < m_shared.size() ? m_shared[index] : QString();
+        const qsizetype index = value.toLongLong(&ok);
+        return ok ? sharedString(index) : QString();
     }
-    return type == u"str" ? unescapeX(value) : value;
+    if (type != u"str")
+        return value.size() > SheetCells::kMaxCellLength ? (m_cellTooLong = true, QString()) : value;
+    value = unescapeX(value);
+    if (value.size() > SheetCells::kMaxCellLength) {
+        m_cellTooLong = true;
+        return {};
+    }
+    return value;
 }
 
 XlsxSheetWriter::~XlsxSheetWriter()

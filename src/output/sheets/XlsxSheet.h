@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -16,7 +17,8 @@ struct lxw_format;
 // and its relationships, the shared strings whole, and streams the chosen
 // sheet row by row: gaps in the row numbers come out as empty rows, so row
 // numbers stay those the spreadsheet shows. Strings with "_xHHHH_" escapes
-// come back as their characters.
+// come back as their characters. The shared strings, the rows, the columns
+// and each cell's length are held to SheetLimits and the sheets' own limits.
 class XlsxSheetReader : public SheetReader
 {
 public:
@@ -30,12 +32,20 @@ private:
     bool readRowCells();
     QString readText(const QString &until);
     QString readCellValue(const QString &type);
+    QString sharedString(qsizetype index) const;
+    // The reading failed: past a limit of the reader or of the archive, or
+    // for the XML or the archive's own reason.
+    bool failReading();
 
     ZipEntries m_zip;
     QXmlStreamReader m_xml;
     QStringList m_names;
     QStringList m_entries;
-    QStringList m_shared;
+    // The shared strings one after the other, and where each ends: a
+    // million empty strings take four bytes each.
+    QString m_sharedText;
+    std::vector<quint32> m_sharedEnds;
+    bool m_cellTooLong = false; // the text just read went past a cell's length
     qint64 m_row = 0; // rows given so far
     qint64 m_nextRow = 0; // number of the row read ahead, 0 for none
     QStringList m_ahead;

@@ -1,5 +1,7 @@
 #include "output/sheets/ZipEntries.h"
 
+#include "output/sheets/Sheet.h"
+
 #include <QFile>
 
 #include <zip.h>
@@ -50,33 +52,69 @@ bool ZipEntries::contains(const QString &name) const
     return m_archive && zip_name_locate(m_archive, name.toUtf8().constData(), 0) >= 0;
 }
 
+// The entry, unless its own header already claims more than `limit` bytes.
+zip_file *ZipEntries::openEntry(const QString &name, qint64 limit)
+{
+    m_inflated = 0;
+    m_entryLimit = limit;
+    if (!m_archive)
+        return nullptr;
+    const QByteArray utf8 = name.toUtf8();
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(m_archive, utf8.constData(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+        && stat.size > zip_uint64_t(limit)) {
+        m_limit = SheetLimits::entryTooBig(limit);
+        m_error = m_limit;
+        return nullptr;
+    }
+    zip_file_t *entry = zip_fopen(m_archive, utf8.constData(), 0);
+    if (!entry)
+        m_error = zipError(m_archive);
+    return entry;
+}
+
+bool ZipEntries::count(qint64 got)
+{
+    m_inflated += got;
+    if (m_inflated <= m_entryLimit)
+        return true;
+    m_limit = SheetLimits::entryTooBig(m_entryLimit);
+    m_error = m_limit;
+    return false;
+}
+
 bool ZipEntries::read(const QString &name, QByteArray &bytes)
 {
     bytes.clear();
-    zip_file_t *entry = m_archive ? zip_fopen(m_archive, name.toUtf8().constData(), 0) : nullptr;
-    if (!entry) {
-        m_error = m_archive ? zipError(m_archive) : QString();
+    zip_file_t *entry = openEntry(name, SheetLimits::kMaxWholeEntryBytes);
+    if (!entry)
         return false;
-    }
     QByteArray block(kBlock, Qt::Uninitialized);
     zip_int64_t got;
-    while ((got = zip_fread(entry, block.data(), zip_uint64_t(block.size()))) > 0)
+    bool whole = true;
+    while ((got = zip_fread(entry, block.data(), zip_uint64_t(block.size()))) > 0) {
+        if (!count(got)) {
+            whole = false;
+            break;
+        }
         bytes.append(block.constData(), qsizetype(got));
+    }
     if (got < 0)
         m_error = QString::fromLocal8Bit(zip_file_strerror(entry));
     zip_fclose(entry);
-    return got == 0;
+    if (!whole || got != 0)
+        bytes.clear();
+    return whole && got == 0;
 }
 
 bool ZipEntries::stream(const QString &name, QXmlStreamReader &xml)
 {
     closeEntry();
     xml.clear();
-    m_entry = m_archive ? zip_fopen(m_archive, name.toUtf8().constData(), 0) : nullptr;
-    if (!m_entry) {
-        m_error = m_archive ? zipError(m_archive) : QString();
+    m_entry = openEntry(name, SheetLimits::kMaxEntryBytes);
+    if (!m_entry)
         return false;
-    }
     m_block.resize(kBlock);
     return true;
 }
@@ -91,7 +129,7 @@ QXmlStreamReader::TokenType ZipEntries::next(QXmlStreamReader &xml)
         const zip_int64_t got = zip_fread(m_entry, m_block.data(), zip_uint64_t(m_block.size()));
         if (got < 0)
             m_error = QString::fromLocal8Bit(zip_file_strerror(m_entry));
-        if (got <= 0) {
+        if (got <= 0 || !count(got)) {
             closeEntry();
             return token;
         }

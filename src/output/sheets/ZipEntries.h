@@ -9,7 +9,9 @@ struct zip_file;
 
 // Reads the entries of a zip archive (XLSX and ODS files are zip archives of
 // XML files). An entry can be read whole, or fed to an XML reader a block at
-// a time, so a sheet of 100,000 rows is never in memory at once.
+// a time, so a sheet of 100,000 rows is never in memory at once. The bytes
+// inflated are counted as they come out, against the size an entry may
+// have (SheetLimits), whatever the archive claims.
 class ZipEntries
 {
 public:
@@ -30,15 +32,23 @@ public:
     QXmlStreamReader::TokenType next(QXmlStreamReader &xml);
 
     const QString &errorString() const { return m_error; }
+    // Set when an entry went past its size: the sentence naming the limit.
+    const QString &limitMessage() const { return m_limit; }
 
     // The name libzip expects for a file path on this platform.
     static QByteArray nativePath(const QString &path);
 
 private:
     void closeEntry();
+    zip_file *openEntry(const QString &name, qint64 limit);
+    // Counts `got` more bytes of the open entry; false past its limit.
+    bool count(qint64 got);
 
     zip *m_archive = nullptr;
     zip_file *m_entry = nullptr;
     QByteArray m_block;
+    qint64 m_inflated = 0; // of the open entry
+    qint64 m_entryLimit = 0;
     QString m_error;
+    QString m_limit;
 };

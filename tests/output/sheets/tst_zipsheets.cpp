@@ -102,6 +102,9 @@ private slots:
     void readsOds();
     void damagedFilesAreReported_data();
     void damagedFilesAreReported();
+    void limitsHold_data();
+    void limitsHold();
+    void inflatedBytesAreCounted();
 };
 
 void TestZipSheets::readsXlsx_data()
@@ -256,6 +259,156 @@ void TestZipSheets::damagedFilesAreReported()
         readAll(*reader);
     }
     QVERIFY(!reader->errorString().isEmpty());
+}
+
+// What a file claims (repeats, lengths, column letters, sizes) against what
+// the readers hold: either the rows read, or the reading stops with the
+// sentence naming the limit.
+void TestZipSheets::limitsHold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("limit");
+
+    auto table
+        = [](const QByteArray &rows) { return ods("<table:table table:name=\"Schede\">" + rows + "</table:table>"); };
+    const QByteArray header = "<table:table-row><table:table-cell><text:p>Descrizione</text:p></table:table-cell>"
+                              "<table:table-cell><text:p>Mancolista</text:p></table:table-cell></table:table-row>";
+    auto repeated = [](int times, const QByteArray &cells) {
+        return "<table:table-row table:number-rows-repeated=\"" + QByteArray::number(times) + "\">" + cells
+            + "</table:table-row>";
+    };
+    const QByteArray no = "<table:table-cell/><table:table-cell><text:p>No</text:p></table:table-cell>";
+    const QByteArray card = "<table:table-cell><text:p>Gronchi</text:p></table:table-cell>";
+    const QString rowsLimit = SheetLimits::tooManyRows();
+
+    QTest::newRow("ods: a lone No repeated to the sheet's end is no card")
+        << "a.ods" << table(header + repeated(1048575, no)) << Rows { { "Descrizione", "Mancolista" } } << QString();
+    QTest::newRow("ods: blanks repeated before a card keep its row number")
+        << "a.ods"
+        << table(header + repeated(2, "<table:table-cell><text:p> </text:p></table:table-cell>" + no)
+                 + "<table:table-row>" + card + "</table:table-row>")
+        << Rows { { "Descrizione", "Mancolista" }, {}, {}, { "Gronchi" } } << QString();
+    QTest::newRow("ods: a card once is a card")
+        << "a.ods" << table(header + "<table:table-row>" + no + "</table:table-row>")
+        << Rows { { "Descrizione", "Mancolista" }, { "", "No" } } << QString();
+    QTest::newRow("ods: cards repeated past the sheet's end")
+        << "a.ods" << table(header + repeated(1048575, card) + repeated(1, card)) << Rows() << rowsLimit;
+    QTest::newRow("ods: a thousand rows each repeated a million times")
+        << "a.ods" << table(QByteArray(repeated(1048576, card)).repeated(1000)) << Rows() << rowsLimit;
+    QTest::newRow("ods: millions of blanks in a cell")
+        << "a.ods"
+        << table("<table:table-row>" + card + "<table:table-cell><text:p>"
+                 + QByteArray("<text:s text:c=\"1024\"/>").repeated(40)
+                 + "</text:p></table:table-cell></table:table-row>")
+        << Rows() << SheetLimits::cellTooLong(1, 1);
+    QTest::newRow("ods: a value past column XFD")
+        << "a.ods"
+        << table("<table:table-row><table:table-cell table:number-columns-repeated=\"16384\"/>" + card
+                 + "</table:table-row>")
+        << Rows() << SheetLimits::tooManyColumns(1);
+    QTest::newRow("ods: empty cells to the sheet's end are nothing")
+        << "a.ods"
+        << table("<table:table-row>" + card
+                 + "<table:table-cell table:number-columns-repeated=\"16383\"/><table:table-cell "
+                   "table:number-columns-repeated=\"16384\"/></table:table-row>")
+        << Rows { { "Gronchi" } } << QString();
+
+    QTest::newRow("xlsx: a header at column XFD")
+        << "a.xlsx" << xlsx({ "<row r=\"1\"><c r=\"XFD1\" t=\"inlineStr\"><is><t>Note</t></is></c></row>" }, {})
+        << Rows { QStringList(16383) + QStringList { "Note" } } << QString();
+    QTest::newRow("xlsx: a value past column XFD")
+        << "a.xlsx" << xlsx({ "<row r=\"1\"><c r=\"XFE1\" t=\"inlineStr\"><is><t>Note</t></is></c></row>" }, {})
+        << Rows() << SheetLimits::tooManyColumns(1);
+    QTest::newRow("xlsx: values past column XFD without letters")
+        << "a.xlsx" << xlsx({ "<row r=\"1\">" + QByteArray("<c><v>1</v></c>").repeated(16385) + "</row>" }, {})
+        << Rows() << SheetLimits::tooManyColumns(1);
+    QTest::newRow("xlsx: empty cells past column XFD are nothing")
+        << "a.xlsx" << xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"XFZ1\"/></row>" }, {}) << Rows { { "1" } }
+        << QString();
+    QTest::newRow("xlsx: a row past the sheet's end")
+        << "a.xlsx" << xlsx({ "<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>" }, {}) << Rows() << rowsLimit;
+    QTest::newRow("xlsx: a shared string longer than a cell")
+        << "a.xlsx"
+        << xlsx({ "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>" },
+                "<si><t>" + QByteArray(32768, 'a') + "</t></si>")
+        << Rows() << SheetLimits::cellTooLong(0, 0);
+    QTest::newRow("xlsx: the longest cell") << "a.xlsx"
+                                            << xlsx({ "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>" },
+                                                    "<si><t>" + QByteArray(32767, 'a') + "</t></si>")
+                                            << Rows { { QString(32767, u'a') } } << QString();
+    QTest::newRow("xlsx: an inline string longer than a cell")
+        << "a.xlsx"
+        << xlsx({ "<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>" + QByteArray(40000, 'a') + "</t></is></c></row>" },
+                {})
+        << Rows() << SheetLimits::cellTooLong(2, 1);
+    QTest::newRow("xlsx: a workbook of more than 64 MB") << "a.xlsx" << [&] {
+        Entries entries = xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" }, {});
+        for (auto &[entry, bytes] : entries) {
+            if (entry == "xl/workbook.xml")
+                bytes.append(QByteArray(SheetLimits::kMaxWholeEntryBytes, ' '));
+        }
+        return entries;
+    }() << Rows() << SheetLimits::entryTooBig(SheetLimits::kMaxWholeEntryBytes);
+}
+
+void TestZipSheets::limitsHold()
+{
+    QFETCH(QString, name);
+    QFETCH(Entries, entries);
+    QFETCH(Rows, rows);
+    QFETCH(QString, limit);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(writeZip(path, entries));
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    Rows read;
+    if (reader->open(path))
+        read = readAll(*reader);
+    QCOMPARE(reader->limitMessage(), limit);
+    if (limit.isEmpty()) {
+        QVERIFY2(reader->errorString().isEmpty(), qPrintable(reader->errorString()));
+        QCOMPARE(read, rows);
+    } else {
+        QCOMPARE(reader->errorString(), limit);
+    }
+}
+
+// An archive whose directory claims a small sheet that inflates to more:
+// the bytes are counted as they come out, not taken from the claim.
+void TestZipSheets::inflatedBytesAreCounted()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xlsx");
+    Entries entries = xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" }, {});
+    for (auto &[entry, bytes] : entries) {
+        if (entry == "xl/workbook.xml")
+            bytes.append(QByteArray(SheetLimits::kMaxWholeEntryBytes, ' '));
+    }
+    QVERIFY(writeZip(path, entries));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray zip = file.readAll();
+    // The uncompressed size in the local header (offset 22) and in the
+    // central directory's entry (offset 24) of xl/workbook.xml.
+    const QByteArray claimed("\x00\x10\x00\x00", 4); // 4 KB
+    for (qsizetype at = zip.indexOf("PK\x03\x04"); at >= 0; at = zip.indexOf("PK\x03\x04", at + 4)) {
+        if (zip.mid(at + 30, 15) == "xl/workbook.xml")
+            zip.replace(at + 22, 4, claimed);
+    }
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
+        if (zip.mid(at + 46, 15) == "xl/workbook.xml")
+            zip.replace(at + 24, 4, claimed);
+    }
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(zip), zip.size());
+    file.close();
+
+    XlsxSheetReader reader;
+    QVERIFY(!reader.open(path));
+    QCOMPARE(reader.limitMessage(), SheetLimits::entryTooBig(SheetLimits::kMaxWholeEntryBytes));
 }
 
 VELBANO_TEST_GUILESS_MAIN(TestZipSheets)
