@@ -78,10 +78,13 @@ char findSeparator(const QByteArray &bytes, qsizetype from)
     return ';';
 }
 
-bool needsQuotes(const QString &cell)
+// In the first row a comma or a tab is quoted too: a reader that finds the
+// separator there (this program's among them) must not take one of them for
+// it when the row has no semicolon.
+bool needsQuotes(const QString &cell, bool firstRow)
 {
     for (QChar c : cell) {
-        if (c == u';' || c == u'"' || c == u'\n' || c == u'\r')
+        if (c == u';' || c == u'"' || c == u'\n' || c == u'\r' || (firstRow && (c == u',' || c == u'\t')))
             return true;
     }
     return false;
@@ -188,7 +191,7 @@ bool CsvSheetWriter::writeRow(const QStringList &cells)
         if (i > 0)
             m_pending.append(';');
         const QString &cell = cells[i];
-        if (needsQuotes(cell)) {
+        if (needsQuotes(cell, m_firstRow)) {
             QString quoted = cell;
             quoted.replace(u'"', QStringLiteral("\"\""));
             m_pending.append('"').append(quoted.toUtf8()).append('"');
@@ -197,6 +200,7 @@ bool CsvSheetWriter::writeRow(const QStringList &cells)
         }
     }
     m_pending.append("\r\n");
+    m_firstRow = false;
     return m_pending.size() < kWriteBlock || writePending();
 }
 

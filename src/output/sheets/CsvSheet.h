@@ -36,7 +36,8 @@ private:
 
 // What an Italian spreadsheet expects: UTF-8 with a byte-order mark,
 // semicolons, CR LF after every row; a cell holding a semicolon, a quote or
-// a line break is quoted, its quotes doubled.
+// a line break is quoted, its quotes doubled, and in the header row one
+// holding a comma or a tab as well.
 class CsvSheetWriter : public SheetWriter
 {
 public:
@@ -49,4 +50,5 @@ private:
 
     std::unique_ptr<QSaveFile> m_file;
     QByteArray m_pending;
+    bool m_firstRow = true;
 };

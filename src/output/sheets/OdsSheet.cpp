@@ -144,7 +144,7 @@ bool OdsSheetReader::holdsNoCard(const QStringList &cells)
 {
     int values = 0;
     for (const QString &cell : cells) {
-        const QStringView value = Text::trimmed(cell);
+        const QString value = Text::trimmed(cell);
         if (value.isEmpty())
             continue;
         if (++values > 1 || !CardImport::yesNo(value))

@@ -106,7 +106,7 @@ constexpr qint64 kMaxWholeEntryBytes = qint64(64) << 20;
 // Different texts of an XLSX workbook, held while its sheet is read.
 constexpr qint64 kMaxSharedStrings = qint64(1) << 24;
 // Their characters altogether.
-constexpr qint64 kMaxSharedCharacters = qint64(1) << 28;
+constexpr qint64 kMaxSharedCharacters = qint64(1) << 27;
 
 QString tooManyRows();
 QString tooManyColumns(qint64 row);

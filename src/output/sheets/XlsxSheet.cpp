@@ -40,14 +40,16 @@ QString unescapeX(const QString &text)
 }
 
 // A text that reads like such an escape is written with its "_" escaped, so
-// it comes back as written.
+// it comes back as written; a NUL, which would end the text libxlsxwriter is
+// given, is written as its escape.
 QString escapeX(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
-    if (!text.contains(u"_x"))
+    // Each "_" that begins such a text, even where one ends another.
+    static const QRegularExpression pattern(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    if (!text.contains(u"_x") && !text.contains(QChar(0)))
         return text;
     QString out = text;
-    return out.replace(pattern, QStringLiteral("_x005F_\\1"));
+    return out.replace(pattern, QStringLiteral("_x005F_")).replace(QChar(0), QStringLiteral("_x0000_"));
 }
 
 // "B12" gives column 1.

@@ -38,6 +38,9 @@ void TestSheetWriters::textsComeBack_data()
         { "control last", u"a \x1F"_qs, u"a "_qs },
         { "controls alone", u"\x01\x02"_qs, QString() },
         { "escape-like text", u"_x0041_ _x000B_"_qs, u"_x0041_ _x000B_"_qs },
+        { "escape-like texts end to end", u"_x005F_x0041_"_qs, u"_x005F_x0041_"_qs },
+        { "NUL", u"a\0b"_qs, u"ab"_qs },
+        { "commas alone", u"1,2,3"_qs, u"1,2,3"_qs },
     };
     for (const auto format : { Sheets::Format::Csv, Sheets::Format::Ods, Sheets::Format::Xlsx }) {
         for (const auto &[name, text, ods] : texts) {
@@ -56,17 +59,18 @@ void TestSheetWriters::textsComeBack()
     const auto f = Sheets::Format(format);
     const QString path = dir.filePath("foglio." + Sheets::suffix(f));
     std::unique_ptr<SheetWriter> writer = Sheets::writer(f);
-    QVERIFY(writer->open(path, { { "Testo", 80 }, { "Dopo", 40 } }));
-    QVERIFY(writer->writeRow({ text, "fine" }));
+    QVERIFY(writer->open(path, { { "Testo", 80 } }));
+    QVERIFY(writer->writeRow({ text }));
+    QVERIFY(writer->writeRow({ "fine" }));
     QVERIFY2(writer->finish(), qPrintable(writer->errorString()));
 
     std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
     QVERIFY2(reader->open(path), qPrintable(reader->errorString()));
     const Rows rows = readAll(*reader);
     QVERIFY2(reader->errorString().isEmpty(), qPrintable(reader->errorString()));
-    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[1].value(0), f == Sheets::Format::Ods ? ods : text);
-    QCOMPARE(rows[1].value(1), QString("fine"));
+    QCOMPARE(rows[2], QStringList { "fine" });
 }
 
 VELBANO_TEST_GUILESS_MAIN(TestSheetWriters)
