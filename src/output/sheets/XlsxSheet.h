@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/sheets/NumberFormat.h"
 #include "output/sheets/Sheet.h"
 #include "output/sheets/ZipEntries.h"
 
@@ -16,7 +17,9 @@ struct lxw_format;
 // and its relationships, the shared strings whole, and streams the chosen
 // sheet row by row: gaps in the row numbers come out as empty rows, so row
 // numbers stay those the spreadsheet shows. Strings with "_xHHHH_" escapes
-// come back as their characters.
+// come back as their characters. Numbers come as the spreadsheet shows them,
+// through their cell's number format in the styles; true and false as VERO
+// and FALSO, as Italian LibreOffice writes them into an ODS file.
 class XlsxSheetReader : public SheetReader
 {
 public:
@@ -27,15 +30,18 @@ public:
 
 private:
     bool readSharedStrings(const QString &entry);
+    bool readStyles(const QString &entry);
     bool readRowCells();
     QString readText(const QString &until);
-    QString readCellValue(const QString &type);
+    QString readCellValue(const QString &type, int style);
 
     ZipEntries m_zip;
     QXmlStreamReader m_xml;
     QStringList m_names;
     QStringList m_entries;
     QStringList m_shared;
+    QList<NumberFormat> m_formats; // by the cell's style index
+    bool m_date1904 = false;
     qint64 m_row = 0; // rows given so far
     qint64 m_nextRow = 0; // number of the row read ahead, 0 for none
     QStringList m_ahead;
