@@ -12,9 +12,11 @@ velbano_add_test(tst_summaryreport output/tst_summaryreport.cpp GUI)
 velbano_add_test(tst_previewdialog output/tst_previewdialog.cpp GUI)
 velbano_add_test(tst_reporttemplate output/tst_reporttemplate.cpp)
 
-# Spreadsheet files in and out: the formats, the import's checks and append,
+# Spreadsheet files in and out: the formats, numbers as the spreadsheet shows
+# them, the import's checks and append,
 # the import window, and LibreOffice reading what the program writes.
 velbano_add_test(tst_csvsheet output/sheets/tst_csvsheet.cpp output/sheets/SheetCards.h)
+velbano_add_test(tst_numberformat output/sheets/tst_numberformat.cpp)
 # Each writer's file read back: texts with blanks and control characters.
 velbano_add_test(tst_sheetwriters output/sheets/tst_sheetwriters.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp output/sheets/SheetCards.h)

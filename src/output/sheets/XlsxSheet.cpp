@@ -64,6 +64,19 @@ int columnOf(QStringView reference)
     return column - 1;
 }
 
+// <workbookPr date1904="1"/>: the workbook counts its days from 1904.
+bool countsFrom1904(const QByteArray &workbook)
+{
+    QXmlStreamReader xml(workbook);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"workbookPr") {
+            const QStringView value = xml.attributes().value(QStringLiteral("date1904"));
+            return value == u"1" || value == u"true";
+        }
+    }
+    return false;
+}
+
 QString entryOf(const QString &target)
 {
     if (target.startsWith(u'/'))
@@ -95,8 +108,10 @@ bool XlsxSheetReader::open(const QString &path)
     }
     if (m_names.isEmpty())
         return fail(QStringLiteral("nessun foglio"));
+    m_date1904 = countsFrom1904(bytes);
 
     QString sharedStrings = QStringLiteral("xl/sharedStrings.xml");
+    QString styles = QStringLiteral("xl/styles.xml");
     QHash<QString, QString> targets;
     if (!m_zip.read(kWorkbookRels, bytes) && !m_zip.limitMessage().isEmpty())
         return failReading();
@@ -109,12 +124,16 @@ bool XlsxSheetReader::open(const QString &path)
                 targets.insert(a.value(QStringLiteral("Id")).toString(), target);
                 if (a.value(QStringLiteral("Type")).endsWith(u"/sharedStrings"))
                     sharedStrings = target;
+                if (a.value(QStringLiteral("Type")).endsWith(u"/styles"))
+                    styles = target;
             }
         }
     }
     for (qsizetype i = 0; i < ids.size(); ++i)
         m_entries.append(targets.value(ids[i], QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1)));
     if (m_zip.contains(sharedStrings) && !readSharedStrings(sharedStrings))
+        return false;
+    if (m_zip.contains(styles) && !readStyles(styles))
         return false;
     return selectSheet(0);
 }
@@ -158,6 +177,51 @@ bool XlsxSheetReader::failReading()
     if (!m_zip.limitMessage().isEmpty())
         return failLimit(m_zip.limitMessage());
     return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
+}
+
+// The number format of each cell style (<xf> in <cellXfs>), from the
+// workbook's own codes (<numFmts>) or the built-in ids. A code longer than
+// any spreadsheet writes is General.
+bool XlsxSheetReader::readStyles(const QString &entry)
+{
+    constexpr int kMaxCodes = 4096;
+    constexpr int kMaxStyles = 65536;
+    if (!m_zip.stream(entry, m_xml))
+        return failReading();
+    QHash<int, QString> codes;
+    QHash<int, NumberFormat> made;
+    bool inCellXfs = false;
+    for (;;) {
+        const auto token = m_zip.next(m_xml);
+        if (token == QXmlStreamReader::EndDocument)
+            return true;
+        if (token == QXmlStreamReader::Invalid)
+            return failReading();
+        if (token == QXmlStreamReader::EndElement && m_xml.name() == u"cellXfs")
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = m_xml.attributes();
+        bool ok = false;
+        const int id = a.value(QStringLiteral("numFmtId")).toInt(&ok);
+        if (m_xml.name() == u"cellXfs") {
+            inCellXfs = true;
+        } else if (m_xml.name() == u"numFmt" && ok) {
+            if (codes.size() >= kMaxCodes)
+                return failLimit(QStringLiteral("Il file ha più di %1 formati numerici.").arg(kMaxCodes));
+            const QStringView code = a.value(QStringLiteral("formatCode"));
+            codes.insert(id, code.size() <= NumberFormat::kMaxCodeLength ? code.toString() : QString());
+        } else if (m_xml.name() == u"xf" && inCellXfs) {
+            if (m_formats.size() >= kMaxStyles)
+                return failLimit(QStringLiteral("Il file ha più di %1 stili di cella.").arg(kMaxStyles));
+            const int key = ok ? id : 0;
+            auto format = made.constFind(key);
+            if (format == made.cend())
+                format = made.insert(key,
+                                     codes.contains(key) ? NumberFormat(codes.value(key)) : NumberFormat::builtIn(key));
+            m_formats.append(*format);
+        }
+    }
 }
 
 // The texts of every <t> up to the end of `until`, phonetic runs left out;
@@ -272,7 +336,8 @@ bool XlsxSheetReader::readRowCells()
         int column = reference.isEmpty() ? int(m_ahead.size()) : columnOf(reference);
         if (column < int(m_ahead.size()))
             column = int(m_ahead.size());
-        const QString value = readCellValue(a.value(QStringLiteral("t")).toString());
+        const QString value
+            = readCellValue(a.value(QStringLiteral("t")).toString(), a.value(QStringLiteral("s")).toInt());
         if (value.isEmpty() && !m_cellTooLong)
             continue; // an empty cell is a gap like a missing one
         if (m_cellTooLong || column >= SheetCells::kMaxColumns) {
@@ -287,7 +352,7 @@ bool XlsxSheetReader::readRowCells()
     }
 }
 
-QString XlsxSheetReader::readCellValue(const QString &type)
+QString XlsxSheetReader::readCellValue(const QString &type, int style)
 {
     if (type == u"inlineStr")
         return readText(QStringLiteral("c"));
@@ -317,13 +382,17 @@ QString XlsxSheetReader::readCellValue(const QString &type)
         const qsizetype index = value.toLongLong(&ok);
         return ok ? sharedString(index) : QString();
     }
-    if (type != u"str")
-        return value.size() > SheetCells::kMaxCellLength ? (m_cellTooLong = true, QString()) : value;
-    value = unescapeX(value);
+    if (type == u"str")
+        value = unescapeX(value);
     if (value.size() > SheetCells::kMaxCellLength) {
         m_cellTooLong = true;
         return {};
     }
+    if (type == u"b")
+        return value == u"1" ? QStringLiteral("VERO") : value == u"0" ? QStringLiteral("FALSO") : value;
+    if (type.isEmpty() || type == u"n")
+        return style >= 0 && style < m_formats.size() ? m_formats[style].show(value, m_date1904)
+                                                      : NumberFormat().show(value, m_date1904);
     return value;
 }
 

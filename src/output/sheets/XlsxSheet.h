@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/sheets/NumberFormat.h"
 #include "output/sheets/Sheet.h"
 #include "output/sheets/ZipEntries.h"
 
@@ -17,8 +18,11 @@ struct lxw_format;
 // and its relationships, the shared strings whole, and streams the chosen
 // sheet row by row: gaps in the row numbers come out as empty rows, so row
 // numbers stay those the spreadsheet shows. Strings with "_xHHHH_" escapes
-// come back as their characters. The shared strings, the rows, the columns
-// and each cell's length are held to SheetLimits and the sheets' own limits.
+// come back as their characters. Numbers come as the spreadsheet shows them,
+// through their cell's number format in the styles; true and false as VERO
+// and FALSO, as Italian LibreOffice writes them into an ODS file. The shared
+// strings, the styles, the rows, the columns and each cell's length are held
+// to SheetLimits and the sheets' own limits.
 class XlsxSheetReader : public SheetReader
 {
 public:
@@ -29,9 +33,10 @@ public:
 
 private:
     bool readSharedStrings(const QString &entry);
+    bool readStyles(const QString &entry);
     bool readRowCells();
     QString readText(const QString &until);
-    QString readCellValue(const QString &type);
+    QString readCellValue(const QString &type, int style);
     QString sharedString(qsizetype index) const;
     // The reading failed: past a limit of the reader or of the archive, or
     // for the XML or the archive's own reason.
@@ -46,6 +51,8 @@ private:
     QString m_sharedText;
     std::vector<quint32> m_sharedEnds;
     bool m_cellTooLong = false; // the text just read went past a cell's length
+    QList<NumberFormat> m_formats; // by the cell's style index
+    bool m_date1904 = false;
     qint64 m_row = 0; // rows given so far
     qint64 m_nextRow = 0; // number of the row read ahead, 0 for none
     QStringList m_ahead;

@@ -44,6 +44,8 @@ private slots:
     void readsWhatTheProgramWrites();
     void programReadsWhatLibreOfficeWrites_data();
     void programReadsWhatLibreOfficeWrites();
+    void formattedNumbersReadAsShown_data();
+    void formattedNumbersReadAsShown();
 
 private:
     // Converts `file` with LibreOffice into `outDir`; the converted file's path.
@@ -188,6 +190,110 @@ void TestLibreOffice::programReadsWhatLibreOfficeWrites()
         import.card(i, card);
         QCOMPARE(CardRows::row(card), rows[i]);
     }
+}
+
+void TestLibreOffice::formattedNumbersReadAsShown_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::newRow("ods") << "ods";
+    QTest::newRow("xlsx") << "xlsx";
+}
+
+// A sheet of numbers in Italian formats, written here as a flat ODS file:
+// thousands, two decimals, dates, percent, euros, true and false, a time.
+// LibreOffice writes it as ODS and as XLSX, and as CSV with the cells as it
+// shows them; the program reads from either file what LibreOffice shows.
+void TestLibreOffice::formattedNumbersReadAsShown()
+{
+    QFETCH(QString, to);
+
+    const QByteArray it = " number:language=\"it\" number:country=\"IT\"";
+    const auto number = [&it](const char *name, int decimals) {
+        return "<number:number-style style:name=\"" + QByteArray(name) + "\"" + it
+            + "><number:number number:decimal-places=\"" + QByteArray::number(decimals)
+            + "\" number:min-decimal-places=\"" + QByteArray::number(decimals)
+            + "\" number:min-integer-digits=\"1\" number:grouping=\"true\"/></number:number-style>";
+    };
+    const QByteArray styles = number("N1", 0) + number("N2", 2) + "<number:date-style style:name=\"N3\"" + it
+        + "><number:day number:style=\"long\"/><number:text>/</number:text><number:month number:style=\"long\"/>"
+          "<number:text>/</number:text><number:year number:style=\"long\"/></number:date-style>"
+          "<number:date-style style:name=\"N4\""
+        + it
+        + "><number:day/><number:text> </number:text><number:month number:textual=\"true\" number:style=\"long\"/>"
+          "<number:text> </number:text><number:year number:style=\"long\"/></number:date-style>"
+          "<number:percentage-style style:name=\"N5\""
+        + it
+        + "><number:number number:decimal-places=\"0\" number:min-decimal-places=\"0\" "
+          "number:min-integer-digits=\"1\"/><number:text>%</number:text></number:percentage-style>"
+          "<number:currency-style style:name=\"N6\""
+        + it
+        + "><number:number number:decimal-places=\"2\" number:min-decimal-places=\"2\" "
+          "number:min-integer-digits=\"1\" number:grouping=\"true\"/><number:text> </number:text>"
+          "<number:currency-symbol"
+        + it + ">€</number:currency-symbol></number:currency-style><number:boolean-style style:name=\"N7\"" + it
+        + "><number:boolean/></number:boolean-style><number:time-style style:name=\"N8\"" + it
+        + "><number:hours number:style=\"long\"/><number:text>:</number:text><number:minutes "
+          "number:style=\"long\"/></number:time-style>";
+    QByteArray cellStyles;
+    for (int i = 1; i <= 8; ++i)
+        cellStyles += QStringLiteral("<style:style style:name=\"ce%1\" style:family=\"table-cell\" "
+                                     "style:data-style-name=\"N%1\"/>")
+                          .arg(i)
+                          .toUtf8();
+    const auto row = [](const QList<QByteArray> &values) {
+        const QList<QByteArray> kinds { "float", "float", "date", "date", "percentage", "currency", "boolean", "time" };
+        const QList<QByteArray> attributes { "value", "value", "date-value",    "date-value",
+                                             "value", "value", "boolean-value", "time-value" };
+        QByteArray cells;
+        for (int i = 0; i < values.size(); ++i)
+            cells += "<table:table-cell table:style-name=\"ce" + QByteArray::number(i + 1) + "\" office:value-type=\""
+                + kinds[i] + "\" office:" + attributes[i] + "=\"" + values[i] + "\""
+                + (kinds[i] == "currency" ? " office:currency=\"EUR\"" : "") + "/>";
+        return "<table:table-row>" + cells + "</table:table-row>";
+    };
+    const QByteArray fods
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+          "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" office:version=\"1.2\" "
+          "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:automatic-styles>"
+        + styles + cellStyles
+        + "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Valori\">"
+        + row({ "10000000", "1234567.891", "1950-01-01", "2023-03-15", "0.05", "12.5", "true", "PT18H30M00S" })
+        + row({ "-1234.5", "2.675", "2000-02-29", "2024-12-31", "-0.125", "-1234.5", "false", "PT07H05M00S" })
+        + "</table:table></office:spreadsheet></office:body></office:document>";
+    const Rows shown {
+        { "10.000.000", "1.234.567,89", "01/01/1950", "15 marzo 2023", "5%", "12,50 €", "VERO", "18:30" },
+        { "-1.235", "2,68", "29/02/2000", "31 dicembre 2024", "-13%", "-1.234,50 €", "FALSO", "07:05" }
+    };
+
+    QTemporaryDir dir;
+    const QString flat = dir.filePath("valori.fods");
+    {
+        QFile file(flat);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(fods), fods.size());
+    }
+    QVERIFY(QDir().mkpath(dir.filePath("out")));
+    // Tabs between cells, UTF-8, cells as shown.
+    const QString csv
+        = convert(flat, "csv:Text - txt - csv (StarCalc):9,34,76,1,,1040,false,true,true", dir.filePath("out"));
+    QVERIFY2(!csv.isEmpty(), "LibreOffice did not convert the file");
+    CsvSheetReader csvReader;
+    csvReader.setBytes(readBytes(csv));
+    QCOMPARE(readAll(csvReader), shown);
+
+    const QString made = convert(flat, to, dir.filePath("out"));
+    QVERIFY2(!made.isEmpty(), "LibreOffice did not convert the file");
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(made);
+    QVERIFY2(reader->open(made), qPrintable(reader->errorString()));
+    QCOMPARE(readAll(*reader), shown);
+    QVERIFY2(reader->errorString().isEmpty(), qPrintable(reader->errorString()));
+    // The want list reads LibreOffice's true and false.
+    QCOMPARE(CardImport::yesNo(shown[0][6]), std::optional<bool>(true));
+    QCOMPARE(CardImport::yesNo(shown[1][6]), std::optional<bool>(false));
 }
 
 VELBANO_TEST_GUILESS_MAIN(TestLibreOffice)

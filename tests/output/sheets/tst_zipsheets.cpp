@@ -51,7 +51,8 @@ QByteArray workbook(const QStringList &names, const QStringList &targets)
         + sheets + "</sheets></workbook>\n" + rels;
 }
 
-Entries xlsx(const QList<QByteArray> &sheetData, const QByteArray &shared, const QString &secondTarget = {})
+Entries xlsx(const QList<QByteArray> &sheetData, const QByteArray &shared, const QString &secondTarget = {},
+             const QByteArray &styles = {})
 {
     QStringList names, targets;
     Entries entries;
@@ -68,8 +69,19 @@ Entries xlsx(const QList<QByteArray> &sheetData, const QByteArray &shared, const
     }
     const QList<QByteArray> parts = workbook(names, targets).split('\n');
     entries.append({ "xl/workbook.xml", parts[0] });
+    // The styles under a name of their own, found through the relationships.
+    QByteArray stylesRelationship;
+    if (!styles.isEmpty()) {
+        entries.append({ "xl/stili.xml",
+                         "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + styles
+                             + "</styleSheet>" });
+        stylesRelationship = "<Relationship Id=\"rId8\" "
+                             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                             "Target=\"stili.xml\"/>";
+    }
     entries.append({ "xl/_rels/workbook.xml.rels",
                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + parts[1]
+                         + stylesRelationship
                          + "<Relationship Id=\"rId9\" "
                            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
                            "Target=\"sharedStrings.xml\"/></Relationships>" });
@@ -77,6 +89,26 @@ Entries xlsx(const QList<QByteArray> &sheetData, const QByteArray &shared, const
                      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + shared + "</sst>" });
     return entries;
 }
+
+// The workbook counts its days from 1904.
+Entries from1904(Entries entries)
+{
+    for (auto &[name, bytes] : entries) {
+        if (name == u"xl/workbook.xml")
+            bytes.replace("<sheets>", "<workbookPr date1904=\"1\"/><sheets>");
+    }
+    return entries;
+}
+
+// Number formats of the workbook's own, then the cell styles: a default, a
+// currency, thousands, the short date, percent, a format id that is not
+// there. The <xf> of the named styles before them are no cell styles.
+const QByteArray kStyles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"#,##0.00 &quot;€&quot;\"/>"
+                           "<numFmt numFmtId=\"165\" formatCode=\"d-mmm-yy\"/></numFmts>"
+                           "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+                           "<cellXfs count=\"7\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\" applyNumberFormat=\"1\"/>"
+                           "<xf numFmtId=\"3\"/><xf numFmtId=\"14\"/><xf numFmtId=\"9\"/><xf numFmtId=\"170\"/>"
+                           "<xf numFmtId=\"165\"/></cellXfs>";
 
 Entries ods(const QByteArray &tables)
 {
@@ -127,7 +159,7 @@ void TestZipSheets::readsXlsx_data()
         shared) << QStringList { "Foglio1" }
                                 << 0
                                 << Rows { { "Descrizione", "Rarità  x", "a\rb _x0041_" },
-                                          { "<rara> &", "1950", "1", "Descrizione" } };
+                                          { "<rara> &", "1950", "VERO", "Descrizione" } };
     QTest::newRow("gaps between rows and cells")
         << xlsx({ "<row r=\"2\"><c r=\"C2\"><v>3</v></c></row><row r=\"4\"><c r=\"A4\"><v>1</v></c>"
                   "<c r=\"AA4\" t=\"inlineStr\"><is><t>z</t></is></c></row>" },
@@ -141,6 +173,23 @@ void TestZipSheets::readsXlsx_data()
         << xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "<row r=\"1\"><c r=\"B1\"><v>2</v></c></row>" }, {},
                 "/xl/worksheets/altro.xml")
         << QStringList { "Foglio1", "Foglio2" } << 1 << Rows { { "", "2" } };
+    QTest::newRow("numbers as their styles show them")
+        << xlsx({ "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>12.5</v></c><c r=\"B1\" s=\"2\"><v>10000000</v></c>"
+                  "<c r=\"C1\" s=\"3\" t=\"n\"><v>18264</v></c><c r=\"D1\" s=\"4\"><v>0.05</v></c>"
+                  "<c r=\"E1\"><v>0.30000000000000004</v></c><c r=\"F1\" s=\"5\"><v>-1234.5</v></c>"
+                  "<c r=\"G1\" s=\"6\"><v>18264</v></c><c r=\"H1\" s=\"99\"><v>2.5</v></c>"
+                  "<c r=\"I1\" s=\"3\"/><c r=\"J1\" s=\"3\" t=\"s\"><v>0</v></c></row>"
+                  "<row r=\"2\"><c r=\"A2\" t=\"b\"><v>0</v></c><c r=\"B2\" t=\"b\" s=\"2\"><v>1</v></c>"
+                  "<c r=\"C2\" t=\"e\"><v>#DIV/0!</v></c><c r=\"D2\" t=\"str\" s=\"2\"><v>1234</v></c></row>" },
+                shared, {}, kStyles)
+        << QStringList { "Foglio1" } << 0
+        << Rows { { "12,50 €", "10.000.000", "01/01/1950", "5%", "0,3", "-1234,5", "1-gen-50", "2,5", "",
+                    "Descrizione" },
+                  { "FALSO", "VERO", "#DIV/0!", "1234" } };
+    QTest::newRow("dates counted from 1904")
+        << from1904(xlsx({ "<row r=\"1\"><c r=\"A1\" s=\"3\"><v>0</v></c><c r=\"B1\" s=\"3\"><v>17000</v></c></row>" },
+                         {}, {}, kStyles))
+        << QStringList { "Foglio1" } << 0 << Rows { { "01/01/1904", "18/07/1950" } };
     QTest::newRow("a shared string index past the table is empty")
         << xlsx({ "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c><c r=\"B1\"><v>2</v></c></row>" }, shared)
         << QStringList { "Foglio1" } << 0 << Rows { { "", "2" } };
@@ -233,6 +282,12 @@ void TestZipSheets::damagedFilesAreReported_data()
 
     QTest::newRow("xlsx without a workbook") << "a.xlsx" << Entries { { "xl/sharedStrings.xml", "<sst/>" } } << false;
     QTest::newRow("ods without a table") << "a.ods" << ods({}) << false;
+    QByteArray manyStyles = "<cellXfs>";
+    for (int i = 0; i <= 65536; ++i)
+        manyStyles += "<xf numFmtId=\"0\"/>";
+    QTest::newRow("xlsx with more cell styles than a spreadsheet holds")
+        << "a.xlsx" << xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" }, {}, {}, manyStyles + "</cellXfs>")
+        << false;
     QTest::newRow("xlsx cut short")
         << "a.xlsx" << xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>2" }, {}) << true;
     QTest::newRow("ods cut short") << "a.ods"
