@@ -160,6 +160,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    // --import SHEET TARGET, --export CATALOG FORMAT SHEET: the work alone,
+    // for a profiler.
+    if (args.size() == 3 && args[0] == u"--import")
+        return importFrom(args[1], args[2]) < 0 ? 1 : 0;
+    if (args.size() == 4 && args[0] == u"--export")
+        return exportTo(args[1], Sheets::Format(args[2].toInt()), args[3]) ? 0 : 1;
     // --memory-import SHEET TARGET, --memory-export CATALOG FORMAT SHEET
     if (args.size() == 3 && args[0] == u"--memory-import") {
         std::printf("%.1f\n", peakMb([&] { importFrom(args[1], args[2]); }));
@@ -177,6 +183,11 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
+    // VELBANO_BENCH_KEEP=1 keeps the catalog and the sheets for a profiler.
+    if (qEnvironmentVariableIsSet("VELBANO_BENCH_KEEP")) {
+        folder.setAutoRemove(false);
+        std::printf("# files in %s\n", qPrintable(folder.path()));
+    }
     std::printf("# exports against reading the cards' texts; imports against appending the same cards;\n"
                 "# memory against the %.0f MB budget\n",
                 kBudgetMb);

@@ -55,21 +55,124 @@ bool OdsSheetReader::open(const QString &path)
 {
     if (!m_zip.open(path))
         return fail(m_zip.errorString());
+    if (!scanTableNames() && !readTableNames())
+        return false;
+    if (m_names.isEmpty())
+        return fail(QStringLiteral("nessun foglio"));
+    return selectSheet(0);
+}
+
+// The table names from the bytes of content.xml, without parsing the cells
+// between them (most of the file): each start tag of a table is found by
+// its text and parsed alone, with the namespaces the document declares on
+// its root. False, with nothing listed, where the document is written in a
+// way this cannot follow (another encoding than UTF-8, the table namespace
+// declared below the root, a tag longer than any a spreadsheet writes);
+// then readTableNames() parses the whole content.
+bool OdsSheetReader::scanTableNames()
+{
+    m_names.clear();
+    if (!m_zip.stream(kContent, m_xml))
+        return false;
+    QXmlStreamReader::TokenType token;
+    while ((token = m_zip.next(m_xml)) != QXmlStreamReader::StartElement) {
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            return false;
+    }
+    const QStringView encoding = m_xml.documentEncoding();
+    if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+        return false;
+    QByteArray declarations;
+    QByteArray prefix;
+    for (const QXmlStreamNamespaceDeclaration &d : m_xml.namespaceDeclarations()) {
+        declarations
+            += " xmlns:" + d.prefix().toUtf8() + "=\"" + d.namespaceUri().toString().toHtmlEscaped().toUtf8() + '"';
+        if (d.namespaceUri() == kTable)
+            prefix = d.prefix().toUtf8();
+    }
+    if (prefix.isEmpty())
+        return false;
+
+    constexpr qsizetype kLongestTag = 64 * 1024;
+    const QByteArray start = '<' + prefix + ":table";
+    QByteArray data; // what is left of the last block, then the new one
+    bool followed = true;
+    auto tableName = [&](QByteArrayView tag) {
+        QByteArray element(tag.data(), tag.size());
+        if (!element.endsWith("/>"))
+            element.insert(element.size() - 1, '/');
+        QXmlStreamReader xml("<r" + declarations + '>' + element + "</r>");
+        xml.readNextStartElement();
+        if (!xml.readNextStartElement())
+            return false;
+        m_names.append(xml.attributes().value(kTable, QStringLiteral("name")).toString());
+        return true;
+    };
+    const bool whole = m_zip.scan(kContent, [&](QByteArrayView block) {
+        data.append(block.data(), block.size());
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype at = data.indexOf(start, from);
+            if (at < 0) {
+                data.remove(0, std::max(from, data.size() - start.size()));
+                return true;
+            }
+            const qsizetype after = at + start.size();
+            if (after == data.size()) {
+                data.remove(0, at);
+                return true;
+            }
+            const char next = data[after];
+            if (next != ' ' && next != '\t' && next != '\r' && next != '\n' && next != '>' && next != '/') {
+                from = after; // <table:table-row> and the like
+                continue;
+            }
+            // The tag's end: the first '>' outside quotes.
+            char quote = 0;
+            qsizetype end = after;
+            for (; end < data.size(); ++end) {
+                const char c = data[end];
+                if (quote != 0)
+                    quote = c == quote ? char(0) : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+            if (end == data.size()) {
+                data.remove(0, at);
+                followed = data.size() <= kLongestTag;
+                return followed;
+            }
+            followed = tableName(QByteArrayView(data.constData() + at, end + 1 - at));
+            if (!followed)
+                return false;
+            from = end + 1;
+        }
+    });
+    if (whole && followed)
+        return true;
+    m_names.clear();
+    return false;
+}
+
+// The table names from a pass over the whole content.
+bool OdsSheetReader::readTableNames()
+{
+    m_names.clear();
+    if (!m_zip.limitMessage().isEmpty())
+        return failReading();
     if (!m_zip.stream(kContent, m_xml))
         return failReading();
-    // The table names, from one pass over the content.
     for (;;) {
         const auto token = m_zip.next(m_xml);
         if (token == QXmlStreamReader::EndDocument)
-            break;
+            return true;
         if (token == QXmlStreamReader::Invalid)
             return failReading();
         if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable)
             m_names.append(m_xml.attributes().value(kTable, QStringLiteral("name")).toString());
     }
-    if (m_names.isEmpty())
-        return fail(QStringLiteral("nessun foglio"));
-    return selectSheet(0);
 }
 
 bool OdsSheetReader::failReading()

@@ -27,6 +27,8 @@ public:
     bool readRow(QStringList &cells) override;
 
 private:
+    bool scanTableNames();
+    bool readTableNames();
     bool readTableRow(QStringList &cells, qint64 *repeat);
     QString readCellText();
     bool failReading();

@@ -108,6 +108,27 @@ bool ZipEntries::read(const QString &name, QByteArray &bytes)
     return whole && got == 0;
 }
 
+bool ZipEntries::scan(const QString &name, const std::function<bool(QByteArrayView)> &block)
+{
+    closeEntry();
+    zip_file_t *entry = openEntry(name, SheetLimits::kMaxEntryBytes);
+    if (!entry)
+        return false;
+    m_block.resize(kBlock);
+    zip_int64_t got;
+    bool whole = true;
+    while ((got = zip_fread(entry, m_block.data(), zip_uint64_t(m_block.size()))) > 0) {
+        if (!count(got) || !block(QByteArrayView(m_block.constData(), qsizetype(got)))) {
+            whole = false;
+            break;
+        }
+    }
+    if (got < 0)
+        m_error = QString::fromLocal8Bit(zip_file_strerror(entry));
+    zip_fclose(entry);
+    return whole && got == 0;
+}
+
 bool ZipEntries::stream(const QString &name, QXmlStreamReader &xml)
 {
     closeEntry();

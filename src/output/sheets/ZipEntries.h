@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QXmlStreamReader>
+
+#include <functional>
 
 struct zip;
 struct zip_file;
@@ -24,6 +27,11 @@ public:
     bool contains(const QString &name) const;
     // The whole entry; false when it is missing or damaged.
     bool read(const QString &name, QByteArray &bytes);
+
+    // Hands the entry's bytes to `block` a block at a time, as they are
+    // inflated, until the entry ends; false when the entry is missing,
+    // damaged or past its size, or when `block` returned false to stop.
+    bool scan(const QString &name, const std::function<bool(QByteArrayView)> &block);
 
     // Starts feeding `xml` (cleared first) from the entry.
     bool stream(const QString &name, QXmlStreamReader &xml);

@@ -253,6 +253,19 @@ void TestZipSheets::readsOds_data()
         "<table:table table:name=\"Due\"><table:table-row><table:table-cell><text:p>2</text:p>"
         "</table:table-cell></table:table-row></table:table>")
                                       << QStringList { "Uno", "Due" } << 1 << Rows { { "2" } };
+    // The names are found in the bytes of the content, not by parsing it.
+    const QByteArray one = "<table:table-row><table:table-cell><text:p>1</text:p></table:table-cell></table:table-row>";
+    QTest::newRow("names with entities and quotes")
+        << QByteArray("<table:table table:style-name='a>b' table:name=\"A &amp; &lt;B&gt; &#232;\">" + one
+                      + "</table:table><table:table\n table:name=\"'2'\"/>")
+        << QStringList { "A & <B> è", "'2'" } << 0 << Rows { { "1" } };
+    QTest::newRow("a table tag across two blocks of the inflated content") << [&] {
+        // The second tag starts a few bytes before the 256 KB block's end.
+        const qsizetype before = ods({}).at(1).second.indexOf("</office:spreadsheet>");
+        QByteArray first = "<table:table table:name=\"Uno\">" + one + "</table:table>";
+        first += QByteArray(256 * 1024 - 5 - before - first.size(), ' ');
+        return first + "<table:table table:name=\"Due\">" + one + "</table:table>";
+    }() << QStringList { "Uno", "Due" } << 1 << Rows { { "1" } };
 }
 
 void TestZipSheets::readsOds()
