@@ -7,6 +7,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // The window shows once the work lasts this long, and paints this often.
@@ -30,6 +34,13 @@ ProgressWindow::ProgressWindow(QWidget *opener, const QString &text)
     setWindowModality(Qt::ApplicationModal);
     connect(ui->btnAnnulla, &QAbstractButton::clicked, this, &ProgressWindow::btnAnnullaClick);
     ButtonKeys::escapeCloses(this, ui->btnAnnulla);
+    connect(
+        this, &ProgressWindow::reported, this,
+        [this](qint64 done, qint64 total) {
+            m_reportWaiting = false;
+            showDone(done, total);
+        },
+        Qt::QueuedConnection);
     m_started.start();
     m_painted.start();
 }
@@ -48,13 +59,8 @@ bool ProgressWindow::step(qint64 done, qint64 total)
     const bool now = immediate();
     if (!now && (m_started.elapsed() < kShowAfterMs || m_painted.elapsed() < kPaintEveryMs))
         return true;
-    if (!isVisible()) {
-        if (QWidget *opener = parentWidget())
-            move(opener->window()->geometry().center() - rect().center());
-        show();
-    }
-    ui->prgAvanzamento->setMaximum(int(qMin<qint64>(total, 1000000)));
-    ui->prgAvanzamento->setValue(total > 1000000 ? int(done * 1000000 / total) : int(done));
+    appear();
+    showDone(done, total);
     // The window takes the user's input while the work goes on: the windows
     // under it are blocked, Annulla answers, everything repaints.
     QCoreApplication::processEvents();
@@ -62,8 +68,70 @@ bool ProgressWindow::step(qint64 done, qint64 total)
     return !m_cancelled;
 }
 
+void ProgressWindow::runOnWorker(const std::function<void(const Report &)> &work)
+{
+    const Report report = [this](qint64 done, qint64 total) {
+        if (!m_reportWaiting.exchange(true))
+            emit reported(done, total);
+        return !m_cancelled;
+    };
+    std::unique_ptr<QThread> worker(QThread::create([&work, &report] { work(report); }));
+    m_working = true;
+    connect(
+        worker.get(), &QThread::finished, this, [this] { m_working = false; }, Qt::QueuedConnection);
+    QTimer appearing;
+    appearing.setSingleShot(true);
+    connect(&appearing, &QTimer::timeout, this, &ProgressWindow::appear);
+    if (immediate()) {
+        appear();
+        // Tests: what the window's showing brings is answered before the
+        // work starts.
+        QCoreApplication::processEvents();
+    } else if (!isVisible())
+        appearing.start(int(std::max<qint64>(0, kShowAfterMs - m_started.elapsed())));
+    worker->start();
+    while (m_working) {
+        // Until the window shows, and once "Annulla" has hidden it, the
+        // user's input waits for the work to end; paint events do not.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents
+                                        | (isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
+    }
+    worker->wait();
+}
+
+void ProgressWindow::setText(const QString &text)
+{
+    ui->lblOperazione->setText(text);
+}
+
+void ProgressWindow::setCancellable(bool cancellable)
+{
+    ui->btnAnnulla->setEnabled(cancellable);
+}
+
+void ProgressWindow::appear()
+{
+    if (isVisible() || m_cancelled)
+        return;
+    if (QWidget *opener = parentWidget())
+        move(opener->window()->geometry().center() - rect().center());
+    show();
+}
+
+void ProgressWindow::showDone(qint64 done, qint64 total)
+{
+    if (total <= 0) {
+        ui->prgAvanzamento->setRange(0, 0);
+        return;
+    }
+    ui->prgAvanzamento->setMaximum(int(qMin<qint64>(total, 1000000)));
+    ui->prgAvanzamento->setValue(total > 1000000 ? int(done * 1000000 / total) : int(done));
+}
+
 void ProgressWindow::btnAnnullaClick()
 {
+    if (!ui->btnAnnulla->isEnabled())
+        return;
     m_cancelled = true;
     hide();
 }

@@ -6,6 +6,7 @@
 #include "desktop/FileDialog.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
+#include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "output/CardImport.h"
 #include "output/sheets/CardRows.h"
@@ -15,6 +16,7 @@
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +27,9 @@ namespace {
 using F = TSchedaFrancobollo;
 
 constexpr int kPreviewRows = 5;
+// The preview looks for the header and its first rows among this many rows
+// of the sheet and reads no further, whatever the file's size.
+constexpr int kPreviewScanRows = 1000;
 constexpr int kListedProblems = 500;
 constexpr int kPreviewRowHeight = 21;
 
@@ -37,6 +42,33 @@ const QString kNoCards = QStringLiteral("Il file non contiene schede da importar
 const QString kSaveFailure = QStringLiteral("Attenzione: il sistema non permette di salvare il file.\n\r\n\r"
                                             "Accertarsi che il file non sia già aperto in un altro programma.");
 const QString kLeaveOut = QStringLiteral("(non importare)");
+const QString kImporting = QStringLiteral("Importazione delle schede in corso...");
+const QString kAppending = QStringLiteral("Aggiunta delle schede all'archivio in corso...");
+const QString kSaving = QStringLiteral("Salvataggio delle schede in corso...");
+const QString kImportCancelled
+    = QStringLiteral("Importazione annullata: nessuna scheda è stata aggiunta all'archivio.");
+const QString kSaveCancelled = QStringLiteral("Salvataggio annullato: nessun file è stato scritto.");
+
+ImportWindow::ReaderMaker &readerMaker()
+{
+    static ImportWindow::ReaderMaker make;
+    return make;
+}
+
+std::unique_ptr<SheetReader> readerFor(const QString &path)
+{
+    return readerMaker() ? readerMaker()(path) : Sheets::readerFor(path);
+}
+
+bool hasText(const QStringList &cells)
+{
+    return std::any_of(cells.begin(), cells.end(), [](const QString &cell) { return !Text::trimmed(cell).isEmpty(); });
+}
+
+bool hasText(const QStringList &cells, int column)
+{
+    return column < cells.size() && !Text::trimmed(cells[column]).isEmpty();
+}
 
 QString problemsMessage(qint64 count)
 {
@@ -103,6 +135,31 @@ ImportWindow::ImportWindow(QWidget *opener, const QString &catalogFile)
 
 ImportWindow::~ImportWindow() = default;
 
+void ImportWindow::setReaderMakerForTesting(ReaderMaker make)
+{
+    readerMaker() = std::move(make);
+}
+
+// While a worker imports or saves, the window stays: the progress window
+// is up, and the work holds the window's reader.
+void ImportWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_working) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// A file past one of the readers' limits says which.
+void ImportWindow::warnUnreadable(const SheetReader &reader)
+{
+    if (reader.limitMessage().isEmpty())
+        MessageBox::warning(this, kUnreadable);
+    else
+        MessageBox::warning(this, kUnreadable + QStringLiteral("\n\r\n\r") + reader.limitMessage());
+}
+
 void ImportWindow::cmdApriClick()
 {
     const QString path = FileDialog::getOpenFileName(
@@ -114,68 +171,93 @@ void ImportWindow::cmdApriClick()
 
 bool ImportWindow::openFile(const QString &path)
 {
-    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    std::unique_ptr<SheetReader> reader = readerFor(path);
     {
         BusyCursor busy;
         busy.show();
         if (!reader->open(path)) {
-            MessageBox::warning(this, kUnreadable);
+            warnUnreadable(*reader);
             return false;
         }
     }
-    m_path = path;
+    m_reader = std::move(reader);
     ui->lblFile->setText(QStringLiteral("File da importare: ") + QFileInfo(path).fileName());
     ui->lblFile->setToolTip(QDir::toNativeSeparators(path));
-    const QStringList sheets = reader->sheetNames();
+    const QStringList sheets = m_reader->sheetNames();
     ui->cboFoglio->clear();
     for (const QString &name : sheets)
         ui->cboFoglio->addItem(name.isEmpty() ? QStringLiteral("(unico)") : name);
     ui->cboFoglio->setEnabled(sheets.size() > 1);
     showProblems({}, 0);
-    return loadSheet(*reader, 0);
+    return loadSheet(0);
 }
 
 void ImportWindow::cboFoglioChange(int index)
 {
-    std::unique_ptr<SheetReader> reader = Sheets::readerFor(m_path);
-    if (!reader->open(m_path)) {
-        MessageBox::warning(this, kUnreadable);
-        return;
-    }
-    loadSheet(*reader, index);
+    if (m_reader)
+        loadSheet(index);
 }
 
 // The header and the first rows of the sheet, and the mapping guessed from
 // the header.
-bool ImportWindow::loadSheet(SheetReader &reader, int index)
+bool ImportWindow::loadSheet(int index)
 {
     m_header.clear();
     m_previewRows.clear();
-    if (!reader.selectSheet(index)) {
-        MessageBox::warning(this, kUnreadable);
-        return false;
-    }
-    CardImport::readHeader(reader, m_header);
-    QStringList cells;
-    while (m_previewRows.size() < kPreviewRows && reader.readRow(cells)) {
-        if (!Text::trimmed(cells.join(QString())).isEmpty())
-            m_previewRows.append(cells);
+    bool read = true;
+    {
+        BusyCursor busy;
+        busy.show();
+        if (!m_reader->selectSheet(index)) {
+            read = false;
+        } else {
+            QStringList cells;
+            for (int row = 0; row < kPreviewScanRows && m_previewRows.size() < kPreviewRows; ++row) {
+                if (!m_reader->readRow(cells)) {
+                    read = m_reader->errorString().isEmpty();
+                    break;
+                }
+                if (!hasText(cells))
+                    continue;
+                if (m_header.isEmpty())
+                    m_header = cells;
+                else
+                    m_previewRows.append(cells);
+            }
+        }
     }
     m_mapping = ColumnMapping::guess(m_header);
     showMapping();
     showPreview();
-    return true;
+    if (!read)
+        warnUnreadable(*m_reader);
+    return read;
 }
 
+// Only the columns with a header or a value in the first rows are listed:
+// the others have nothing to map.
 void ImportWindow::showMapping()
 {
+    qsizetype width = m_header.size();
+    for (const QStringList &row : std::as_const(m_previewRows))
+        width = std::max(width, row.size());
+    QList<int> columns;
+    for (int column = 0; column < width; ++column) {
+        if (hasText(m_header, column)
+            || std::any_of(m_previewRows.cbegin(), m_previewRows.cend(),
+                           [column](const QStringList &row) { return hasText(row, column); }))
+            columns.append(column);
+    }
     QTableWidget *grid = ui->grdColonne;
     grid->clearContents();
-    grid->setRowCount(int(m_header.size()));
+    grid->setRowCount(int(columns.size()));
     m_fieldBoxes.clear();
-    for (int column = 0; column < m_header.size(); ++column) {
-        grid->setItem(column, 0, new QTableWidgetItem(SheetCells::columnName(column)));
-        grid->setItem(column, 1, new QTableWidgetItem(Text::trimmed(m_header[column])));
+    m_boxColumns = columns;
+    for (int line = 0; line < columns.size(); ++line) {
+        const int column = columns[line];
+        grid->setItem(line, 0, new QTableWidgetItem(SheetCells::columnName(column)));
+        grid->setItem(line, 1,
+                      new QTableWidgetItem(column < m_header.size() ? Text::trimmed(m_header[column]) : QString()));
         auto *box = new QComboBox(grid);
         box->setObjectName(QStringLiteral("cboCampo%1").arg(column + 1));
         box->setAccessibleName(QStringLiteral("Campo della colonna %1").arg(SheetCells::columnName(column)));
@@ -185,7 +267,7 @@ void ImportWindow::showMapping()
         box->setCurrentIndex(box->findData(m_mapping.field(column)));
         m_hints->watch(box);
         connect(box, &QComboBox::activated, this, &ImportWindow::mappingChanged);
-        grid->setCellWidget(column, 2, box);
+        grid->setCellWidget(line, 2, box);
         m_fieldBoxes.append(box);
     }
 }
@@ -194,12 +276,12 @@ void ImportWindow::showMapping()
 void ImportWindow::mappingChanged()
 {
     auto *changed = qobject_cast<QComboBox *>(sender());
-    const int column = int(m_fieldBoxes.indexOf(changed));
-    if (column < 0)
+    const qsizetype line = m_fieldBoxes.indexOf(changed);
+    if (line < 0)
         return;
-    m_mapping.setField(column, changed->currentData().toInt());
-    for (int other = 0; other < m_fieldBoxes.size(); ++other)
-        m_fieldBoxes[other]->setCurrentIndex(m_fieldBoxes[other]->findData(m_mapping.field(other)));
+    m_mapping.setField(m_boxColumns[line], changed->currentData().toInt());
+    for (qsizetype other = 0; other < m_fieldBoxes.size(); ++other)
+        m_fieldBoxes[other]->setCurrentIndex(m_fieldBoxes[other]->findData(m_mapping.field(m_boxColumns[other])));
     showPreview();
 }
 
@@ -222,7 +304,7 @@ void ImportWindow::showPreview()
 
 void ImportWindow::cmdImportaClick()
 {
-    if (m_path.isEmpty()) {
+    if (!m_reader) {
         MessageBox::warning(this, kNoFile);
         return;
     }
@@ -230,17 +312,59 @@ void ImportWindow::cmdImportaClick()
         MessageBox::warning(this, kNoMapping);
         return;
     }
-    BusyCursor busy;
-    busy.show();
-    std::unique_ptr<SheetReader> reader = Sheets::readerFor(m_path);
-    if (!reader->open(m_path) || !reader->selectSheet(std::max(0, ui->cboFoglio->currentIndex()))) {
-        MessageBox::warning(this, kUnreadable);
-        return;
-    }
     CardImport import(m_mapping, ui->chkTaglia->isChecked());
-    if (!import.read(*reader) && !reader->errorString().isEmpty()) {
-        MessageBox::warning(this, kUnreadable);
+    if (!importCards(import))
         return;
+    m_added += import.cardCount();
+    ui->panInfo->setText(addedMessage(import.cardCount()));
+    MessageBox::information(this, addedMessage(import.cardCount()));
+}
+
+// Reads and checks every row of the sheet on a worker, then appends the
+// cards to the catalog on it. "Annulla" stops the reading, and nothing is
+// added; once the appending has started it goes to its end, all or nothing
+// under the catalog's writer lock, and "Annulla" is greyed out. False, with
+// the window's message, when no card was added.
+bool ImportWindow::importCards(CardImport &import)
+{
+    const int sheet = std::max(0, ui->cboFoglio->currentIndex());
+    const QString catalogFile = m_catalogFile;
+    // The worker has the reader while it works; the window has it back after.
+    std::unique_ptr<SheetReader> reader = std::move(m_reader);
+    bool selected = false;
+    bool read = false;
+    bool appended = false;
+    bool cancelled = false;
+    m_working = true;
+    {
+        ProgressWindow progress(this, kImporting);
+        connect(&progress, &ProgressWindow::reported, &progress, [&progress](qint64 rows) {
+            progress.setText(kImporting + QStringLiteral("\nRighe lette: %L1").arg(rows));
+        });
+        progress.runOnWorker([&](const ProgressWindow::Report &report) {
+            selected = reader->selectSheet(sheet);
+            read = selected && import.read(*reader, [&report](qint64 rows) { return report(rows, 0); });
+        });
+        cancelled = progress.cancelled();
+        if (!cancelled && read && import.problems().isEmpty() && import.cardCount() > 0) {
+            progress.setText(kAppending);
+            progress.setCancellable(false);
+            progress.runOnWorker([&](const ProgressWindow::Report &) {
+                CatalogFile catalog(catalogFile);
+                appended = catalog.open(CatalogFile::Mode::Write) && import.append(catalog) != 0;
+                catalog.close();
+            });
+        }
+    }
+    m_working = false;
+    m_reader = std::move(reader);
+    if (cancelled) {
+        ui->panInfo->setText(kImportCancelled);
+        return false;
+    }
+    if (!selected || (!read && !m_reader->errorString().isEmpty())) {
+        warnUnreadable(*m_reader);
+        return false;
     }
     if (!import.problems().isEmpty()) {
         QStringList lines;
@@ -248,27 +372,22 @@ void ImportWindow::cmdImportaClick()
             if (lines.size() == kListedProblems)
                 break;
             lines.append(
-                CardImport::describe(p, p.column < m_header.size() ? Text::trimmed(m_header[p.column]) : QString()));
+                CardImport::describe(p, hasText(m_header, p.column) ? Text::trimmed(m_header[p.column]) : QString()));
         }
         showProblems(lines, import.problems().size());
         MessageBox::warning(this, problemsMessage(import.problems().size()));
-        return;
+        return false;
     }
     showProblems({}, 0);
     if (import.cardCount() == 0) {
         MessageBox::information(this, kNoCards);
-        return;
+        return false;
     }
-    CatalogFile catalog(m_catalogFile);
-    if (!catalog.open(CatalogFile::Mode::Write, [&busy] { busy.show(); }) || import.append(catalog) == 0) {
-        catalog.close();
+    if (!appended) {
         MessageBox::error(this, CatalogTexts::accessFailure());
-        return;
+        return false;
     }
-    catalog.close();
-    m_added += import.cardCount();
-    ui->panInfo->setText(addedMessage(import.cardCount()));
-    MessageBox::information(this, addedMessage(import.cardCount()));
+    return true;
 }
 
 void ImportWindow::showProblems(const QStringList &lines, qint64 count)
@@ -295,12 +414,26 @@ void ImportWindow::cmdSalvaComeClick()
     const Sheets::Format format = suffix == u"csv" ? Sheets::Format::Csv
         : suffix == u"ods"                         ? Sheets::Format::Ods
                                                    : Sheets::Format::Xlsx;
+    // The writer puts the file in place only when it finishes: a save
+    // cancelled or failed leaves no file, and a file already there as it was.
+    std::unique_ptr<SheetWriter> writer = Sheets::writer(format);
+    const QString catalogFile = m_catalogFile;
     QString error;
-    bool written;
+    bool written = false;
+    bool cancelled = false;
+    m_working = true;
     {
-        BusyCursor busy;
-        busy.show();
-        written = CardRows::write(m_catalogFile, *Sheets::writer(format), path, &error);
+        ProgressWindow progress(this, kSaving);
+        progress.runOnWorker([&](const ProgressWindow::Report &report) {
+            written = CardRows::write(catalogFile, *writer, path, &error, report);
+        });
+        cancelled = progress.cancelled();
+    }
+    m_working = false;
+    writer.reset();
+    if (!written && cancelled) {
+        ui->panInfo->setText(kSaveCancelled);
+        return;
     }
     if (!written) {
         MessageBox::warning(this, kSaveFailure);

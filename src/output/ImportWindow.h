@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class CardImport;
 class HintLine;
 class QComboBox;
 class SheetReader;
@@ -24,6 +26,9 @@ class ImportWindow;
 // checks every row first and lists the problems by row and column; only a
 // file without problems is appended to the catalog, all cards in one step.
 // "Salva come…" writes every card of the catalog to a CSV, ODS or XLSX file.
+// The file is opened once, when chosen: its reader serves the preview, the
+// sheets and the import. Importing and saving run on a worker with the
+// progress window; the window's thread only paints and answers.
 class ImportWindow : public QDialog
 {
     Q_OBJECT
@@ -39,6 +44,14 @@ public:
     // Reads `path` as the file to import (what choosing it does).
     bool openFile(const QString &path);
 
+    // Tests: the readers the window opens come from `make` instead of
+    // Sheets::readerFor(); empty goes back to it.
+    using ReaderMaker = std::function<std::unique_ptr<SheetReader>(const QString &path)>;
+    static void setReaderMakerForTesting(ReaderMaker make);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void cmdApriClick();
     void cmdImportaClick();
@@ -46,7 +59,9 @@ private:
     void cmdEsciClick();
     void cboFoglioChange(int index);
 
-    bool loadSheet(SheetReader &reader, int index);
+    bool loadSheet(int index);
+    bool importCards(CardImport &import);
+    void warnUnreadable(const SheetReader &reader);
     void showMapping();
     void mappingChanged();
     void showPreview();
@@ -56,10 +71,12 @@ private:
     std::unique_ptr<Ui::ImportWindow> ui;
     HintLine *m_hints = nullptr;
     QString m_catalogFile;
-    QString m_path;
+    std::unique_ptr<SheetReader> m_reader;
+    bool m_working = false;
     QStringList m_header;
     QList<QStringList> m_previewRows;
     ColumnMapping m_mapping;
     QList<QComboBox *> m_fieldBoxes;
+    QList<int> m_boxColumns; // the sheet's column of each box
     qint64 m_added = 0;
 };

@@ -1,7 +1,8 @@
 // Long work shows a progress window with "Annulla" (Esc too): a stopped
 // filling of the export grid closes the export window, a cancelled export
 // leaves no file behind and asks nothing more; a cancelled print prints
-// nothing further and reports no failure.
+// nothing further and reports no failure; work on a worker hears
+// "Annulla" through its report, unless the window has it greyed out.
 
 #include "desktop/PrintDialogs.h"
 #include "desktop/ProgressWindow.h"
@@ -17,8 +18,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 
 #include <optional>
 
@@ -87,6 +90,8 @@ private slots:
     void fillingTheGrid();
     void cancelledExportLeavesNoFile();
     void cancelledPrintPrintsNothingFurther();
+    void workOnAWorker_data();
+    void workOnAWorker();
 };
 
 void TestProgress::fillingTheGrid_data()
@@ -190,6 +195,42 @@ void TestProgress::cancelledPrintPrintsNothingFurther()
     QCOMPARE(cancel.shown, QStringLiteral("Stampa in corso..."));
     QCOMPARE(failure, QString());
     QVERIFY(QFileInfo(pdf).size() < whole);
+}
+
+void TestProgress::workOnAWorker_data()
+{
+    QTest::addColumn<bool>("cancellable");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Annulla") << true << false;
+    QTest::newRow("Esc") << true << true;
+    QTest::newRow("Annulla greyed out") << false << false;
+    QTest::newRow("Esc with Annulla greyed out") << false << true;
+}
+
+void TestProgress::workOnAWorker()
+{
+    QFETCH(bool, cancellable);
+    QFETCH(bool, escape);
+    QWidget opener;
+    opener.show();
+    ProgressWindow progress(&opener, QStringLiteral("Prova in corso..."));
+    progress.setCancellable(cancellable);
+    CancelNextProgress cancel(escape);
+    QThread *worker = nullptr;
+    bool goOn = false;
+    progress.runOnWorker([&](const ProgressWindow::Report &report) {
+        worker = QThread::currentThread();
+        goOn = report(5, 10);
+    });
+    QCOMPARE(cancel.shown, QString("Prova in corso..."));
+    QVERIFY(worker && worker != qApp->thread());
+    QCOMPARE(goOn, !cancellable);
+    QCOMPARE(progress.cancelled(), cancellable);
+    QCOMPARE(progress.isVisible(), !cancellable);
+    // What the worker reported reached the bar before the work was over.
+    auto *bar = progress.findChild<QProgressBar *>();
+    QCOMPARE(bar->maximum(), 10);
+    QCOMPARE(bar->value(), 5);
 }
 
 VELBANO_TEST_MAIN(TestProgress)

@@ -35,7 +35,8 @@ QStringList row(const TSchedaFrancobollo &card)
     return cells;
 }
 
-bool write(const QString &catalogPath, SheetWriter &writer, const QString &path, QString *error)
+bool write(const QString &catalogPath, SheetWriter &writer, const QString &path, QString *error,
+           const std::function<bool(qint64, qint64)> &progress)
 {
     CatalogFile catalog(catalogPath);
     if (!catalog.open(CatalogFile::Mode::Read)) {
@@ -47,6 +48,8 @@ bool write(const QString &catalogPath, SheetWriter &writer, const QString &path,
         return false;
     }
     const qint64 count = catalog.count();
+    if (progress && !progress(0, count))
+        return false;
     std::vector<F> chunk(static_cast<size_t>(kChunkCards));
     for (qint64 position = 1; position <= count; position += kChunkCards) {
         const qint64 n = std::min(kChunkCards, count - position + 1);
@@ -60,6 +63,8 @@ bool write(const QString &catalogPath, SheetWriter &writer, const QString &path,
                 return false;
             }
         }
+        if (progress && !progress(position + n - 1, count))
+            return false;
     }
     catalog.close();
     if (!writer.finish()) {

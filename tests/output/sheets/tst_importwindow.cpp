@@ -1,7 +1,9 @@
 // The import window as a user drives it from the export window: a file
 // chosen, its columns mapped, the first rows shown as cards, the import
-// checked and appended, problems listed, and "Salva come…".
+// checked and appended on a worker with the progress window, problems
+// listed, and "Salva come…".
 
+#include "desktop/ProgressWindow.h"
 #include "output/ImportWindow.h"
 #include "output/TfrmExpEuro_01.h"
 #include "output/sheets/CardRows.h"
@@ -16,12 +18,15 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 #include <xlsxwriter.h>
@@ -37,6 +42,7 @@ const QString kNoMapping
 const QString kUnreadable = QStringLiteral("Attenzione: il file scelto non può essere letto come foglio di calcolo.");
 const QString kReady
     = QStringLiteral("Importazione di schede da un foglio di calcolo ed esportazione in CSV, ODS e XLSX.");
+const QString kTooMany = QStringLiteral("Il foglio ha più righe di quante ne possa contenere.");
 
 QByteArray csvOf(const QList<QStringList> &rows)
 {
@@ -52,6 +58,109 @@ QByteArray bytesOf(const QList<F> &cards)
     for (const F &card : cards)
         out += cardBytes(card);
     return out;
+}
+
+// The rows of a sheet with a header "Descrizione francobollo" and `count`
+// cards "Scheda 1"...
+QList<QStringList> manyRows(int count)
+{
+    QList<QStringList> rows { { "Descrizione francobollo", "Anno emissione" } };
+    for (int i = 1; i <= count; ++i)
+        rows.append({ QStringLiteral("Scheda %1").arg(i), "1950" });
+    return rows;
+}
+
+// What the window did with the readers it made.
+struct ReaderLog
+{
+    int opens = 0;
+    std::atomic<int> rowsRead { 0 };
+    std::atomic<int> rowsReadOffTheWindowsThread { 0 };
+};
+
+// The program's reader for the file, counted; with `limitAt` it fails as a
+// reader past one of its limits does, on open (0) or on that row.
+class CountedReader : public SheetReader
+{
+public:
+    CountedReader(const QString &path, ReaderLog *log, int limitAt)
+        : m_inner(Sheets::readerFor(path))
+        , m_log(log)
+        , m_limitAt(limitAt)
+    {
+    }
+    bool open(const QString &path) override
+    {
+        ++m_log->opens;
+        if (m_limitAt == 0)
+            return failLimit(kTooMany);
+        return m_inner->open(path) || fail(m_inner->errorString());
+    }
+    QStringList sheetNames() const override { return m_inner->sheetNames(); }
+    bool selectSheet(int index) override
+    {
+        m_row = 0;
+        return m_inner->selectSheet(index);
+    }
+    bool readRow(QStringList &cells) override
+    {
+        ++m_log->rowsRead;
+        if (QThread::currentThread() != qApp->thread())
+            ++m_log->rowsReadOffTheWindowsThread;
+        if (++m_row == m_limitAt)
+            return failLimit(kTooMany);
+        return m_inner->readRow(cells) || (!m_inner->errorString().isEmpty() && fail(m_inner->errorString()));
+    }
+
+private:
+    std::unique_ptr<SheetReader> m_inner;
+    ReaderLog *m_log;
+    int m_limitAt;
+    int m_row = 0;
+};
+
+// The window's readers are counted while it lives.
+struct CountedReaders
+{
+    explicit CountedReaders(int limitAt = -1)
+    {
+        ImportWindow::setReaderMakerForTesting(
+            [this, limitAt](const QString &path) { return std::make_unique<CountedReader>(path, &log, limitAt); });
+    }
+    ~CountedReaders() { ImportWindow::setReaderMakerForTesting({}); }
+    ReaderLog log;
+};
+
+// Every progress window shows at once while it lives, and `act` hears of
+// it from the event loop, before the work starts.
+class ProgressShown : public QObject
+{
+public:
+    explicit ProgressShown(std::function<void(ProgressWindow *)> act)
+        : m_act(std::move(act))
+    {
+        ProgressWindow::setImmediateForTesting(true);
+        qApp->installEventFilter(this);
+    }
+    ~ProgressShown() override { ProgressWindow::setImmediateForTesting(false); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *window = qobject_cast<ProgressWindow *>(watched); window && event->type() == QEvent::Show) {
+            texts.append(window->findChild<QLabel *>("lblOperazione")->text());
+            QMetaObject::invokeMethod(
+                this, [this, window] { m_act(window); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    QStringList texts; // each window's line as it showed
+
+private:
+    std::function<void(ProgressWindow *)> m_act;
+};
+
+void pressAnnulla(ProgressWindow *window)
+{
+    QTest::mouseClick(window->findChild<QAbstractButton *>("btnAnnulla"), Qt::LeftButton);
 }
 
 F cardOf(const QString &descrizione, const QString &anno, bool wanted)
@@ -127,6 +236,13 @@ private slots:
     void openedBesideEsportaAndItsCardsShowInTheGrid();
     void mapsColumnsByHeaderAndByHand();
     void sheetPickedByTheUser();
+    void importRunsOnAWorkerWithTheProgressWindow();
+    void annullaBeforeTheAppendLeavesTheCatalog();
+    void previewReadsOnlyTheFirstRows();
+    void columnListHoldsTheColumnsWithText_data();
+    void columnListHoldsTheColumnsWithText();
+    void limitOfTheReaderIsShown_data();
+    void limitOfTheReaderIsShown();
     void importsEveryFormat_data();
     void importsEveryFormat();
     void problemsAreListedAndNothingIsWritten();
@@ -134,6 +250,8 @@ private slots:
     void warnsWithoutFileMappingOrReadableFile();
     void salvaComeWritesEachFormat_data();
     void salvaComeWritesEachFormat();
+    void salvaComeCancelledWritesNothing_data();
+    void salvaComeCancelledWritesNothing();
     void hintLineAndEnter();
 };
 
@@ -230,6 +348,7 @@ void TestImportWindow::sheetPickedByTheUser()
     worksheet_write_string(two, 3, 1, "B", nullptr);
     worksheet_write_string(two, 4, 1, "C", nullptr);
     QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+    CountedReaders readers;
     f.open();
     f.dialogs.answer(path);
     f.click("cmdApri");
@@ -251,6 +370,172 @@ void TestImportWindow::sheetPickedByTheUser()
     c.setText(F::Descrizione, u"C");
     c.setMancolista(false);
     QCOMPARE(readBytes(f.catalogPath), bytesOf({ f.before, b, c }));
+    // The reader opened on choosing the file served the other sheet and the
+    // import, and serves a second import from the sheet's first row.
+    f.messages.clear();
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), QStringList { "Sono state aggiunte 2 schede all'archivio." });
+    QCOMPARE(readBytes(f.catalogPath), bytesOf({ f.before, b, c, b, c }));
+    QCOMPARE(readers.log.opens, 1);
+}
+
+void TestImportWindow::importRunsOnAWorkerWithTheProgressWindow()
+{
+    ImportFixture f;
+    CountedReaders readers;
+    f.open();
+    f.choose("molte.csv", csvOf(manyRows(3000)));
+    const int previewRows = readers.log.rowsRead;
+    QCOMPARE(readers.log.rowsReadOffTheWindowsThread.load(), 0);
+    // The window cannot be closed while the work goes on.
+    bool stayed = false;
+    ProgressShown shown([&](ProgressWindow *) {
+        f.window->close();
+        stayed = f.window->isVisible();
+    });
+    f.click("cmdImporta");
+    QCOMPARE(shown.texts, QStringList { "Importazione delle schede in corso..." });
+    QVERIFY(stayed);
+    QCOMPARE(f.messages.texts(), QStringList { "Sono state aggiunte 3000 schede all'archivio." });
+    QCOMPARE(f.window->cardsAdded(), qint64(3000));
+    QCOMPARE(readBytes(f.catalogPath).size(), 3001 * F::Size);
+    QCOMPARE(f.hint(), QString("Sono state aggiunte 3000 schede all'archivio."));
+    // Header and rows, then the end of the sheet, all read by the worker.
+    QCOMPARE(readers.log.rowsReadOffTheWindowsThread.load(), 3002);
+    QCOMPARE(readers.log.rowsRead.load(), previewRows + 3002);
+    QVERIFY(f.window->isVisible());
+    QVERIFY(!qApp->activeModalWidget() || !qobject_cast<ProgressWindow *>(qApp->activeModalWidget()));
+}
+
+void TestImportWindow::annullaBeforeTheAppendLeavesTheCatalog()
+{
+    ImportFixture f;
+    CountedReaders readers;
+    f.open();
+    f.choose("molte.csv", csvOf(manyRows(5000)));
+    const int previewRows = readers.log.rowsRead;
+    const QByteArray catalog = readBytes(f.catalogPath);
+    {
+        ProgressShown shown(pressAnnulla);
+        f.click("cmdImporta");
+        QCOMPARE(shown.texts.size(), 1);
+    }
+    QCOMPARE(f.messages.texts(), QStringList());
+    QCOMPARE(readBytes(f.catalogPath), catalog);
+    QCOMPARE(f.window->cardsAdded(), qint64(0));
+    QCOMPARE(f.hint(), QString("Importazione annullata: nessuna scheda è stata aggiunta all'archivio."));
+    // The worker stopped at its first report, 1024 rows in.
+    QCOMPARE(readers.log.rowsRead.load(), previewRows + 1024);
+
+    // The reader is back with the window, and the next import reads the
+    // sheet from its start.
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), QStringList { "Sono state aggiunte 5000 schede all'archivio." });
+    QCOMPARE(readBytes(f.catalogPath).size(), 5001 * F::Size);
+    QCOMPARE(readers.log.opens, 1);
+}
+
+void TestImportWindow::previewReadsOnlyTheFirstRows()
+{
+    ImportFixture f;
+    CountedReaders readers;
+    f.open();
+    QList<QStringList> rows = manyRows(20000);
+    rows.insert(0, { "", "" });
+    rows.insert(2, { " ", "" });
+    f.choose("molte.csv", csvOf(rows));
+    QCOMPARE(f.find<QTableWidget>("grdAnteprima")->rowCount(), 5);
+    QCOMPARE(f.preview(4, F::Descrizione), QString("Scheda 5"));
+    // Two empty rows, the header and five cards.
+    QCOMPARE(readers.log.rowsRead.load(), 8);
+
+    // Choosing another sheet of the file reads its first rows again.
+    emit f.find<QComboBox>("cboFoglio")->activated(0);
+    QCOMPARE(readers.log.rowsRead.load(), 16);
+    QCOMPARE(f.preview(0, F::Descrizione), QString("Scheda 1"));
+    QCOMPARE(readers.log.opens, 1);
+}
+
+void TestImportWindow::columnListHoldsTheColumnsWithText_data()
+{
+    QTest::addColumn<int>("headerColumn");
+    QTest::addColumn<int>("valueOnlyColumn");
+    QTest::addColumn<QStringList>("listed");
+    // A header at the sheet's last column, nothing before it.
+    QTest::newRow("XFD") << 16383 << -1 << QStringList { "XFD" };
+    // A column without header but with a value in the first rows can be
+    // mapped; the empty ones between are left out.
+    QTest::newRow("AA and AD") << 26 << 29 << QStringList { "AA", "AD" };
+    QTest::newRow("A and B") << 0 << 1 << QStringList { "A", "B" };
+}
+
+void TestImportWindow::columnListHoldsTheColumnsWithText()
+{
+    QFETCH(int, headerColumn);
+    QFETCH(int, valueOnlyColumn);
+    QFETCH(QStringList, listed);
+    ImportFixture f;
+    const QString path = f.folder.file("larga.xlsx");
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Foglio1");
+    worksheet_write_string(sheet, 0, lxw_col_t(headerColumn), "Descrizione francobollo", nullptr);
+    worksheet_write_string(sheet, 1, lxw_col_t(headerColumn), "Gronchi rosa", nullptr);
+    if (valueOnlyColumn >= 0)
+        worksheet_write_string(sheet, 2, lxw_col_t(valueOnlyColumn), "1961", nullptr);
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+    f.open();
+    f.dialogs.answer(path);
+    f.click("cmdApri");
+    auto *columns = f.find<QTableWidget>("grdColonne");
+    QStringList letters;
+    for (int row = 0; row < columns->rowCount(); ++row)
+        letters.append(columns->item(row, 0)->text());
+    QCOMPARE(letters, listed);
+    QCOMPARE(columns->item(0, 1)->text(), QString("Descrizione francobollo"));
+    QCOMPARE(f.window->findChildren<QComboBox *>(QRegularExpression("^cboCampo")).size(), listed.size());
+    QCOMPARE(f.fieldBox(headerColumn)->currentText(), QString("Descrizione francobollo"));
+    if (valueOnlyColumn >= 0) {
+        // The column without header fills the year by hand.
+        QComboBox *year = f.fieldBox(valueOnlyColumn);
+        QCOMPARE(year->currentText(), QString("(non importare)"));
+        year->setCurrentIndex(year->findText("Anno emissione"));
+        emit year->activated(year->currentIndex());
+        QCOMPARE(f.preview(1, F::Anno), QString("1961"));
+    }
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts().size(), 1);
+    QList<F> added { cardOf("Gronchi rosa", "", false) };
+    if (valueOnlyColumn >= 0)
+        added.append(cardOf("", "1961", false));
+    QCOMPARE(readBytes(f.catalogPath), bytesOf(QList<F> { f.before } + added));
+}
+
+void TestImportWindow::limitOfTheReaderIsShown_data()
+{
+    const QString warning = kUnreadable + "\n\r\n\r" + kTooMany;
+    QTest::addColumn<int>("limitAt");
+    QTest::addColumn<QStringList>("onChoosing");
+    QTest::addColumn<QStringList>("onImporting");
+    // The file is not chosen.
+    QTest::newRow("on opening") << 0 << QStringList { warning } << QStringList { warning, kNoFile };
+    QTest::newRow("among the first rows") << 3 << QStringList { warning } << QStringList { warning, warning };
+    QTest::newRow("while importing") << 2000 << QStringList() << QStringList { warning };
+}
+
+void TestImportWindow::limitOfTheReaderIsShown()
+{
+    QFETCH(int, limitAt);
+    QFETCH(QStringList, onChoosing);
+    QFETCH(QStringList, onImporting);
+    ImportFixture f;
+    CountedReaders readers(limitAt);
+    f.open();
+    f.choose("molte.csv", csvOf(manyRows(3000)));
+    QCOMPARE(f.messages.texts(), onChoosing);
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), onImporting);
+    QCOMPARE(readBytes(f.catalogPath), bytesOf({ f.before }));
+    QCOMPARE(f.window->cardsAdded(), qint64(0));
 }
 
 void TestImportWindow::importsEveryFormat_data()
@@ -374,6 +659,34 @@ void TestImportWindow::salvaComeWritesEachFormat()
     if (name.endsWith("csv"))
         QVERIFY(readBytes(path).startsWith("\xEF\xBB\xBF"
                                            "Descrizione francobollo;Valore facciale;"));
+}
+
+void TestImportWindow::salvaComeCancelledWritesNothing_data()
+{
+    salvaComeWritesEachFormat_data();
+}
+
+void TestImportWindow::salvaComeCancelledWritesNothing()
+{
+    QFETCH(QString, name);
+    ImportFixture f;
+    f.open();
+    const QString path = f.folder.file(name);
+    QVERIFY(writeBytes(path, "il file di prima"));
+    const QStringList files = QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden);
+    f.dialogs.answer(path);
+    {
+        ProgressShown shown(pressAnnulla);
+        f.click("cmdSalvaCome");
+        QCOMPARE(shown.texts, QStringList { "Salvataggio delle schede in corso..." });
+    }
+    // Only the file dialog's question whether to replace the file.
+    QCOMPARE(
+        f.messages.texts(),
+        QStringList { "Attenzione: il file " + name + " esiste già.\r\n\r\nSi vuole sostituire il file esistente?" });
+    QCOMPARE(f.hint(), QString("Salvataggio annullato: nessun file è stato scritto."));
+    QCOMPARE(readBytes(path), QByteArray("il file di prima"));
+    QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 void TestImportWindow::hintLineAndEnter()
