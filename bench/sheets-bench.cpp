@@ -1,18 +1,22 @@
-// Spreadsheet files in and out against the same cards without any format.
+// Spreadsheet files in and out against the same cards without any format,
+// and against LibreOffice doing the same work on the same files.
 //
 // For catalogs of 10,000 and 100,000 generated cards it prints, one line each:
 //   read         reading every card and taking its 26 texts (the baseline of
 //                the exports)
-//   export-csv   "Salva come…" to CSV, ODS and XLSX, against read
-//   export-ods
-//   export-xlsx
+//   export-csv   "Salva come…" to CSV, ODS and XLSX, against read; beside
+//   export-ods   them, where LibreOffice is installed, its time to write the
+//   export-xlsx  same sheet from the CSV ("lo Y ms", start-up included)
 //   append       appending the same cards, already made, to an empty catalog
 //                (the baseline of the imports)
 //   import-csv   reading the file "Salva come…" wrote, checking every row and
-//   import-ods   appending the cards to an empty catalog, against append
-//   import-xlsx
+//   import-ods   appending the cards to an empty catalog, against append;
+//   import-xlsx  beside them LibreOffice's time to read the file and write it
+//                as CSV
 //   memory-...   the peak memory an import or export adds, measured in a
 //                process of its own, against the 300 MB budget
+// Every import must give back the very cards of the catalog, byte for byte:
+// a card that differs fails the benchmark.
 // Other sizes can be given on the command line.
 
 #include "ProcessMemory.h"
@@ -25,13 +29,17 @@
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -52,8 +60,11 @@ F makeCard(QRandomGenerator &rng, qint64 i)
         QString text;
         const int n = int(rng.bounded(1, f == F::Note ? 30 : 6));
         for (int w = 0; w < n; ++w)
-            text += words[int(rng.bounded(words.size()))] + u' ';
-        card.setText(F::Field(f), text);
+            text += (w > 0 ? QStringLiteral(" ") : QString()) + words[int(rng.bounded(words.size()))];
+        // What a field cannot hold is cut, and never leaves a blank at its
+        // end, which the import would trim.
+        const int capacity = F::info(F::Field(f)).capacity;
+        card.setText(F::Field(f), text.left(capacity).trimmed());
     }
     card.setText(F::Anno, QString::number(1850 + i % 170));
     card.setMancolista(i % 10 == 0);
@@ -114,14 +125,70 @@ qint64 importFrom(const QString &sheet, const QString &target)
     QStringList cells;
     if (!reader->open(sheet))
         return -1;
-    qint64 row = CardImport::readHeader(*reader, cells);
+    // As the import window does: the header maps the columns, then the
+    // sheet is read again from its start.
+    CardImport::readHeader(*reader, cells);
     CardImport import(ColumnMapping::guess(cells), false);
-    while (reader->readRow(cells))
-        import.addRow(++row, cells);
+    if (!reader->selectSheet(0) || !import.read(*reader))
+        return -1;
     CatalogFile file(target);
     if (!import.problems().isEmpty() || !file.open(CatalogFile::Mode::Write) || import.append(file) != 1)
         return -1;
     return import.cardCount();
+}
+
+// LibreOffice converting `from` into `format` ("csv", "ods", "xlsx") in a
+// folder of its own, start-up included; -1 when it is not installed or
+// fails. Its profile is made once, before the first timed run.
+double libreOfficeMs(const QString &from, const QString &format, const QString &folder)
+{
+    static const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return -1;
+    static QTemporaryDir profile;
+    auto convert = [&](const QString &file, const QString &to) {
+        QStringList arguments { QStringLiteral("-env:UserInstallation=")
+                                    + QUrl::fromLocalFile(profile.path()).toString(),
+                                QStringLiteral("--headless"),
+                                QStringLiteral("--convert-to"),
+                                to,
+                                QStringLiteral("--outdir"),
+                                folder };
+        // The program's CSV: semicolons, quotes, UTF-8.
+        if (file.endsWith(QStringLiteral(".csv")))
+            arguments << QStringLiteral("--infilter=CSV:59,34,76,1");
+        arguments << file;
+        QProcess process;
+        process.start(soffice, arguments);
+        return process.waitForFinished(-1) && process.exitCode() == 0;
+    };
+    static const bool ready = [&] {
+        QTemporaryDir warm;
+        QFile first(warm.filePath(QStringLiteral("a.csv")));
+        return first.open(QIODevice::WriteOnly) && first.write("a;b\n1;2\n") > 0 && (first.close(), true)
+            && convert(first.fileName(), QStringLiteral("ods"));
+    }();
+    if (!ready)
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    return convert(from, format) ? double(timer.nsecsElapsed()) / 1e6 : -1;
+}
+
+// The cards of two catalog files that differ.
+qint64 differentCards(const QString &a, const QString &b)
+{
+    CatalogFile one(a), two(b);
+    if (!one.open(CatalogFile::Mode::Read) || !two.open(CatalogFile::Mode::Read) || one.count() != two.count())
+        return -1;
+    qint64 differ = 0;
+    F x, y;
+    for (qint64 p = 1; p <= one.count(); ++p) {
+        if (!one.read(p, x) || !two.read(p, y))
+            return -1;
+        differ += std::memcmp(x.data(), y.data(), F::Size) != 0 ? 1 : 0;
+    }
+    return differ;
 }
 
 // In a process of its own: the peak memory the work adds, in MB.
@@ -146,10 +213,13 @@ double measureChild(const QStringList &arguments)
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
-void print(qint64 cards, const QString &name, double value, const char *unit, double base)
+void print(qint64 cards, const QString &name, double value, const char *unit, double base, double lo = -1)
 {
-    std::printf("cards=%lld %s %.1f %s %.2fx\n", static_cast<long long>(cards), qPrintable(name), value, unit,
+    std::printf("cards=%lld %s %.1f %s %.2fx", static_cast<long long>(cards), qPrintable(name), value, unit,
                 value / base);
+    if (lo > 0)
+        std::printf(" lo %.1f ms %.2fx", lo, value / lo);
+    std::printf("\n");
 }
 
 const QList<Sheets::Format> kFormats { Sheets::Format::Csv, Sheets::Format::Ods, Sheets::Format::Xlsx };
@@ -210,21 +280,35 @@ int main(int argc, char **argv)
             append = std::min(append, elapsedMs([&] { appendPlain(made, target); }));
         }
         print(cards, QStringLiteral("read"), read, "ms", read);
+        const QString loFolder = folder.filePath(QStringLiteral("lo"));
+        QDir().mkpath(loFolder);
         for (Sheets::Format format : kFormats) {
-            const QString sheet = folder.filePath(QStringLiteral("schede.") + Sheets::suffix(format));
+            const QString suffix = Sheets::suffix(format);
+            const QString sheet = folder.filePath(QStringLiteral("schede.") + suffix);
             const double ms = elapsedMs([&] { exportTo(catalog, format, sheet); });
-            print(cards, QStringLiteral("export-") + Sheets::suffix(format), ms, "ms", read);
+            const double lo = format == Sheets::Format::Csv
+                ? -1
+                : libreOfficeMs(folder.filePath(QStringLiteral("schede.csv")), suffix, loFolder);
+            print(cards, QStringLiteral("export-") + suffix, ms, "ms", read, lo);
         }
         print(cards, QStringLiteral("append"), append, "ms", append);
+        bool same = true;
         for (Sheets::Format format : kFormats) {
-            const QString sheet = folder.filePath(QStringLiteral("schede.") + Sheets::suffix(format));
+            const QString suffix = Sheets::suffix(format);
+            const QString sheet = folder.filePath(QStringLiteral("schede.") + suffix);
             qint64 imported = 0;
             const double ms = elapsedMs([&] { imported = importFrom(sheet, target); });
-            if (imported != cards || QFile(target).size() != QFile(catalog).size())
-                std::fprintf(stderr, "sheets-bench: %s imported %lld cards\n", qPrintable(Sheets::suffix(format)),
-                             static_cast<long long>(imported));
-            print(cards, QStringLiteral("import-") + Sheets::suffix(format), ms, "ms", append);
+            const qint64 differ = differentCards(catalog, target);
+            if (imported != cards || differ != 0) {
+                std::fprintf(stderr, "sheets-bench: %s imported %lld cards, %lld of them not as they were\n",
+                             qPrintable(suffix), static_cast<long long>(imported), static_cast<long long>(differ));
+                same = false;
+            }
+            const double lo = libreOfficeMs(sheet, QStringLiteral("csv"), loFolder);
+            print(cards, QStringLiteral("import-") + suffix, ms, "ms", append, lo);
         }
+        if (!same)
+            return 1;
         for (Sheets::Format format : kFormats) {
             const QString sheet = folder.filePath(QStringLiteral("schede.") + Sheets::suffix(format));
             const double exportMb = measureChild({ QStringLiteral("--memory-export"), catalog,

@@ -27,9 +27,10 @@ namespace {
 using Rows = QList<QStringList>;
 
 // Enough rows to reach every reader's paths; a repeated row read to a
-// million copies would only make the run slow.
-constexpr qsizetype kRowsRead = 20000;
-constexpr qsizetype kRowsWritten = 200;
+// million copies would only make the run slow. The first rows are kept for
+// the writers.
+constexpr qsizetype kRowsRead = 5000;
+constexpr qsizetype kRowsWritten = 100;
 
 const QTemporaryDir &folder()
 {
@@ -97,18 +98,22 @@ Rows readSheet(SheetReader &reader, bool *whole)
     Rows rows;
     QStringList cells;
     qint64 count = 0;
+    bool kept = true;
     while (reader.readRow(cells)) {
         FUZZ_CHECK(++count <= SheetCells::kMaxRows);
         FUZZ_CHECK(cells.size() <= SheetCells::kMaxColumns);
         for (const QString &cell : cells)
             FUZZ_CHECK(cell.size() <= SheetCells::kMaxCellLength);
-        if (rows.size() == kRowsRead) {
+        if (count == kRowsRead) {
             *whole = false;
             return rows;
         }
-        rows.append(cells);
+        if (rows.size() < kRowsWritten)
+            rows.append(cells);
+        else
+            kept = false;
     }
-    *whole = reader.errorString().isEmpty();
+    *whole = kept && reader.errorString().isEmpty();
     FUZZ_CHECK(reader.limitMessage().isEmpty() || reader.limitMessage() == reader.errorString());
     return rows;
 }

@@ -15,6 +15,39 @@ namespace {
 
 using F = TSchedaFrancobollo;
 
+// What a problem keeps of its cell: enough to find it, never a copy of a
+// cell of thousands of characters for every row that holds it.
+constexpr qsizetype kProblemText = 100;
+
+QString shortened(QStringView value)
+{
+    return value.size() <= kProblemText ? value.toString() : value.left(kProblemText).toString() + u'…';
+}
+
+QStringView trimmedView(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && Text::isTrimmable(text[begin]))
+        ++begin;
+    while (end > begin && Text::isTrimmable(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// The characters of the text Windows-1252 has no byte for, each once.
+QString unstorable(QStringView text)
+{
+    QString odd;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView c = text.mid(i, n);
+        if (!Cp1252::canEncode(c) && !odd.contains(c))
+            odd.append(c);
+        i += n - 1;
+    }
+    return odd;
+}
+
 } // namespace
 
 CardImport::CardImport(const ColumnMapping &mapping, bool cutLongTexts)
@@ -70,24 +103,26 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells)
         const int field = m_mapping.field(column);
         if (field == ColumnMapping::None)
             continue;
-        const QString value = Text::trimmed(cells[column]);
+        const QStringView value = trimmedView(cells[column]);
         if (value.isEmpty())
             continue;
         any = true;
         if (field == F::Mancolista) {
             const std::optional<bool> wanted = yesNo(value);
             if (!wanted)
-                m_problems.append({ sheetRow, column, Problem::NotYesNo, value, 0 });
+                m_problems.append({ sheetRow, column, Problem::NotYesNo, shortened(value), 0, 0 });
             fields[size_t(field)] = wanted.value_or(false) ? QByteArray("S\xEC") : QByteArray("No");
             continue;
         }
-        if (!Cp1252::canEncode(value))
-            m_problems.append({ sheetRow, column, Problem::NotWindows1252, value, 0 });
-        QByteArray bytes = Cp1252::encode(value);
+        // Windows-1252 has a byte a character: only what the field can hold
+        // is converted when the text is to be cut.
         const int capacity = F::info(F::Field(field)).capacity;
+        const QStringView kept = m_cut ? value.left(capacity) : value;
+        if (!Cp1252::canEncode(kept))
+            m_problems.append({ sheetRow, column, Problem::NotWindows1252, unstorable(kept), 0, 0 });
+        QByteArray bytes = Cp1252::encode(kept);
         if (bytes.size() > capacity) {
-            if (!m_cut)
-                m_problems.append({ sheetRow, column, Problem::TooLong, value, capacity });
+            m_problems.append({ sheetRow, column, Problem::TooLong, shortened(value), capacity, bytes.size() });
             bytes.truncate(capacity);
         }
         fields[size_t(field)] = bytes;
@@ -131,16 +166,10 @@ QString CardImport::describe(const Problem &problem, const QString &columnHeader
     case Problem::TooLong:
         return column
             + QStringLiteral(": testo di %1 caratteri, il campo ne contiene al massimo %2.")
-                  .arg(Cp1252::encode(problem.value).size())
+                  .arg(problem.length)
                   .arg(problem.limit);
-    case Problem::NotWindows1252: {
-        QString odd;
-        for (QChar c : problem.value) {
-            if (!Cp1252::canEncode(QStringView(&c, 1)) && !odd.contains(c))
-                odd.append(c);
-        }
-        return column + QStringLiteral(": caratteri che l'archivio non può contenere (%1).").arg(odd);
-    }
+    case Problem::NotWindows1252:
+        return column + QStringLiteral(": caratteri che l'archivio non può contenere (%1).").arg(problem.value);
     case Problem::NotYesNo:
         return column + QStringLiteral(": \"%1\" non è un valore della mancolista (Sì o No).").arg(problem.value);
     }

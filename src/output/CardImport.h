@@ -26,8 +26,11 @@ public:
         qint64 row; // in the sheet, the header being row 1
         int column; // 0-based
         Kind kind;
-        QString value; // the cell, trimmed
+        // The cell, trimmed, up to its first hundred characters; for
+        // NotWindows1252 the characters the archive cannot hold.
+        QString value;
         int limit; // the field's capacity, for TooLong
+        qsizetype length; // the cell's length in the archive's bytes, for TooLong
     };
 
     // `cutLongTexts`: a text longer than its field keeps its first bytes

@@ -222,15 +222,32 @@ void TestCardImport::headerIsTheFirstRowWithText()
     QVERIFY(header.isEmpty());
 }
 
+// The lines the window lists, from rows: a problem keeps the start of its
+// cell, the cell's length and the characters the archive cannot hold.
 void TestCardImport::describesProblems()
 {
-    using P = CardImport::Problem;
-    QCOMPARE(CardImport::describe({ 12, 24, P::TooLong, QString(260, u'a'), 250 }, "Note"),
-             QString("Riga 12, colonna Y (Note): testo di 260 caratteri, il campo ne contiene al massimo 250."));
-    QCOMPARE(CardImport::describe({ 3, 0, P::NotWindows1252, "Ελλάς é", 0 }, QString()),
-             QString("Riga 3, colonna A: caratteri che l'archivio non può contenere (Ελάς)."));
-    QCOMPARE(CardImport::describe({ 4, 27, P::NotYesNo, "forse", 0 }, "Mancolista"),
-             QString("Riga 4, colonna AB (Mancolista): \"forse\" non è un valore della mancolista (Sì o No)."));
+    ColumnMapping mapping(28);
+    mapping.setField(0, F::Descrizione);
+    mapping.setField(24, F::Note);
+    mapping.setField(27, F::Mancolista);
+    CardImport import(mapping, false);
+    QStringList row(28);
+    row[24] = QString(32767, u'a');
+    import.addRow(12, row);
+    row = QStringList(28);
+    row[0] = u"Ελλάς é 🙂"_qs;
+    row[27] = QString(300, u'x');
+    import.addRow(3, row);
+    QStringList lines;
+    for (const CardImport::Problem &p : import.problems()) {
+        QVERIFY(p.value.size() <= 101);
+        lines.append(CardImport::describe(p, p.column == 24 ? "Note" : p.column == 27 ? "Mancolista" : QString()));
+    }
+    QCOMPARE(lines,
+             QStringList({ "Riga 12, colonna Y (Note): testo di 32767 caratteri, il campo ne contiene al massimo 250.",
+                           "Riga 3, colonna A: caratteri che l'archivio non può contenere (Ελάς🙂).",
+                           "Riga 3, colonna AB (Mancolista): \"" + QString(100, u'x')
+                               + "…\" non è un valore della mancolista (Sì o No)." }));
 }
 
 void TestCardImport::appendsAfterTheLastWholeCard()
