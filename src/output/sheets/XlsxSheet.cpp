@@ -410,12 +410,22 @@ bool XlsxSheetWriter::open(const QString &path, const QList<Column> &columns)
     m_temp = std::make_unique<QTemporaryDir>();
     if (!m_temp->isValid())
         return fail(m_temp->errorString());
-    m_tempDir = QFile::encodeName(QDir::toNativeSeparators(m_temp->path()));
+    // On Windows libxlsxwriter opens the workbook by a UTF-8 name (turned
+    // into a wide one) and its temporary files in the folder named in the
+    // system's 8-bit code page (through the C library): "C:\\Users\\Nicolò"
+    // must reach each as it expects.
+    const QString folder = QDir::toNativeSeparators(m_temp->path());
+    const QString workbook = QDir::toNativeSeparators(m_temp->filePath(QStringLiteral("foglio.xlsx")));
+#ifdef Q_OS_WIN
+    m_tempDir = folder.toLocal8Bit();
+    const QByteArray file = workbook.toUtf8();
+#else
+    m_tempDir = QFile::encodeName(folder);
+    const QByteArray file = QFile::encodeName(workbook);
+#endif
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_tempDir.data();
-    const QByteArray file
-        = QFile::encodeName(QDir::toNativeSeparators(m_temp->filePath(QStringLiteral("foglio.xlsx"))));
     m_book = workbook_new_opt(file.constData(), &options);
     if (!m_book)
         return fail(QStringLiteral("libxlsxwriter: impossibile creare la cartella di lavoro"));

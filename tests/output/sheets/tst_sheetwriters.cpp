@@ -2,6 +2,7 @@
 #include "output/sheets/Sheets.h"
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,8 @@ class TestSheetWriters : public QObject
 private slots:
     void textsComeBack_data();
     void textsComeBack();
+    void foldersWithAccents_data();
+    void foldersWithAccents();
 };
 
 void TestSheetWriters::textsComeBack_data()
@@ -71,6 +74,47 @@ void TestSheetWriters::textsComeBack()
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[1].value(0), f == Sheets::Format::Ods ? ods : text);
     QCOMPARE(rows[2], QStringList { "fine" });
+}
+
+void TestSheetWriters::foldersWithAccents_data()
+{
+    QTest::addColumn<int>("format");
+    for (const auto format : { Sheets::Format::Csv, Sheets::Format::Ods, Sheets::Format::Xlsx })
+        QTest::newRow(qPrintable(Sheets::suffix(format))) << int(format);
+}
+
+// A collector's folders carry their name ("C:\\Users\\Nicolò"): the file
+// and the writers' temporary files go there and come back.
+void TestSheetWriters::foldersWithAccents()
+{
+    QFETCH(int, format);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"Nicolò/Temp"_qs));
+    const QString temp = dir.filePath(u"Nicolò/Temp"_qs);
+    const QByteArray saved[] = { qgetenv("TMP"), qgetenv("TEMP"), qgetenv("TMPDIR") };
+    for (const char *name : { "TMP", "TEMP", "TMPDIR" })
+        qputenv(name, QFile::encodeName(QDir::toNativeSeparators(temp)));
+    const auto f = Sheets::Format(format);
+    const QString path = dir.filePath(u"Nicolò/Città schede."_qs + Sheets::suffix(f));
+    std::unique_ptr<SheetWriter> writer = Sheets::writer(f);
+    const bool opened = writer->open(path, { { u"Città"_qs, 80 } });
+    const bool written = opened && writer->writeRow({ u"Perù"_qs }) && writer->finish();
+    int i = 0;
+    for (const char *name : { "TMP", "TEMP", "TMPDIR" }) {
+        if (saved[i].isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved[i]);
+        ++i;
+    }
+    QVERIFY2(written, qPrintable(writer->errorString()));
+    writer.reset();
+    QCOMPARE(QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    QVERIFY2(reader->open(path), qPrintable(reader->errorString()));
+    QCOMPARE(readAll(*reader), Rows({ { u"Città"_qs }, { u"Perù"_qs } }));
 }
 
 VELBANO_TEST_GUILESS_MAIN(TestSheetWriters)
