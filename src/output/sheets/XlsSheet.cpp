@@ -53,10 +53,10 @@ bool XlsSheetReader::failFreeXl(int code)
     case FREEXL_UNSUPPORTED_CHARSET:
     case FREEXL_INVALID_CHARACTER:
         return fail(QStringLiteral("Il file usa una codifica dei caratteri che il programma non sa leggere."));
-    default:
-        return fail(QStringLiteral("Il file Excel è danneggiato o non è un file Excel 97-2003 leggibile (errore "
-                                   "%1 di FreeXL).")
-                        .arg(code));
+    default: {
+        const QString message = QStringLiteral("Il file Excel è danneggiato o non è un file Excel 97-2003 leggibile");
+        return fail(code == FREEXL_OK ? message + u'.' : message + QStringLiteral(" (errore %1 di FreeXL).").arg(code));
+    }
     }
 }
 
@@ -74,7 +74,9 @@ bool XlsSheetReader::open(const QString &path)
         name = QFile::encodeName(QDir::toNativeSeparators(copy));
     }
     const int opened = freexl_open(name.constData(), &m_book);
-    if (opened != FREEXL_OK) {
+    // FreeXL may give up on a record it cannot follow (a text longer than
+    // Excel's 32,767 characters, for one) and answer OK without a workbook.
+    if (opened != FREEXL_OK || !m_book) {
         close();
         return failFreeXl(opened);
     }

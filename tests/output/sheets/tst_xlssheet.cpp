@@ -35,20 +35,10 @@ QString row(const QStringList &cells)
     return QStringLiteral("<table:table-row>") + cells.join(QString()) + QStringLiteral("</table:table-row>");
 }
 
-// A flat OpenDocument spreadsheet of two sheets: texts with accents and
-// quotes, whole numbers, decimals with a two-decimal format, a date shown
-// dd/mm/yyyy, an empty cell between two full ones, an empty row.
-QByteArray twoSheets()
+// A flat OpenDocument spreadsheet of two sheets of the rows given, with a
+// date style (ce1) and a two-decimal number style (ce2).
+QByteArray flatSheet(const QString &first, const QString &second)
 {
-    const QString empty = QStringLiteral("<table:table-cell/>");
-    const QString first = row({ cell("string", "Descrizione"), cell("string", "Anno"), cell("string", "Valore"),
-                                cell("string", "Data"), cell("string", "Note") })
-        + row({ cell("string", "Città del Vaticano – “rara” € 5"), cell("float", "1950"), cell("float", "0.25", "ce2"),
-                cell("date", "2024-03-15", "ce1"), cell("string", "Sì") })
-        + row({ cell("string", "Gronchi rosa"), cell("float", "-1234567"), cell("float", "3.14159"), empty,
-                cell("string", "ultima") })
-        + row({ empty }) + row({ cell("string", "dopo la riga vuota") });
-    const QString second = row({ cell("string", "Secondo"), cell("float", "42") });
     const QString xml
         = QStringLiteral(
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -72,6 +62,23 @@ QByteArray twoSheets()
               "</office:spreadsheet></office:body></office:document>\n")
               .arg(first, second);
     return xml.toUtf8();
+}
+
+// A flat OpenDocument spreadsheet of two sheets: texts with accents and
+// quotes, whole numbers, decimals with a two-decimal format, a date shown
+// dd/mm/yyyy, an empty cell between two full ones, an empty row.
+QByteArray twoSheets()
+{
+    const QString empty = QStringLiteral("<table:table-cell/>");
+    const QString first = row({ cell("string", "Descrizione"), cell("string", "Anno"), cell("string", "Valore"),
+                                cell("string", "Data"), cell("string", "Note") })
+        + row({ cell("string", "Città del Vaticano – “rara” € 5"), cell("float", "1950"), cell("float", "0.25", "ce2"),
+                cell("date", "2024-03-15", "ce1"), cell("string", "Sì") })
+        + row({ cell("string", "Gronchi rosa"), cell("float", "-1234567"), cell("float", "3.14159"), empty,
+                cell("string", "ultima") })
+        + row({ empty }) + row({ cell("string", "dopo la riga vuota") });
+    const QString second = row({ cell("string", "Secondo"), cell("float", "42") });
+    return flatSheet(first, second);
 }
 
 } // namespace
@@ -232,6 +239,9 @@ void TestXlsSheet::refusesDamagedFiles_data()
     QTest::newRow("signature and rubbish") << "rubbish";
     QTest::newRow("a real file cut in half") << "half";
     QTest::newRow("a real file with its sector table overwritten") << "fat";
+    // LibreOffice writes it; FreeXL gives up on the record and answers OK
+    // without a workbook.
+    QTest::newRow("a text past Excel's 32,767 characters") << "long";
 }
 
 void TestXlsSheet::refusesDamagedFiles()
@@ -244,6 +254,15 @@ void TestXlsSheet::refusesDamagedFiles()
         bytes = signature;
     } else if (damage == u"rubbish") {
         bytes = signature + QByteArray(4096, '\xAB');
+    } else if (damage == u"long") {
+        if (m_soffice.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed");
+        const QString fods = m_dir.filePath("lungo.fods");
+        QVERIFY(writeBytes(fods, flatSheet(row({ cell("string", QString(40000, u'x')) }), row({}))));
+        QVERIFY(QDir().mkpath(m_dir.filePath("lungo")));
+        const QString xls = convert(fods, QStringLiteral("xls"), m_dir.filePath("lungo"));
+        QVERIFY2(!xls.isEmpty(), "LibreOffice did not convert the file");
+        bytes = readBytes(xls);
     } else {
         if (m_soffice.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");
