@@ -21,6 +21,8 @@ velbano_add_test(tst_numberformat output/sheets/tst_numberformat.cpp)
 velbano_add_test(tst_sheetwriters output/sheets/tst_sheetwriters.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_libreoffice output/sheets/tst_libreoffice.cpp output/sheets/SheetCards.h)
+# Excel 97-2003 and UTF-16 text files LibreOffice writes at test time.
+velbano_add_test(tst_xlssheet output/sheets/tst_xlssheet.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_importwindow output/sheets/tst_importwindow.cpp output/sheets/SheetCards.h GUI)
 # A workbook of two sheets made at test time.
 target_include_directories(tst_importwindow PRIVATE ${XLSXWRITER_INCLUDE_DIR})

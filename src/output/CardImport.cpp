@@ -88,14 +88,14 @@ bool CardImport::read(SheetReader &reader, const std::function<bool(qint64)> &pr
     if (row == 0)
         return false;
     while (reader.readRow(cells)) {
-        addRow(++row, cells);
+        addRow(++row, cells, reader.cellsWithStrayBytes());
         if (progress && row % kProgressRows == 0 && !progress(row))
             return false;
     }
     return reader.errorString().isEmpty();
 }
 
-void CardImport::addRow(qint64 sheetRow, const QStringList &cells)
+void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<int> &strayColumns)
 {
     std::array<QByteArray, ColumnMapping::FieldCount> fields;
     bool any = false;
@@ -107,6 +107,8 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells)
         if (value.isEmpty())
             continue;
         any = true;
+        if (strayColumns.contains(column))
+            m_problems.append({ sheetRow, column, Problem::NotUtf8, value, 0 });
         if (field == F::Mancolista) {
             const std::optional<bool> wanted = yesNo(value);
             if (!wanted)
@@ -172,6 +174,11 @@ QString CardImport::describe(const Problem &problem, const QString &columnHeader
         return column + QStringLiteral(": caratteri che l'archivio non può contenere (%1).").arg(problem.value);
     case Problem::NotYesNo:
         return column + QStringLiteral(": \"%1\" non è un valore della mancolista (Sì o No).").arg(problem.value);
+    case Problem::NotUtf8:
+        return column
+            + QStringLiteral(": \"%1\" contiene byte che non sono UTF-8 come il resto del file "
+                             "(qui letti come Windows-1252).")
+                  .arg(problem.value);
     }
     return column;
 }

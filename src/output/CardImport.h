@@ -22,7 +22,7 @@ class CardImport
 public:
     struct Problem
     {
-        enum Kind { TooLong, NotWindows1252, NotYesNo };
+        enum Kind { TooLong, NotWindows1252, NotYesNo, NotUtf8 };
         qint64 row; // in the sheet, the header being row 1
         int column; // 0-based
         Kind kind;
@@ -38,8 +38,10 @@ public:
     CardImport(const ColumnMapping &mapping, bool cutLongTexts);
 
     // One data row of the sheet; a row whose mapped cells are all empty is
-    // no card and is left out.
-    void addRow(qint64 sheetRow, const QStringList &cells);
+    // no card and is left out. `strayColumns`: the cells the reader read
+    // with bytes of another encoding (SheetReader::cellsWithStrayBytes), a
+    // problem in a mapped column.
+    void addRow(qint64 sheetRow, const QStringList &cells, const QList<int> &strayColumns = {});
 
     const QList<Problem> &problems() const { return m_problems; }
     qint64 cardCount() const { return qint64(m_rowStart.size()) - 1; }

@@ -4,49 +4,90 @@
 #include "storage/Cp1252.h"
 
 #include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kWriteBlock = 256 * 1024;
 
-bool isValidUtf8(const QByteArray &bytes)
+// The length of the valid UTF-8 sequence of two to four bytes at `p`, or 0.
+int utf8SequenceLength(const unsigned char *p, const unsigned char *end)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int more;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= more)
-            return false;
-        for (int i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        p += more + 1;
+    const unsigned char c = *p;
+    int more;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        more = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        more = 2;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        more = 3;
+        cp = c & 0x07;
+    } else {
+        return 0;
     }
+    if (end - p <= more)
+        return 0;
+    for (int i = 1; i <= more; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return more + 1;
+}
+
+struct Utf8Count
+{
+    qsizetype sequences = 0; // valid multi-byte sequences
+    qsizetype stray = 0; // bytes of 80 and up in none
+};
+
+Utf8Count countUtf8(const QByteArray &bytes, qsizetype from)
+{
+    Utf8Count count;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + from;
+    const auto *end = reinterpret_cast<const unsigned char *>(bytes.constData()) + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+        } else if (const int length = utf8SequenceLength(p, end)) {
+            ++count.sequences;
+            p += length;
+        } else {
+            ++count.stray;
+            ++p;
+        }
+    }
+    return count;
+}
+
+// UTF-16 without a byte-order mark, from its NUL bytes in the first 4 KiB:
+// text of Latin letters has a NUL as the high byte of most characters and
+// never a NUL low byte. False when the bytes do not look like that.
+bool utf16ByNuls(const QByteArray &bytes, CsvSheetReader::Encoding &encoding)
+{
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 4096) / 2;
+    qsizetype evenNuls = 0, oddNuls = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenNuls += bytes[2 * i] == '\0';
+        oddNuls += bytes[2 * i + 1] == '\0';
+    }
+    if (pairs == 0)
+        return false;
+    if (evenNuls == 0 && oddNuls * 2 >= pairs)
+        encoding = CsvSheetReader::Encoding::Utf16LE;
+    else if (oddNuls == 0 && evenNuls * 2 >= pairs)
+        encoding = CsvSheetReader::Encoding::Utf16BE;
+    else
+        return false;
     return true;
 }
 
@@ -100,22 +141,48 @@ bool CsvSheetReader::open(const QString &path)
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
-    setBytes(bytes);
-    return true;
+    return setBytes(bytes);
 }
 
-void CsvSheetReader::setBytes(const QByteArray &bytes)
+bool CsvSheetReader::setBytes(const QByteArray &bytes)
 {
     m_bytes = bytes;
     m_pos = 0;
-    if (m_bytes.startsWith(kBom)) {
-        m_pos = 3;
-        m_utf8 = true;
+    m_strayCells.clear();
+    const bool utf8Bom = m_bytes.startsWith(kBom);
+    bool utf16 = true;
+    if (m_bytes.startsWith("\xFF\xFE"))
+        m_encoding = Encoding::Utf16LE;
+    else if (m_bytes.startsWith("\xFE\xFF"))
+        m_encoding = Encoding::Utf16BE;
+    else
+        utf16 = !utf8Bom && m_bytes.contains('\0') && utf16ByNuls(m_bytes, m_encoding);
+    if (utf16) {
+        // Decoded whole into UTF-8, so the reading below stays one of bytes;
+        // the decoder drops the byte-order mark and turns broken surrogates
+        // into U+FFFD.
+        QStringDecoder decoder(m_encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString text = decoder.decode(m_bytes);
+        m_bytes = text.toUtf8();
+    } else if (m_bytes.contains('\0')) {
+        m_bytes.clear();
+        m_start = 0;
+        return failLimit(QStringLiteral("Il file contiene byte nulli: non è un testo CSV né un foglio di calcolo "
+                                        "che il programma sa leggere."));
     } else {
-        m_utf8 = isValidUtf8(m_bytes);
+        if (utf8Bom)
+            m_pos = 3;
+        const Utf8Count count = countUtf8(m_bytes, m_pos);
+        if (count.stray == 0)
+            m_encoding = Encoding::Utf8;
+        else if (utf8Bom || count.sequences >= 2 * count.stray)
+            m_encoding = Encoding::Utf8WithStrayBytes;
+        else
+            m_encoding = Encoding::Windows1252;
     }
     m_start = m_pos;
     m_separator = findSeparator(m_bytes, m_pos);
+    return true;
 }
 
 bool CsvSheetReader::selectSheet(int index)
@@ -124,14 +191,37 @@ bool CsvSheetReader::selectSheet(int index)
     return index == 0;
 }
 
-QString CsvSheetReader::decode(const char *bytes, qsizetype length) const
+QString CsvSheetReader::decode(const char *bytes, qsizetype length, int column)
 {
-    return m_utf8 ? QString::fromUtf8(bytes, length) : Cp1252::decode(bytes, length);
+    if (m_encoding == Encoding::Windows1252)
+        return Cp1252::decode(bytes, length);
+    if (m_encoding != Encoding::Utf8WithStrayBytes)
+        return QString::fromUtf8(bytes, length);
+    QString text;
+    text.reserve(length);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    const auto *end = p + length;
+    bool stray = false;
+    while (p < end) {
+        const int sequence = *p < 0x80 ? 1 : utf8SequenceLength(p, end);
+        if (sequence > 0) {
+            text.append(QString::fromUtf8(reinterpret_cast<const char *>(p), sequence));
+            p += sequence;
+        } else {
+            text.append(QChar(Cp1252::toUnicode(*p)));
+            stray = true;
+            ++p;
+        }
+    }
+    if (stray)
+        m_strayCells.append(column);
+    return text;
 }
 
 bool CsvSheetReader::readRow(QStringList &cells)
 {
     cells.clear();
+    m_strayCells.clear();
     const qsizetype size = m_bytes.size();
     if (m_pos >= size)
         return false;
@@ -154,7 +244,7 @@ bool CsvSheetReader::readRow(QStringList &cells)
             continue;
         }
         if (c == m_separator) {
-            cells.append(decode(cell.constData(), cell.size()));
+            cells.append(decode(cell.constData(), cell.size(), int(cells.size())));
             cell.clear();
             wasQuoted = false;
         } else if (c == '\n' || c == '\r') {
@@ -168,7 +258,7 @@ bool CsvSheetReader::readRow(QStringList &cells)
             cell.append(c);
         }
     }
-    cells.append(decode(cell.constData(), cell.size()));
+    cells.append(decode(cell.constData(), cell.size(), int(cells.size())));
     m_pos = i;
     return true;
 }

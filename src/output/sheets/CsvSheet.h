@@ -9,29 +9,47 @@
 
 // Comma-, semicolon- or tab-separated text. The reader finds the separator
 // in the first row (the one it finds most often outside quotes) and the
-// encoding from the bytes: a UTF-8 byte-order mark or valid UTF-8 is read as
-// UTF-8, anything else as Windows-1252. Quoted cells may hold separators,
-// doubled quotes and line breaks; rows end with CR LF, LF or CR.
+// encoding from the bytes:
+// - a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian), or no
+//   mark but the pattern of NUL bytes UTF-16 gives plain text (one byte of
+//   every pair NUL, always the same one, in at least half the pairs of the
+//   first 4 KiB, the other never), is UTF-16, decoded whole before reading;
+// - valid UTF-8, with or without its byte-order mark, is UTF-8;
+// - UTF-8 with a few stray bytes: when the bytes hold at least twice as many
+//   valid multi-byte UTF-8 sequences as bytes that fit no sequence (or start
+//   with the UTF-8 byte-order mark and hold some such bytes), the sequences
+//   are read as UTF-8 and each stray byte as Windows-1252, and
+//   cellsWithStrayBytes() names the cells that held one;
+// - anything else without NUL bytes is Windows-1252;
+// - NUL bytes in a file that is not UTF-16 refuse it (a binary file).
+// Quoted cells may hold separators, doubled quotes and line breaks; rows
+// end with CR LF, LF or CR.
 class CsvSheetReader : public SheetReader
 {
 public:
+    enum class Encoding { Utf8, Utf8WithStrayBytes, Windows1252, Utf16LE, Utf16BE };
+
     bool open(const QString &path) override;
     bool selectSheet(int index) override;
     bool readRow(QStringList &cells) override;
+    QList<int> cellsWithStrayBytes() const override { return m_strayCells; }
 
-    // For the table tests: the same reading from bytes in memory.
-    void setBytes(const QByteArray &bytes);
+    // For the table tests: the same reading from bytes in memory; false, with
+    // errorString(), for bytes refused as above.
+    bool setBytes(const QByteArray &bytes);
     char separator() const { return m_separator; }
-    bool isUtf8() const { return m_utf8; }
+    bool isUtf8() const { return m_encoding != Encoding::Windows1252; }
+    Encoding encoding() const { return m_encoding; }
 
 private:
-    QString decode(const char *bytes, qsizetype length) const;
+    QString decode(const char *bytes, qsizetype length, int column);
 
-    QByteArray m_bytes;
+    QByteArray m_bytes; // UTF-16 already decoded into UTF-8
     qsizetype m_start = 0; // after the byte-order mark
     qsizetype m_pos = 0;
     char m_separator = ';';
-    bool m_utf8 = true;
+    Encoding m_encoding = Encoding::Utf8;
+    QList<int> m_strayCells;
 };
 
 // What an Italian spreadsheet expects: UTF-8 with a byte-order mark,

@@ -51,6 +51,10 @@ public:
     // cells at the end of a row may be left out. False at the end of the
     // sheet or on a failure, which sets errorString().
     virtual bool readRow(QStringList &cells) = 0;
+    // The columns of the row just read whose cells held bytes that are not
+    // of the file's encoding and were read another way (a UTF-8 text file
+    // with a few Windows-1252 bytes); none by default.
+    virtual QList<int> cellsWithStrayBytes() const { return {}; }
 };
 
 // Writes one sheet: a header row, then the data rows. The file appears at

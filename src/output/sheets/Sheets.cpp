@@ -3,6 +3,7 @@
 #include "output/sheets/CsvSheet.h"
 #include "output/sheets/ExportFileSheet.h"
 #include "output/sheets/OdsSheet.h"
+#include "output/sheets/XlsSheet.h"
 #include "output/sheets/XlsxSheet.h"
 #include "output/sheets/ZipEntries.h"
 
@@ -23,6 +24,8 @@ std::unique_ptr<SheetReader> readerFor(const QString &path)
             return std::make_unique<XlsxSheetReader>();
         return std::make_unique<OdsSheetReader>();
     }
+    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return std::make_unique<XlsSheetReader>();
     if (ExportFileSheetReader::looksLikeHtml(head))
         return std::make_unique<ExportFileSheetReader>();
     return std::make_unique<CsvSheetReader>();

@@ -10,8 +10,9 @@ namespace Sheets {
 enum class Format { Csv, Ods, Xlsx };
 
 // A reader for the file, chosen by its content (a zip archive with a
-// workbook is XLSX, another ODS; an HTML file is the program's own export
-// file; anything else CSV), not yet opened.
+// workbook is XLSX, another ODS; an OLE2 compound file is an Excel 97-2003
+// workbook; an HTML file is the program's own export file, whatever its
+// name; anything else CSV), not yet opened.
 std::unique_ptr<SheetReader> readerFor(const QString &path);
 
 std::unique_ptr<SheetWriter> writer(Format format);

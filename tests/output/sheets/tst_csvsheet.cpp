@@ -1,3 +1,4 @@
+#include "output/CardImport.h"
 #include "output/CatalogGridModel.h"
 #include "output/ExportSheet.h"
 #include "output/sheets/CsvSheet.h"
@@ -9,6 +10,7 @@
 #include "support/TestMain.h"
 
 #include <QBuffer>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +21,11 @@ class TestCsvSheet : public QObject
 private slots:
     void readsCsv_data();
     void readsCsv();
+    void readsEncodings_data();
+    void readsEncodings();
+    void refusesNulBytes_data();
+    void refusesNulBytes();
+    void strayBytesAreImportProblems();
     void writesCsv_data();
     void writesCsv();
     void failedWriteLeavesFileAsItWas();
@@ -84,6 +91,145 @@ void TestCsvSheet::readsCsv()
     QCOMPARE(reader.isUtf8(), utf8);
     QCOMPARE(readAll(reader), rows);
     QVERIFY(reader.errorString().isEmpty());
+}
+
+namespace {
+
+QByteArray utf16(const QString &text, QStringEncoder::Encoding encoding, bool bom)
+{
+    QStringEncoder encoder(encoding, bom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return encoder.encode(text);
+}
+
+} // namespace
+
+void TestCsvSheet::readsEncodings_data()
+{
+    using E = CsvSheetReader::Encoding;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<E>("encoding");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<Rows>("rows");
+    // For each row, the columns read with stray bytes.
+    QTest::addColumn<QList<QList<int>>>("stray");
+
+    const QString text = QStringLiteral("Descrizione\tNazione\r\nRarità €\tCittà del Vaticano 𝄞\r\n");
+    const Rows rows { { "Descrizione", "Nazione" }, { "Rarità €", "Città del Vaticano 𝄞" } };
+    const QList<QList<int>> none { {}, {} };
+    QTest::newRow("UTF-16 LE with BOM, tabs")
+        << utf16(text, QStringEncoder::Utf16LE, true) << E::Utf16LE << '\t' << rows << none;
+    QTest::newRow("UTF-16 BE with BOM, tabs")
+        << utf16(text, QStringEncoder::Utf16BE, true) << E::Utf16BE << '\t' << rows << none;
+    QTest::newRow("UTF-16 LE without BOM, by its NUL bytes")
+        << utf16(text, QStringEncoder::Utf16LE, false) << E::Utf16LE << '\t' << rows << none;
+    QTest::newRow("UTF-16 BE without BOM, by its NUL bytes")
+        << utf16(text, QStringEncoder::Utf16BE, false) << E::Utf16BE << '\t' << rows << none;
+    QTest::newRow("UTF-16 LE with BOM, semicolons and quotes")
+        << utf16(QStringLiteral("a;\"b;c\"\nè;ù\n"), QStringEncoder::Utf16LE, true) << E::Utf16LE << ';'
+        << Rows { { "a", "b;c" }, { "è", "ù" } } << none;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << E::Utf8 << '\t' << rows << none;
+    QTest::newRow("UTF-8 without BOM") << text.toUtf8() << E::Utf8 << '\t' << rows << none;
+    // A word pasted from a Windows-1252 file into a UTF-8 one: the rest keeps
+    // its accents, the stray bytes read as Windows-1252, their cells named.
+    QTest::newRow("UTF-8 with a stray Windows-1252 byte")
+        << QByteArray("Descrizione;Nazione;Note\nRarit\xC3\xA0;Citt\xE0;S\xC3\xAC\n"
+                      "Gronchi;Perù;\xC3\xA8 \x80 5\n")
+        << E::Utf8WithStrayBytes << ';'
+        << Rows { { "Descrizione", "Nazione", "Note" }, { "Rarità", "Città", "Sì" }, { "Gronchi", "Perù", "è € 5" } }
+        << QList<QList<int>> { {}, { 1 }, { 2 } };
+    QTest::newRow("UTF-8 BOM settles it whatever the share of stray bytes")
+        << QByteArray("\xEF\xBB\xBF"
+                      "Citt\xE0;\xE8\n")
+        << E::Utf8WithStrayBytes << ';' << Rows { { "Città", "è" } } << QList<QList<int>> { { 0, 1 } };
+    QTest::newRow("Windows-1252 with one chance UTF-8 pair stays Windows-1252")
+        << QByteArray("Citt\xE0;\xC3\xA9;\xE8\n") << E::Windows1252 << ';' << Rows { { "Città", "Ã©", "è" } }
+        << QList<QList<int>> { {} };
+}
+
+void TestCsvSheet::readsEncodings()
+{
+    using E = CsvSheetReader::Encoding;
+    QFETCH(QByteArray, bytes);
+    QFETCH(E, encoding);
+    QFETCH(char, separator);
+    QFETCH(Rows, rows);
+    QFETCH(QList<QList<int>>, stray);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dati.txt");
+    QVERIFY(writeBytes(path, bytes));
+    std::unique_ptr<SheetReader> sheet = Sheets::readerFor(path);
+    auto *reader = dynamic_cast<CsvSheetReader *>(sheet.get());
+    QVERIFY(reader);
+    QVERIFY(reader->open(path));
+    QCOMPARE(reader->encoding(), encoding);
+    QCOMPARE(reader->separator(), separator);
+    Rows read;
+    QList<QList<int>> strayRead;
+    QStringList cells;
+    while (reader->readRow(cells)) {
+        read.append(cells);
+        strayRead.append(reader->cellsWithStrayBytes());
+    }
+    QCOMPARE(read, rows);
+    QCOMPARE(strayRead, stray);
+    QVERIFY(reader->errorString().isEmpty());
+}
+
+void TestCsvSheet::refusesNulBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20);
+    QTest::newRow("text with one NUL") << QByteArray("Descrizione;Anno\nGronchi\0;1961\n", 31);
+    QTest::newRow("UTF-8 BOM then NULs") << QByteArray("\xEF\xBB\xBF"
+                                                       "a\0b\0",
+                                                       7);
+    QTest::newRow("NULs on both sides of the pairs") << QByteArray("a\0\0b;\0c\0d\n", 10);
+}
+
+void TestCsvSheet::refusesNulBytes()
+{
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dati.csv");
+    QVERIFY(writeBytes(path, bytes));
+    CsvSheetReader reader;
+    QVERIFY(!reader.open(path));
+    QVERIFY(reader.limitMessage().contains(QStringLiteral("byte nulli")));
+    QCOMPARE(reader.errorString(), reader.limitMessage());
+    QStringList cells;
+    QVERIFY(!reader.readRow(cells));
+}
+
+// The import lists each mapped cell read with stray bytes as a problem, by
+// row and column, and reads the other rows as cards.
+void TestCsvSheet::strayBytesAreImportProblems()
+{
+    CsvSheetReader reader;
+    QVERIFY(reader.setBytes("Descrizione francobollo;Nazione;Altro\n"
+                            "Rarit\xC3\xA0 \xC3\xA8;Citt\xE0;x\xE8\n"
+                            "Gronchi \xC3\xB9 \xC3\xA8;Italia;y\n"));
+    ColumnMapping mapping;
+    mapping.setField(0, TSchedaFrancobollo::Descrizione);
+    mapping.setField(1, TSchedaFrancobollo::Nazione);
+    CardImport import(mapping, false);
+    QVERIFY(import.read(reader));
+    QCOMPARE(import.cardCount(), 2);
+    QCOMPARE(import.problems().size(), 1); // column C is not imported
+    const CardImport::Problem problem = import.problems().first();
+    QCOMPARE(problem.row, 2);
+    QCOMPARE(problem.column, 1);
+    QCOMPARE(problem.kind, CardImport::Problem::NotUtf8);
+    QCOMPARE(problem.value, QString("Città"));
+    QCOMPARE(CardImport::describe(problem, "Nazione"),
+             QString("Riga 2, colonna B (Nazione): \"Città\" contiene byte che non sono UTF-8 come il resto del "
+                     "file (qui letti come Windows-1252)."));
+    TSchedaFrancobollo card;
+    import.card(0, card);
+    QCOMPARE(card.text(TSchedaFrancobollo::Descrizione), QString("Rarità è"));
+    QCOMPARE(card.text(TSchedaFrancobollo::Nazione), QString("Città"));
 }
 
 void TestCsvSheet::writesCsv_data()
