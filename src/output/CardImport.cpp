@@ -108,7 +108,7 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<i
             continue;
         any = true;
         if (strayColumns.contains(column))
-            m_problems.append({ sheetRow, column, Problem::NotUtf8, value, 0 });
+            m_problems.append({ sheetRow, column, Problem::NotUtf8, shortened(value), 0, 0 });
         if (field == F::Mancolista) {
             const std::optional<bool> wanted = yesNo(value);
             if (!wanted)

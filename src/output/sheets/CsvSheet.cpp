@@ -131,6 +131,16 @@ bool needsQuotes(const QString &cell, bool firstRow)
     return false;
 }
 
+// The program's own CSV (UTF-8 with its byte-order mark, every byte in a
+// sequence) of a card whose text holds a NUL: read as written, not refused as
+// a binary file.
+bool ownUtf8WithNul(const QByteArray &bytes)
+{
+    CsvSheetReader::Encoding ignored;
+    const QByteArray text = bytes.mid(3);
+    return bytes.startsWith(kBom) && countUtf8(bytes, 3).stray == 0 && !utf16ByNuls(text, ignored);
+}
+
 } // namespace
 
 bool CsvSheetReader::open(const QString &path)
@@ -164,7 +174,7 @@ bool CsvSheetReader::setBytes(const QByteArray &bytes)
         QStringDecoder decoder(m_encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         const QString text = decoder.decode(m_bytes);
         m_bytes = text.toUtf8();
-    } else if (m_bytes.contains('\0')) {
+    } else if (m_bytes.contains('\0') && !ownUtf8WithNul(m_bytes)) {
         m_bytes.clear();
         m_start = 0;
         return failLimit(QStringLiteral("Il file contiene byte nulli: non è un testo CSV né un foglio di calcolo "

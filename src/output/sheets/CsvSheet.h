@@ -21,7 +21,9 @@
 //   are read as UTF-8 and each stray byte as Windows-1252, and
 //   cellsWithStrayBytes() names the cells that held one;
 // - anything else without NUL bytes is Windows-1252;
-// - NUL bytes in a file that is not UTF-16 refuse it (a binary file).
+// - NUL bytes in a file that is not UTF-16 refuse it (a binary file), but
+//   for the program's own CSV of a card holding one: the UTF-8 byte-order
+//   mark, then valid UTF-8 without UTF-16's pattern of NULs.
 // Quoted cells may hold separators, doubled quotes and line breaks; rows
 // end with CR LF, LF or CR.
 class CsvSheetReader : public SheetReader

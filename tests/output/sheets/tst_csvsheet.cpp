@@ -182,6 +182,10 @@ void TestCsvSheet::refusesNulBytes_data()
 
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20);
     QTest::newRow("text with one NUL") << QByteArray("Descrizione;Anno\nGronchi\0;1961\n", 31);
+    QTest::newRow("the same after a UTF-8 byte-order mark, then a stray byte")
+        << QByteArray("\xEF\xBB\xBF"
+                      "Descrizione;Anno\nGronchi\0;1961\xE8\n",
+                      35);
     QTest::newRow("UTF-8 BOM then NULs") << QByteArray("\xEF\xBB\xBF"
                                                        "a\0b\0",
                                                        7);
