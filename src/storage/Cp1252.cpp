@@ -53,25 +53,39 @@ QString decode(const char *bytes, qsizetype length)
     return out;
 }
 
+// Latin-1's letters are the same bytes; only the rest goes through the
+// table (a catalog of 100,000 cards is converted on every import).
 QByteArray encode(QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    forEachCodePoint(text, [&out](char32_t cp) {
-        const int b = fromUnicode(cp);
-        out.append(b < 0 ? '?' : char(b));
-    });
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80 && (c < 0xA0 || c > 0xFF))
+            break;
+        *dst++ = char(c);
+    }
+    if (i < n) {
+        forEachCodePoint(text.mid(i), [&dst](char32_t cp) {
+            const int b = fromUnicode(cp);
+            *dst++ = b < 0 ? '?' : char(b);
+        });
+    }
+    out.truncate(dst - out.constData());
     return out;
 }
 
 bool canEncode(QStringView text)
 {
-    bool ok = true;
-    forEachCodePoint(text, [&ok](char32_t cp) {
-        if (fromUnicode(cp) < 0)
-            ok = false;
-    });
-    return ok;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // A surrogate is half of a code point past U+FFFF: none has a byte.
+        if (c >= 0x80 && (c < 0xA0 || c > 0xFF) && fromUnicode(QChar::isSurrogate(c) ? 0x10000 : c) < 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace Cp1252

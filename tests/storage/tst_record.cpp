@@ -184,6 +184,8 @@ void TestRecord::cp1252RoundTrip()
         QCOMPARE(Cp1252::encode(Cp1252::decode(one)), one);
     }
     QVERIFY(!Cp1252::canEncode(QStringLiteral("\u0100")));
+    QVERIFY(!Cp1252::canEncode(QStringLiteral("x\U0001F600")));
+    QVERIFY(!Cp1252::canEncode(QStringView(u"\xD800", 1)));
     QVERIFY(Cp1252::canEncode(QStringLiteral("Sì €")));
 }
 

@@ -4,7 +4,10 @@
 #include "storage/Cp1252.h"
 
 #include <QFile>
+
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 
 #include <algorithm>
 
@@ -148,6 +151,9 @@ bool CsvSheetReader::open(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
+    // The file is read whole: a text of a full sheet's rows fits well below.
+    if (file.size() > SheetLimits::kMaxTextBytes)
+        return failLimit(SheetLimits::textTooBig(SheetLimits::kMaxTextBytes));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
@@ -198,6 +204,10 @@ bool CsvSheetReader::setBytes(const QByteArray &bytes)
 bool CsvSheetReader::selectSheet(int index)
 {
     m_pos = m_start;
+    m_given = 0;
+    m_done = false;
+    m_error.clear();
+    m_limit.clear();
     return index == 0;
 }
 
@@ -228,49 +238,83 @@ QString CsvSheetReader::decode(const char *bytes, qsizetype length, int column)
     return text;
 }
 
+// A row's cells are decoded straight from the file's bytes; only a quoted
+// cell is copied first, without its quotes.
 bool CsvSheetReader::readRow(QStringList &cells)
 {
     cells.clear();
     m_strayCells.clear();
     const qsizetype size = m_bytes.size();
-    if (m_pos >= size)
+    if (m_pos >= size || m_done)
         return false;
+    if (m_given == SheetCells::kMaxRows) {
+        m_done = true;
+        return failLimit(SheetLimits::tooManyRows());
+    }
+    ++m_given;
     const char *data = m_bytes.constData();
-    QByteArray cell;
-    bool quoted = false;
-    bool wasQuoted = false;
+    const char separator = m_separator;
+    QByteArray quoted;
     qsizetype i = m_pos;
-    for (; i < size; ++i) {
-        const char c = data[i];
-        if (quoted) {
-            if (c != '"') {
-                cell.append(c);
-            } else if (i + 1 < size && data[i + 1] == '"') {
-                cell.append('"');
-                ++i;
-            } else {
-                quoted = false;
+    for (;;) {
+        const int column = int(cells.size());
+        if (column == SheetCells::kMaxColumns) {
+            m_done = true;
+            return failLimit(SheetLimits::tooManyColumns(m_given));
+        }
+        QString cell;
+        if (i < size && data[i] == '"') {
+            // Quoted: separators and line breaks inside, "" for a quote;
+            // what follows the closing quote up to the separator belongs to
+            // the cell as it stands.
+            quoted.clear();
+            ++i;
+            for (;;) {
+                const char *quote = static_cast<const char *>(std::memchr(data + i, '"', size_t(size - i)));
+                const qsizetype to = quote ? quote - data : size;
+                quoted.append(data + i, to - i);
+                i = to;
+                if (i + 1 < size && data[i + 1] == '"') {
+                    quoted.append('"');
+                    i += 2;
+                    continue;
+                }
+                i = std::min(i + 1, size);
+                break;
             }
+            const qsizetype from = i;
+            while (i < size && data[i] != separator && data[i] != '\n' && data[i] != '\r')
+                ++i;
+            quoted.append(data + from, i - from);
+            if (quoted.size() > 4 * SheetCells::kMaxCellLength) {
+                m_done = true;
+                return failLimit(SheetLimits::cellTooLong(m_given, column));
+            }
+            cell = decode(quoted.constData(), quoted.size(), column);
+        } else {
+            const qsizetype from = i;
+            while (i < size && data[i] != separator && data[i] != '\n' && data[i] != '\r')
+                ++i;
+            if (i - from > 4 * SheetCells::kMaxCellLength) {
+                m_done = true;
+                return failLimit(SheetLimits::cellTooLong(m_given, column));
+            }
+            cell = decode(data + from, i - from, column);
+        }
+        if (cell.size() > SheetCells::kMaxCellLength) {
+            m_done = true;
+            return failLimit(SheetLimits::cellTooLong(m_given, column));
+        }
+        cells.append(std::move(cell));
+        if (i < size && data[i] == separator) {
+            ++i;
             continue;
         }
-        if (c == m_separator) {
-            cells.append(decode(cell.constData(), cell.size(), int(cells.size())));
-            cell.clear();
-            wasQuoted = false;
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
-                ++i;
+        if (i < size && data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
-            break;
-        } else if (c == '"' && cell.isEmpty() && !wasQuoted) {
-            quoted = wasQuoted = true;
-        } else {
-            cell.append(c);
-        }
+        m_pos = i + 1;
+        return true;
     }
-    cells.append(decode(cell.constData(), cell.size(), int(cells.size())));
-    m_pos = i;
-    return true;
 }
 
 bool CsvSheetWriter::open(const QString &path, const QList<Column> &columns)

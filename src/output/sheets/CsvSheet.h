@@ -25,7 +25,8 @@
 //   for the program's own CSV of a card holding one: the UTF-8 byte-order
 //   mark, then valid UTF-8 without UTF-16's pattern of NULs.
 // Quoted cells may hold separators, doubled quotes and line breaks; rows
-// end with CR LF, LF or CR.
+// end with CR LF, LF or CR. The file's size, its rows, its columns and each
+// cell's length are held to the sheets' limits.
 class CsvSheetReader : public SheetReader
 {
 public:
@@ -49,6 +50,8 @@ private:
     QByteArray m_bytes; // UTF-16 already decoded into UTF-8
     qsizetype m_start = 0; // after the byte-order mark
     qsizetype m_pos = 0;
+    qint64 m_given = 0; // rows given since the sheet's start
+    bool m_done = false; // past a limit
     char m_separator = ';';
     Encoding m_encoding = Encoding::Utf8;
     QList<int> m_strayCells;

@@ -107,6 +107,8 @@ namespace SheetLimits {
 constexpr qint64 kMaxEntryBytes = qint64(4) << 30;
 // Bytes of an entry read whole (the workbook, its relationships, styles).
 constexpr qint64 kMaxWholeEntryBytes = qint64(64) << 20;
+// A text file (CSV), read whole.
+constexpr qint64 kMaxTextBytes = qint64(2) << 30;
 // Different texts of an XLSX workbook, held while its sheet is read.
 constexpr qint64 kMaxSharedStrings = qint64(1) << 24;
 // Their characters altogether.
@@ -117,6 +119,7 @@ QString tooManyColumns(qint64 row);
 // `row` 0: a text not yet in a cell (an XLSX shared string).
 QString cellTooLong(qint64 row, int column);
 QString entryTooBig(qint64 limit);
+QString textTooBig(qint64 limit);
 QString tooManyStrings();
 QString stringsTooLong();
 

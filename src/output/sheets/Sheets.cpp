@@ -121,6 +121,12 @@ QString entryTooBig(qint64 limit)
         .arg(number(limit >> 20));
 }
 
+QString textTooBig(qint64 limit)
+{
+    return QStringLiteral("Il file supera %1 MB, più di un foglio di calcolo di %2 righe.")
+        .arg(number(limit >> 20), number(SheetCells::kMaxRows));
+}
+
 QString tooManyStrings()
 {
     return QStringLiteral("Il file contiene più di %1 testi diversi, più di quanti il programma possa leggere.")

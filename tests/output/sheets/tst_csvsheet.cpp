@@ -26,6 +26,8 @@ private slots:
     void refusesNulBytes_data();
     void refusesNulBytes();
     void strayBytesAreImportProblems();
+    void limitsHold_data();
+    void limitsHold();
     void writesCsv_data();
     void writesCsv();
     void failedWriteLeavesFileAsItWas();
@@ -234,6 +236,44 @@ void TestCsvSheet::strayBytesAreImportProblems()
     import.card(0, card);
     QCOMPARE(card.text(TSchedaFrancobollo::Descrizione), QString("Rarità è"));
     QCOMPARE(card.text(TSchedaFrancobollo::Nazione), QString("Città"));
+}
+
+// Rows, columns and a cell's length: the sheets' own limits, whatever the
+// text holds; the reading stops at the limit with the sentence naming it.
+void TestCsvSheet::limitsHold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("rows"); // read before the limit
+    QTest::addColumn<QString>("limit");
+
+    QTest::newRow("the longest cell") << "a;b\n" + QByteArray(32767, 'x') + ";\n" << qint64(2) << QString();
+    QTest::newRow("a cell one longer") << "a;b\nc;" + QByteArray(32768, 'x') + "\n"
+                                       << qint64(1) << SheetLimits::cellTooLong(2, 1);
+    QTest::newRow("a quoted cell one longer") << "a;b\n\"" + QByteArray(32767, 'x') + "\"\"\"\n"
+                                              << qint64(1) << SheetLimits::cellTooLong(2, 0);
+    QTest::newRow("a quote never closed")
+        << "a;b\n\"" + QByteArray(200000, 'x') << qint64(1) << SheetLimits::cellTooLong(2, 0);
+    QTest::newRow("16,384 columns") << "a" + QByteArray(16383, ';') + "\n" << qint64(1) << QString();
+    QTest::newRow("one more") << "a" + QByteArray(16384, ';') + "\n" << qint64(0) << SheetLimits::tooManyColumns(1);
+    QTest::newRow("a sheet's rows") << QByteArray(1048576, '\n') << qint64(1048576) << QString();
+    QTest::newRow("one more row") << QByteArray(1048577, '\n') << qint64(1048576) << SheetLimits::tooManyRows();
+}
+
+void TestCsvSheet::limitsHold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, rows);
+    QFETCH(QString, limit);
+
+    CsvSheetReader reader;
+    QVERIFY(reader.setBytes(bytes));
+    QStringList cells;
+    qint64 read = 0;
+    while (reader.readRow(cells))
+        ++read;
+    QCOMPARE(read, rows);
+    QCOMPARE(reader.limitMessage(), limit);
+    QCOMPARE(reader.errorString(), limit);
 }
 
 void TestCsvSheet::writesCsv_data()
