@@ -120,9 +120,10 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<i
         // is converted when the text is to be cut.
         const int capacity = F::info(F::Field(field)).capacity;
         const QStringView kept = m_cut ? value.left(capacity) : value;
-        if (!Cp1252::canEncode(kept))
+        bool storable = true;
+        QByteArray bytes = Cp1252::encode(kept, &storable);
+        if (!storable)
             m_problems.append({ sheetRow, column, Problem::NotWindows1252, unstorable(kept), 0, 0 });
-        QByteArray bytes = Cp1252::encode(kept);
         if (bytes.size() > capacity) {
             m_problems.append({ sheetRow, column, Problem::TooLong, shortened(value), capacity, bytes.size() });
             bytes.truncate(capacity);

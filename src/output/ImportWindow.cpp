@@ -42,6 +42,7 @@ const QString kNoCards = QStringLiteral("Il file non contiene schede da importar
 const QString kSaveFailure = QStringLiteral("Attenzione: il sistema non permette di salvare il file.\n\r\n\r"
                                             "Accertarsi che il file non sia già aperto in un altro programma.");
 const QString kLeaveOut = QStringLiteral("(non importare)");
+const QString kOpening = QStringLiteral("Lettura del file in corso...");
 const QString kImporting = QStringLiteral("Importazione delle schede in corso...");
 const QString kAppending = QStringLiteral("Aggiunta delle schede all'archivio in corso...");
 const QString kSaving = QStringLiteral("Salvataggio delle schede in corso...");
@@ -172,13 +173,19 @@ void ImportWindow::cmdApriClick()
 bool ImportWindow::openFile(const QString &path)
 {
     std::unique_ptr<SheetReader> reader = readerFor(path);
+    // A large workbook's shared strings or a large text take a while: the
+    // window goes on painting meanwhile. Opening cannot stop halfway.
+    bool opened = false;
+    m_working = true;
     {
-        BusyCursor busy;
-        busy.show();
-        if (!reader->open(path)) {
-            warnUnreadable(*reader);
-            return false;
-        }
+        ProgressWindow progress(this, kOpening);
+        progress.setCancellable(false);
+        progress.runOnWorker([&](const ProgressWindow::Report &) { opened = reader->open(path); });
+    }
+    m_working = false;
+    if (!opened) {
+        warnUnreadable(*reader);
+        return false;
     }
     m_reader = std::move(reader);
     ui->lblFile->setText(QStringLiteral("File da importare: ") + QFileInfo(path).fileName());

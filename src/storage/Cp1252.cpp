@@ -57,6 +57,13 @@ QString decode(const char *bytes, qsizetype length)
 // table (a catalog of 100,000 cards is converted on every import).
 QByteArray encode(QStringView text)
 {
+    bool whole;
+    return encode(text, &whole);
+}
+
+QByteArray encode(QStringView text, bool *whole)
+{
+    *whole = true;
     QByteArray out(text.size(), Qt::Uninitialized);
     char *dst = out.data();
     const qsizetype n = text.size();
@@ -68,8 +75,9 @@ QByteArray encode(QStringView text)
         *dst++ = char(c);
     }
     if (i < n) {
-        forEachCodePoint(text.mid(i), [&dst](char32_t cp) {
+        forEachCodePoint(text.mid(i), [&dst, whole](char32_t cp) {
             const int b = fromUnicode(cp);
+            *whole = *whole && b >= 0;
             *dst++ = b < 0 ? '?' : char(b);
         });
     }

@@ -20,6 +20,8 @@ inline QString decode(const QByteArray &bytes)
 // A character Windows-1252 cannot hold becomes one "?" (a surrogate pair is
 // one character).
 QByteArray encode(QStringView text);
+// The same, and whether every character had its byte (canEncode), in one pass.
+QByteArray encode(QStringView text, bool *whole);
 // False when some character of the text has no Windows-1252 byte.
 bool canEncode(QStringView text);
 
