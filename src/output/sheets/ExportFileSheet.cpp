@@ -84,6 +84,8 @@ bool ExportFileSheetReader::open(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
+    if (file.size() > SheetLimits::kMaxTextBytes)
+        return failLimit(SheetLimits::textTooBig(SheetLimits::kMaxTextBytes));
     setBytes(file.readAll());
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
@@ -93,12 +95,15 @@ bool ExportFileSheetReader::open(const QString &path)
 void ExportFileSheetReader::setBytes(const QByteArray &bytes)
 {
     m_bytes = bytes;
-    m_pos = 0;
+    selectSheet(0);
 }
 
 bool ExportFileSheetReader::selectSheet(int index)
 {
     m_pos = 0;
+    m_given = 0;
+    m_error.clear();
+    m_limit.clear();
     return index == 0;
 }
 
@@ -114,6 +119,9 @@ bool ExportFileSheetReader::readRow(QStringList &cells)
     qsizetype rowEnd = findTag(m_bytes, "</tr", row, size);
     if (rowEnd < 0)
         rowEnd = size;
+    m_pos = size; // a limit ends the reading
+    if (++m_given > SheetCells::kMaxRows)
+        return failLimit(SheetLimits::tooManyRows());
     qsizetype at = row + 3;
     for (;;) {
         const qsizetype cell = findTag(m_bytes, "<td", at, rowEnd);
@@ -125,7 +133,16 @@ bool ExportFileSheetReader::readRow(QStringList &cells)
         qsizetype close = findTag(m_bytes, "</td", open, rowEnd);
         if (close < 0)
             close = rowEnd;
-        cells.append(unescape(Cp1252::decode(m_bytes.constData() + open + 1, close - open - 1)));
+        const int column = int(cells.size());
+        if (column == SheetCells::kMaxColumns)
+            return failLimit(SheetLimits::tooManyColumns(m_given));
+        // An entity is at most ten bytes for one character.
+        if (close - open - 1 > 10 * SheetCells::kMaxCellLength)
+            return failLimit(SheetLimits::cellTooLong(m_given, column));
+        QString text = unescape(Cp1252::decode(m_bytes.constData() + open + 1, close - open - 1));
+        if (text.size() > SheetCells::kMaxCellLength)
+            return failLimit(SheetLimits::cellTooLong(m_given, column));
+        cells.append(std::move(text));
         at = close;
     }
     m_pos = rowEnd < size ? rowEnd + 4 : size;

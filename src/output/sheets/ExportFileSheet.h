@@ -7,7 +7,8 @@
 // The program's own export file read back: the HTML table in Windows-1252
 // whose first row heads the columns. Each <td> is a cell; "&amp;", "&lt;",
 // "&gt;", "&quot;" and numeric character references become their
-// characters.
+// characters. The file's size, its rows, its columns and a cell's length
+// are held to the sheets' limits.
 class ExportFileSheetReader : public SheetReader
 {
 public:
@@ -23,4 +24,5 @@ public:
 private:
     QByteArray m_bytes;
     qsizetype m_pos = 0;
+    qint64 m_given = 0; // rows given since the sheet's start
 };

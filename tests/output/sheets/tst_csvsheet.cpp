@@ -257,6 +257,14 @@ void TestCsvSheet::limitsHold_data()
     QTest::newRow("one more") << "a" + QByteArray(16384, ';') + "\n" << qint64(0) << SheetLimits::tooManyColumns(1);
     QTest::newRow("a sheet's rows") << QByteArray(1048576, '\n') << qint64(1048576) << QString();
     QTest::newRow("one more row") << QByteArray(1048577, '\n') << qint64(1048576) << SheetLimits::tooManyRows();
+    // The program's own export file, read by its own reader.
+    QTest::newRow("export file: the longest cell")
+        << "<html><table><tr><td>&amp;" + QByteArray(32766, 'x') + "</td></tr></table>" << qint64(1) << QString();
+    QTest::newRow("export file: a cell one longer")
+        << "<html><table><tr><td>a</td></tr><tr><td>b</td><td>&amp;" + QByteArray(32767, 'x') + "</td></tr></table>"
+        << qint64(1) << SheetLimits::cellTooLong(2, 1);
+    QTest::newRow("export file: one column more") << "<html><table><tr>" + QByteArray("<td>1</td>").repeated(16385)
+            + "</tr></table>" << qint64(0) << SheetLimits::tooManyColumns(1);
 }
 
 void TestCsvSheet::limitsHold()
@@ -265,15 +273,23 @@ void TestCsvSheet::limitsHold()
     QFETCH(qint64, rows);
     QFETCH(QString, limit);
 
-    CsvSheetReader reader;
-    QVERIFY(reader.setBytes(bytes));
+    std::unique_ptr<SheetReader> reader;
+    if (ExportFileSheetReader::looksLikeHtml(bytes)) {
+        auto html = std::make_unique<ExportFileSheetReader>();
+        html->setBytes(bytes);
+        reader = std::move(html);
+    } else {
+        auto csv = std::make_unique<CsvSheetReader>();
+        QVERIFY(csv->setBytes(bytes));
+        reader = std::move(csv);
+    }
     QStringList cells;
     qint64 read = 0;
-    while (reader.readRow(cells))
+    while (reader->readRow(cells))
         ++read;
     QCOMPARE(read, rows);
-    QCOMPARE(reader.limitMessage(), limit);
-    QCOMPARE(reader.errorString(), limit);
+    QCOMPARE(reader->limitMessage(), limit);
+    QCOMPARE(reader->errorString(), limit);
 }
 
 void TestCsvSheet::writesCsv_data()
