@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -16,6 +17,8 @@ namespace {
 // The window shows once the work lasts this long, and paints this often.
 constexpr qint64 kShowAfterMs = 1000;
 constexpr qint64 kPaintEveryMs = 50;
+// How often the window's thread looks whether the work on a worker has ended.
+constexpr int kLookAgainMs = 10;
 
 bool &immediate()
 {
@@ -77,8 +80,6 @@ void ProgressWindow::runOnWorker(const std::function<void(const Report &)> &work
     };
     std::unique_ptr<QThread> worker(QThread::create([&work, &report] { work(report); }));
     m_working = true;
-    connect(
-        worker.get(), &QThread::finished, this, [this] { m_working = false; }, Qt::QueuedConnection);
     QTimer appearing;
     appearing.setSingleShot(true);
     connect(&appearing, &QTimer::timeout, this, &ProgressWindow::appear);
@@ -90,13 +91,17 @@ void ProgressWindow::runOnWorker(const std::function<void(const Report &)> &work
     } else if (!isVisible())
         appearing.start(int(std::max<qint64>(0, kShowAfterMs - m_started.elapsed())));
     worker->start();
-    while (m_working) {
-        // Until the window shows, and once "Annulla" has hidden it, the
-        // user's input waits for the work to end; paint events do not.
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents
-                                        | (isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
-    }
-    worker->wait();
+    // The window's thread answers what came meanwhile and looks again every
+    // few milliseconds: Windows' wait for more events, told to leave the
+    // user's input out, can sleep through the end of the work (seen under
+    // Wine). Until the window shows, and once "Annulla" has hidden it, the
+    // user's input waits for the work to end; paint events do not.
+    do {
+        QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    } while (!worker->wait(QDeadlineTimer(kLookAgainMs)));
+    m_working = false;
+    // The work's last report.
+    QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressWindow::setText(const QString &text)

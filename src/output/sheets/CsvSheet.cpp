@@ -136,12 +136,10 @@ bool needsQuotes(const QString &cell, bool firstRow)
 
 // The program's own CSV (UTF-8 with its byte-order mark, every byte in a
 // sequence) of a card whose text holds a NUL: read as written, not refused as
-// a binary file.
+// a binary file. A UTF-16 text has its own mark or none, never this one.
 bool ownUtf8WithNul(const QByteArray &bytes)
 {
-    CsvSheetReader::Encoding ignored;
-    const QByteArray text = bytes.mid(3);
-    return bytes.startsWith(kBom) && countUtf8(bytes, 3).stray == 0 && !utf16ByNuls(text, ignored);
+    return bytes.startsWith(kBom) && countUtf8(bytes, 3).stray == 0;
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 // - anything else without NUL bytes is Windows-1252;
 // - NUL bytes in a file that is not UTF-16 refuse it (a binary file), but
 //   for the program's own CSV of a card holding one: the UTF-8 byte-order
-//   mark, then valid UTF-8 without UTF-16's pattern of NULs.
+//   mark, then valid UTF-8.
 // Quoted cells may hold separators, doubled quotes and line breaks; rows
 // end with CR LF, LF or CR. The file's size, its rows, its columns and each
 // cell's length are held to the sheets' limits.

@@ -410,19 +410,18 @@ bool XlsxSheetWriter::open(const QString &path, const QList<Column> &columns)
     m_temp = std::make_unique<QTemporaryDir>();
     if (!m_temp->isValid())
         return fail(m_temp->errorString());
-    // On Windows libxlsxwriter opens the workbook by a UTF-8 name (turned
-    // into a wide one) and its temporary files in the folder named in the
-    // system's 8-bit code page (through the C library): "C:\\Users\\Nicolò"
-    // must reach each as it expects.
+    // libxlsxwriter, as MinGW builds it for Windows, opens the workbook and
+    // its temporary files through the C library, by names in the system's
+    // 8-bit code page (what QFile::encodeName gives there): "C:\\Users\\Nicolò"
+    // reaches it as Windows spells it in that code page.
     const QString folder = QDir::toNativeSeparators(m_temp->path());
     const QString workbook = QDir::toNativeSeparators(m_temp->filePath(QStringLiteral("foglio.xlsx")));
-#ifdef Q_OS_WIN
-    m_tempDir = folder.toLocal8Bit();
-    const QByteArray file = workbook.toUtf8();
-#else
+    if (QFile::decodeName(QFile::encodeName(folder)) != folder)
+        return fail(QStringLiteral("libxlsxwriter: la cartella temporanea %1 ha un nome che il sistema non sa "
+                                   "scrivere con la sua codifica a 8 bit")
+                        .arg(folder));
     m_tempDir = QFile::encodeName(folder);
     const QByteArray file = QFile::encodeName(workbook);
-#endif
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_tempDir.data();
