@@ -24,6 +24,7 @@
 #include "output/ColumnMapping.h"
 #include "output/sheets/CardRows.h"
 #include "output/sheets/Sheets.h"
+#include "output/sheets/XlsSheet.h"
 #include "storage/CardAppend.h"
 #include "storage/CatalogFile.h"
 #include "storage/TSchedaFrancobollo.h"
@@ -228,6 +229,8 @@ const QList<Sheets::Format> kFormats { Sheets::Format::Csv, Sheets::Format::Ods,
 
 int main(int argc, char **argv)
 {
+    if (const int served = XlsSheetReader::serveChild(argc, argv); served >= 0)
+        return served;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     // --import SHEET TARGET, --export CATALOG FORMAT SHEET: the work alone,

@@ -12,8 +12,10 @@
 #include "FuzzSupport.h"
 
 #include "output/sheets/Sheets.h"
+#include "output/sheets/XlsSheet.h"
 #include "storage/Cp1252.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -185,6 +188,16 @@ void roundTrip(Rows rows)
 }
 
 } // namespace
+
+// The .xls reader starts this program again as the reader of one file;
+// Qt's application object tells it where this program is.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    if (const int served = XlsSheetReader::serveChild(*argc, *argv); served >= 0)
+        std::exit(served);
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

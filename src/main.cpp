@@ -2,11 +2,15 @@
 #include "app/Startup.h"
 #include "app/TfrmPassword.h"
 #include "desktop/QtTranslation.h"
+#include "output/sheets/XlsSheet.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Started again by itself as the reader of an .xls file: only that.
+    if (const int served = XlsSheetReader::serveChild(argc, argv); served >= 0)
+        return served;
 #ifdef Q_OS_WIN
     // Widgets already paint in software; keep any OpenGL use off the graphics
     // driver as well. This must be set before the application object exists.

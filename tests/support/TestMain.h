@@ -1,12 +1,15 @@
 #pragma once
 
+#include "output/sheets/XlsSheet.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
 #include <mutex>
 
-// Every test program's main(): as QTEST_MAIN, and besides, a warning or
+// Every test program's main(): as QTEST_MAIN (and, started again as the
+// reader of an .xls file, that reader), and besides, a warning or
 // critical message that the running test did not declare with
 // QTest::ignoreMessage fails that test, so a fault that Qt only reports
 // (a connection to a missing signal, a painter that did not begin, a layout
@@ -66,6 +69,8 @@ template <class T> int exec(T *test, int argc, char **argv)
 #define VELBANO_TEST_MAIN_WRAPPER(TestObject, ...)                                                                     \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
+        if (const int served = XlsSheetReader::serveChild(argc, argv); served >= 0)                                    \
+            return served;                                                                                             \
         __VA_ARGS__                                                                                                    \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \

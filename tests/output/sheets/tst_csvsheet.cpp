@@ -189,8 +189,8 @@ void TestCsvSheet::refusesNulBytes_data()
                       "Descrizione;Anno\nGronchi\0;1961\xE8\n",
                       35);
     QTest::newRow("UTF-8 BOM then NULs and a byte of no sequence") << QByteArray("\xEF\xBB\xBF"
-                                                                               "a\0b\0\xFF",
-                                                                               8);
+                                                                                 "a\0b\0\xFF",
+                                                                                 8);
     QTest::newRow("NULs on both sides of the pairs") << QByteArray("a\0\0b;\0c\0d\n", 10);
 }
 

@@ -242,6 +242,9 @@ void TestXlsSheet::refusesDamagedFiles_data()
     // LibreOffice writes it; FreeXL gives up on the record and answers OK
     // without a workbook.
     QTest::newRow("a text past Excel's 32,767 characters") << "long";
+    // Found by fuzzing: FreeXL reads past a buffer on the stack. Its reader
+    // runs in a process of its own, which stops or fails; this one goes on.
+    QTest::newRow("a file FreeXL reads past a buffer with") << "found";
 }
 
 void TestXlsSheet::refusesDamagedFiles()
@@ -252,6 +255,9 @@ void TestXlsSheet::refusesDamagedFiles()
     QByteArray bytes;
     if (damage == u"signature") {
         bytes = signature;
+    } else if (damage == u"found") {
+        bytes = readBytes(QStringLiteral(VELBANO_TEST_DATA "/fuzz/fuzz_sheets/found-freexl-reads-past-a-buffer"));
+        QVERIFY(bytes.startsWith(signature));
     } else if (damage == u"rubbish") {
         bytes = signature + QByteArray(4096, '\xAB');
     } else if (damage == u"long") {
@@ -279,7 +285,10 @@ void TestXlsSheet::refusesDamagedFiles()
     QVERIFY(dynamic_cast<XlsSheetReader *>(reader.get()));
     QStringList cells;
     QVERIFY(!reader->open(path));
-    QVERIFY2(reader->errorString().contains(QStringLiteral("danneggiato")), qPrintable(reader->errorString()));
+    // What FreeXL says of the found file depends on what lay past the buffer.
+    QVERIFY2(damage == u"found" ? !reader->errorString().isEmpty()
+                                : reader->errorString().contains(QStringLiteral("danneggiato")),
+             qPrintable(reader->errorString()));
     QVERIFY(reader->limitMessage().isEmpty());
     QVERIFY(!reader->readRow(cells));
 }
