@@ -387,12 +387,18 @@ def print_to_file(d, pdf):
     with printing to a PDF file; the output file's name follows the printer's
     properties button. Alt+N is its "&Nome" field."""
     wid = d.window("Stampa", 60)
+    attempts = [0]
 
     def keys():
         # The same keys from whatever state the dialog is in: the last
-        # printer, its output file, printed.
+        # printer, its output file, printed. The output file's field lists
+        # the folders of the path being typed in a popup, which a busy
+        # program shows behind the typing: Return while it shows only closes
+        # it. The keys wait for the typing to be taken, longer each time.
+        attempts[0] += 1
         d.key("alt+n", "End", "Tab", "Tab", "ctrl+a")
         d.type(pdf)
+        time.sleep(2 * attempts[0])
         d.key("Return")
 
     d.until_gone(wid, "Stampa", keys)
