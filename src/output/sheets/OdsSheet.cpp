@@ -525,10 +525,14 @@ bool OdsSheetWriter::finish()
     }
     const QByteArray contentPath = ZipEntries::nativePath(m_content->fileName());
     zip_source_t *content = zip_source_file(m_archive, contentPath.constData(), 0, -1);
-    if (!content || zip_file_add(m_archive, "content.xml", content, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t added = content ? zip_file_add(m_archive, "content.xml", content, ZIP_FL_ENC_UTF_8) : -1;
+    if (added < 0) {
         zip_source_free(content);
         return fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
     }
+    // The XML of a catalog is mostly the same markup again: the fastest
+    // deflate level packs it nearly as well in a fraction of the time.
+    zip_set_file_compression(m_archive, zip_uint64_t(added), ZIP_CM_DEFLATE, 1);
     if (zip_close(m_archive) != 0)
         return fail(QString::fromLocal8Bit(zip_strerror(m_archive)));
     m_archive = nullptr;

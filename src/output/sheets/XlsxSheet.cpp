@@ -254,7 +254,10 @@ QString XlsxSheetReader::readText(const QString &until)
                 m_cellTooLong = true;
                 return {};
             }
-            text.append(m_xml.text());
+            if (text.isEmpty())
+                text = m_xml.text().toString(); // most strings are one run
+            else
+                text.append(m_xml.text());
         }
     }
     text = unescapeX(text);
