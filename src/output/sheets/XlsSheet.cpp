@@ -164,11 +164,11 @@ bool FreeXlSheetReader::readCell(unsigned int row, unsigned short column, QStrin
         text.clear();
         break;
     }
-    if (text.size() > kMaxCellLength)
+    if (text.size() > SheetCells::kMaxCellLength)
         return failLimit(QStringLiteral("La cella %1%2 ha più di %L3 caratteri.")
                              .arg(SheetCells::columnName(column))
                              .arg(row + 1)
-                             .arg(kMaxCellLength));
+                             .arg(SheetCells::kMaxCellLength));
     return true;
 }
 

@@ -24,8 +24,6 @@ public:
     bool selectSheet(int index) override;
     bool readRow(QStringList &cells) override;
 
-    static constexpr int kMaxCellLength = 32767; // characters, as Excel
-
 private:
     void close();
     bool failFreeXl(int code);
