@@ -4,8 +4,10 @@
 #include "storage/Text.h"
 
 #include <QDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
+#include <string>
 
 #include <zip.h>
 
@@ -29,10 +31,14 @@ constexpr char kManifest[]
       "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
       "</manifest:manifest>";
 
-qint64 repeatOf(const QXmlStreamAttributes &a, const QString &name, qint64 limit)
+// The same namespaces for the reader, which compares UTF-8.
+constexpr char kTextUri[] = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr char kTableUri[] = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+
+qint64 repeatOf(const XmlTokens &xml, QByteArrayView name, qint64 limit)
 {
     bool ok = false;
-    const qint64 n = a.value(kTable, name).toLongLong(&ok);
+    const qint64 n = xml.attribute(kTableUri, name).toLongLong(&ok);
     return ok && n > 0 ? std::min(n, limit) : 1;
 }
 
@@ -66,36 +72,64 @@ bool OdsSheetReader::open(const QString &path)
 // between them (most of the file): each start tag of a table is found by
 // its text and parsed alone, with the namespaces the document declares on
 // its root. False, with nothing listed, where the document is written in a
-// way this cannot follow (another encoding than UTF-8, the table namespace
-// declared below the root, a tag longer than any a spreadsheet writes);
-// then readTableNames() parses the whole content.
+// way this cannot follow (another encoding than UTF-8, a namespace declared
+// below the root, where a prefix may stand for another, a tag longer than
+// any a spreadsheet writes, no table found); then readTableNames() parses
+// the whole content.
 bool OdsSheetReader::scanTableNames()
 {
     m_names.clear();
-    if (!m_zip.stream(kContent, m_xml))
-        return false;
-    QXmlStreamReader::TokenType token;
-    while ((token = m_zip.next(m_xml)) != QXmlStreamReader::StartElement) {
-        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
-            return false;
-    }
-    const QStringView encoding = m_xml.documentEncoding();
-    if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
-        return false;
+    // The root element: its namespace declarations, and the document's
+    // encoding before it.
+    QXmlStreamReader root;
+    bool rooted = false;
+    qsizetype rootDeclarations = 0;
     QByteArray declarations;
     QByteArray prefix;
-    for (const QXmlStreamNamespaceDeclaration &d : m_xml.namespaceDeclarations()) {
-        declarations
-            += " xmlns:" + d.prefix().toUtf8() + "=\"" + d.namespaceUri().toString().toHtmlEscaped().toUtf8() + '"';
-        if (d.namespaceUri() == kTable)
-            prefix = d.prefix().toUtf8();
-    }
-    if (prefix.isEmpty())
-        return false;
+    auto readRoot = [&](QByteArrayView block) {
+        root.addData(QByteArray(block.data(), block.size()));
+        QXmlStreamReader::TokenType token;
+        while ((token = root.readNext()) != QXmlStreamReader::StartElement) {
+            if (token == QXmlStreamReader::Invalid)
+                return root.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+            if (token == QXmlStreamReader::EndDocument)
+                return false;
+        }
+        const QStringView encoding = root.documentEncoding();
+        if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+            return false;
+        for (const QXmlStreamNamespaceDeclaration &d : root.namespaceDeclarations()) {
+            declarations += (d.prefix().isEmpty() ? " xmlns" : " xmlns:" + d.prefix().toUtf8()) + "=\""
+                + d.namespaceUri().toString().toHtmlEscaped().toUtf8() + '"';
+            if (d.namespaceUri() == kTable)
+                prefix = d.prefix().toUtf8();
+        }
+        rooted = true;
+        rootDeclarations = root.namespaceDeclarations().size();
+        return !prefix.isEmpty();
+    };
 
     constexpr qsizetype kLongestTag = 64 * 1024;
-    const QByteArray start = '<' + prefix + ":table";
+    QByteArray start;
     QByteArray data; // what is left of the last block, then the new one
+    qint64 base = 0; // where data begins in the content
+    auto drop = [&](qsizetype bytes) {
+        data.remove(0, bytes);
+        base += bytes;
+    };
+    // Namespace declarations (an "xmlns" after a blank), the root's with
+    // them; a text that holds one only costs the pass over the content.
+    qsizetype declared = 0;
+    qint64 countedTo = 0;
+    auto countDeclarations = [&] {
+        for (qsizetype at = qsizetype(std::max<qint64>(0, countedTo - base)); (at = data.indexOf("xmlns", at)) >= 0;
+             at += 5) {
+            const char before = at > 0 ? data[at - 1] : ' ';
+            if (before == ' ' || before == '\t' || before == '\r' || before == '\n')
+                ++declared;
+        }
+        countedTo = base + std::max<qsizetype>(1, data.size() - 4); // a match may go on in the next block
+    };
     bool followed = true;
     auto tableName = [&](QByteArrayView tag) {
         QByteArray element(tag.data(), tag.size());
@@ -109,17 +143,28 @@ bool OdsSheetReader::scanTableNames()
         return true;
     };
     const bool whole = m_zip.scan(kContent, [&](QByteArrayView block) {
+        if (!rooted) {
+            followed = readRoot(block) && root.characterOffset() <= kLongestTag;
+            if (!rooted)
+                return followed;
+            if (!followed)
+                return false;
+            start = '<' + prefix + ":table";
+        }
         data.append(block.data(), block.size());
+        countDeclarations();
+        if (declared > rootDeclarations)
+            return followed = false;
         qsizetype from = 0;
         for (;;) {
             const qsizetype at = data.indexOf(start, from);
             if (at < 0) {
-                data.remove(0, std::max(from, data.size() - start.size()));
+                drop(std::max(from, data.size() - start.size()));
                 return true;
             }
             const qsizetype after = at + start.size();
             if (after == data.size()) {
-                data.remove(0, at);
+                drop(at);
                 return true;
             }
             const char next = data[after];
@@ -140,7 +185,7 @@ bool OdsSheetReader::scanTableNames()
                     break;
             }
             if (end == data.size()) {
-                data.remove(0, at);
+                drop(at);
                 followed = data.size() <= kLongestTag;
                 return followed;
             }
@@ -150,7 +195,7 @@ bool OdsSheetReader::scanTableNames()
             from = end + 1;
         }
     });
-    if (whole && followed)
+    if (whole && followed && !m_names.isEmpty())
         return true;
     m_names.clear();
     return false;
@@ -162,16 +207,16 @@ bool OdsSheetReader::readTableNames()
     m_names.clear();
     if (!m_zip.limitMessage().isEmpty())
         return failReading();
-    if (!m_zip.stream(kContent, m_xml))
+    if (!m_xml.start(m_zip, kContent))
         return failReading();
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::EndDocument)
+        const auto token = m_xml.next();
+        if (token == XmlTokens::EndDocument)
             return true;
-        if (token == QXmlStreamReader::Invalid)
+        if (token == XmlTokens::Invalid)
             return failReading();
-        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable)
-            m_names.append(m_xml.attributes().value(kTable, QStringLiteral("name")).toString());
+        if (token == XmlTokens::StartElement && m_xml.is(kTableUri, "table"))
+            m_names.append(QString::fromUtf8(m_xml.attribute(kTableUri, "name")));
     }
 }
 
@@ -182,6 +227,8 @@ bool OdsSheetReader::failReading()
         return false;
     if (!m_zip.limitMessage().isEmpty())
         return failLimit(m_zip.limitMessage());
+    if (!m_xml.limitMessage().isEmpty())
+        return failLimit(m_xml.limitMessage());
     return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
 }
 
@@ -193,15 +240,14 @@ bool OdsSheetReader::selectSheet(int index)
     m_ahead.clear();
     m_done = false;
     m_error.clear();
-    if (!m_zip.stream(kContent, m_xml))
+    if (!m_xml.start(m_zip, kContent))
         return failReading();
     int table = -1;
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::Invalid)
+        const auto token = m_xml.next();
+        if (token == XmlTokens::EndDocument || token == XmlTokens::Invalid)
             return failReading();
-        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable
-            && ++table == index)
+        if (token == XmlTokens::StartElement && m_xml.is(kTableUri, "table") && ++table == index)
             return true;
     }
 }
@@ -261,31 +307,29 @@ bool OdsSheetReader::holdsNoCard(const QStringList &cells)
 bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
 {
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+        const auto token = m_xml.next();
+        if (token == XmlTokens::Invalid || token == XmlTokens::EndDocument)
             return failReading();
-        if (token == QXmlStreamReader::EndElement && m_xml.name() == u"table" && m_xml.namespaceUri() == kTable) {
+        if (token == XmlTokens::EndElement && m_xml.is(kTableUri, "table")) {
             m_done = true;
             return true;
         }
-        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"table-row")
+        if (token == XmlTokens::StartElement && m_xml.name() == "table-row")
             break;
     }
-    *repeat = repeatOf(m_xml.attributes(), QStringLiteral("number-rows-repeated"), SheetCells::kMaxRows);
+    *repeat = repeatOf(m_xml, "number-rows-repeated", SheetCells::kMaxRows);
     const qint64 row = std::min(SheetCells::kMaxRows, m_given + m_emptyAhead + 1);
     // Empty cells count only when a cell with text follows them.
     qint64 empty = 0;
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+        const auto token = m_xml.next();
+        if (token == XmlTokens::Invalid || token == XmlTokens::EndDocument)
             return failReading();
-        if (token == QXmlStreamReader::EndElement && m_xml.name() == u"table-row")
+        if (token == XmlTokens::EndElement && m_xml.name() == "table-row")
             return true;
-        if (token != QXmlStreamReader::StartElement
-            || (m_xml.name() != u"table-cell" && m_xml.name() != u"covered-table-cell"))
+        if (token != XmlTokens::StartElement || (m_xml.name() != "table-cell" && m_xml.name() != "covered-table-cell"))
             continue;
-        const qint64 times
-            = repeatOf(m_xml.attributes(), QStringLiteral("number-columns-repeated"), SheetCells::kMaxColumns);
+        const qint64 times = repeatOf(m_xml, "number-columns-repeated", SheetCells::kMaxColumns);
         const qint64 column = cells.size() + empty;
         const QString text = readCellText();
         if (m_cellTooLong) {
@@ -300,7 +344,8 @@ bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
             m_done = true;
             return failLimit(SheetLimits::tooManyColumns(row));
         }
-        cells.reserve(column + times);
+        if (times > 1)
+            cells.reserve(column + times);
         for (; empty > 0; --empty)
             cells.append(QString());
         for (qint64 i = 0; i < times; ++i)
@@ -309,58 +354,65 @@ bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
 }
 
 // The text of the cell that has just started, up to its end element; sets
-// m_cellTooLong when it goes past a cell's length.
+// m_cellTooLong when it goes past a cell's length (the UTF-8 read counts
+// at most three bytes a character until it is whole).
 QString OdsSheetReader::readCellText()
 {
     m_cellTooLong = false;
-    QString text;
+    m_bytes.resize(0);
     int paragraphs = 0;
     int annotation = 0;
-    const QStringView cellName = m_xml.name();
-    const QString end = cellName.toString();
+    const QByteArrayView cellName = m_xml.name();
+    const std::string end(cellName.data(), size_t(cellName.size()));
     auto fits = [&](qsizetype more) {
-        m_cellTooLong = m_cellTooLong || text.size() + more > SheetCells::kMaxCellLength;
+        m_cellTooLong = m_cellTooLong || m_bytes.size() + more > 3 * SheetCells::kMaxCellLength;
         return !m_cellTooLong;
     };
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+        const auto token = m_xml.next();
+        if (token == XmlTokens::Invalid || token == XmlTokens::EndDocument)
             break;
-        const QStringView name = m_xml.name();
-        if (token == QXmlStreamReader::EndElement) {
-            if (name == end && m_xml.namespaceUri() == kTable)
+        if (token == XmlTokens::EndElement) {
+            const QByteArrayView name = m_xml.name();
+            if (name == QByteArrayView(end.data(), qsizetype(end.size())) && m_xml.namespaceUri() == kTableUri)
                 break;
-            if (name == u"annotation")
+            if (name == "annotation")
                 --annotation;
             continue;
         }
-        if (token == QXmlStreamReader::StartElement) {
-            if (name == u"annotation")
+        if (token == XmlTokens::StartElement) {
+            const QByteArrayView name = m_xml.name();
+            if (name == "annotation")
                 ++annotation;
-            if (annotation > 0 || m_xml.namespaceUri() != kText)
+            if (annotation > 0 || m_xml.namespaceUri() != kTextUri)
                 continue;
-            if (name == u"p" || name == u"h") {
+            if (name == "p" || name == "h") {
                 if (paragraphs++ > 0 && fits(1))
-                    text.append(u'\n');
-            } else if (name == u"s") {
+                    m_bytes.append('\n');
+            } else if (name == "s") {
                 bool ok = false;
-                const int c = m_xml.attributes().value(kText, QStringLiteral("c")).toInt(&ok);
+                const int c = m_xml.attribute(kTextUri, "c").toInt(&ok);
                 const int blanks = ok && c > 0 ? std::min(c, 1024) : 1;
                 if (fits(blanks))
-                    text.append(QString(blanks, u' '));
-            } else if (name == u"tab") {
+                    m_bytes.append(blanks, ' ');
+            } else if (name == "tab") {
                 if (fits(1))
-                    text.append(u'\t');
-            } else if (name == u"line-break") {
+                    m_bytes.append('\t');
+            } else if (name == "line-break") {
                 if (fits(1))
-                    text.append(u'\n');
+                    m_bytes.append('\n');
             }
-        } else if (token == QXmlStreamReader::Characters && annotation == 0 && paragraphs > 0) {
+        } else if (token == XmlTokens::Characters && annotation == 0 && paragraphs > 0) {
             if (fits(m_xml.text().size()))
-                text.append(m_xml.text());
+                m_bytes.append(m_xml.text());
         }
         if (m_cellTooLong)
             return {};
+    }
+    QString text = QString::fromUtf8(m_bytes);
+    if (text.size() > SheetCells::kMaxCellLength) {
+        m_cellTooLong = true;
+        return {};
     }
     return text;
 }

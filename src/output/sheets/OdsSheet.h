@@ -1,10 +1,10 @@
 #pragma once
 
 #include "output/sheets/Sheet.h"
+#include "output/sheets/XmlTokens.h"
 #include "output/sheets/ZipEntries.h"
 
 #include <QTemporaryFile>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <memory>
@@ -35,7 +35,8 @@ private:
     static bool holdsNoCard(const QStringList &cells);
 
     ZipEntries m_zip;
-    QXmlStreamReader m_xml;
+    XmlTokens m_xml;
+    QByteArray m_bytes; // the UTF-8 of the cell being read
     QStringList m_names;
     qint64 m_given = 0; // rows given so far
     qint64 m_emptyAhead = 0; // empty rows waiting for a row with cells

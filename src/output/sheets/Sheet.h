@@ -119,6 +119,8 @@ QString tooManyColumns(qint64 row);
 // `row` 0: a text not yet in a cell (an XLSX shared string).
 QString cellTooLong(qint64 row, int column);
 QString entryTooBig(qint64 limit);
+// One tag, comment or instruction of an XML entry.
+QString markupTooLong(qint64 limit);
 QString textTooBig(qint64 limit);
 QString tooManyStrings();
 QString stringsTooLong();

@@ -121,6 +121,13 @@ QString entryTooBig(qint64 limit)
         .arg(number(limit >> 20));
 }
 
+QString markupTooLong(qint64 limit)
+{
+    return QStringLiteral("Il file contiene un elemento XML di oltre %1 MB, più lungo di qualunque elemento scritto da "
+                          "un foglio di calcolo: il file è danneggiato o non è un foglio di calcolo.")
+        .arg(number(limit >> 20));
+}
+
 QString textTooBig(qint64 limit)
 {
     return QStringLiteral("Il file supera %1 MB, più di un foglio di calcolo di %2 righe.")

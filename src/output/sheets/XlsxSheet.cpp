@@ -7,10 +7,12 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -53,13 +55,15 @@ QString escapeX(const QString &text)
 }
 
 // "B12" gives column 1.
-int columnOf(QStringView reference)
+int columnOf(QByteArrayView reference)
 {
     int column = 0;
-    for (QChar c : reference) {
-        if (c < u'A' || c > u'Z')
+    for (char c : reference) {
+        if (c < 'A' || c > 'Z')
             break;
-        column = column * 26 + (c.unicode() - u'A' + 1);
+        column = column * 26 + (c - 'A' + 1);
+        if (column > SheetCells::kMaxColumns)
+            break; // past the sheet's last column whatever follows
     }
     return column - 1;
 }
@@ -140,19 +144,19 @@ bool XlsxSheetReader::open(const QString &path)
 
 bool XlsxSheetReader::readSharedStrings(const QString &entry)
 {
-    if (!m_zip.stream(entry, m_xml))
+    if (!m_xml.start(m_zip, entry))
         return failReading();
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::EndDocument)
+        const auto token = m_xml.next();
+        if (token == XmlTokens::EndDocument)
             return true;
-        if (token == QXmlStreamReader::Invalid)
+        if (token == XmlTokens::Invalid)
             return failReading();
-        if (token != QXmlStreamReader::StartElement || m_xml.name() != u"si")
+        if (token != XmlTokens::StartElement || m_xml.name() != "si")
             continue;
         if (qint64(m_sharedEnds.size()) == SheetLimits::kMaxSharedStrings)
             return failLimit(SheetLimits::tooManyStrings());
-        const QString text = readText(QStringLiteral("si"));
+        const QString text = readText("si");
         if (m_cellTooLong)
             return failLimit(SheetLimits::cellTooLong(0, 0));
         if (m_sharedText.size() + text.size() > SheetLimits::kMaxSharedCharacters)
@@ -176,6 +180,8 @@ bool XlsxSheetReader::failReading()
         return false;
     if (!m_zip.limitMessage().isEmpty())
         return failLimit(m_zip.limitMessage());
+    if (!m_xml.limitMessage().isEmpty())
+        return failLimit(m_xml.limitMessage());
     return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
 }
 
@@ -186,32 +192,31 @@ bool XlsxSheetReader::readStyles(const QString &entry)
 {
     constexpr int kMaxCodes = 4096;
     constexpr int kMaxStyles = 65536;
-    if (!m_zip.stream(entry, m_xml))
+    if (!m_xml.start(m_zip, entry))
         return failReading();
     QHash<int, QString> codes;
     QHash<int, NumberFormat> made;
     bool inCellXfs = false;
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::EndDocument)
+        const auto token = m_xml.next();
+        if (token == XmlTokens::EndDocument)
             return true;
-        if (token == QXmlStreamReader::Invalid)
+        if (token == XmlTokens::Invalid)
             return failReading();
-        if (token == QXmlStreamReader::EndElement && m_xml.name() == u"cellXfs")
+        if (token == XmlTokens::EndElement && m_xml.name() == "cellXfs")
             inCellXfs = false;
-        if (token != QXmlStreamReader::StartElement)
+        if (token != XmlTokens::StartElement)
             continue;
-        const QXmlStreamAttributes a = m_xml.attributes();
         bool ok = false;
-        const int id = a.value(QStringLiteral("numFmtId")).toInt(&ok);
-        if (m_xml.name() == u"cellXfs") {
+        const int id = m_xml.attribute("numFmtId").toInt(&ok);
+        if (m_xml.name() == "cellXfs") {
             inCellXfs = true;
-        } else if (m_xml.name() == u"numFmt" && ok) {
+        } else if (m_xml.name() == "numFmt" && ok) {
             if (codes.size() >= kMaxCodes)
                 return failLimit(QStringLiteral("Il file ha più di %1 formati numerici.").arg(kMaxCodes));
-            const QStringView code = a.value(QStringLiteral("formatCode"));
-            codes.insert(id, code.size() <= NumberFormat::kMaxCodeLength ? code.toString() : QString());
-        } else if (m_xml.name() == u"xf" && inCellXfs) {
+            const QString code = QString::fromUtf8(m_xml.attribute("formatCode"));
+            codes.insert(id, code.size() <= NumberFormat::kMaxCodeLength ? code : QString());
+        } else if (m_xml.name() == "xf" && inCellXfs) {
             if (m_formats.size() >= kMaxStyles)
                 return failLimit(QStringLiteral("Il file ha più di %1 stili di cella.").arg(kMaxStyles));
             const int key = ok ? id : 0;
@@ -226,41 +231,39 @@ bool XlsxSheetReader::readStyles(const QString &entry)
 
 // The texts of every <t> up to the end of `until`, phonetic runs left out;
 // sets m_cellTooLong when they go past a cell's length (an "_xHHHH_" escape
-// counts as one character only once it is read back).
-QString XlsxSheetReader::readText(const QString &until)
+// counts as one character only once it is read back, and so does the
+// UTF-8 of a character).
+QString XlsxSheetReader::readText(QByteArrayView until)
 {
     m_cellTooLong = false;
-    QString text;
+    m_bytes.resize(0);
     int inT = 0;
     int inPhonetic = 0;
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+        const auto token = m_xml.next();
+        if (token == XmlTokens::Invalid || token == XmlTokens::EndDocument)
             break;
-        if (token == QXmlStreamReader::StartElement) {
-            if (m_xml.name() == u"t")
+        if (token == XmlTokens::StartElement) {
+            if (m_xml.name() == "t")
                 ++inT;
-            else if (m_xml.name() == u"rPh")
+            else if (m_xml.name() == "rPh")
                 ++inPhonetic;
-        } else if (token == QXmlStreamReader::EndElement) {
+        } else if (token == XmlTokens::EndElement) {
             if (m_xml.name() == until)
                 break;
-            if (m_xml.name() == u"t")
+            if (m_xml.name() == "t")
                 --inT;
-            else if (m_xml.name() == u"rPh")
+            else if (m_xml.name() == "rPh")
                 --inPhonetic;
-        } else if (token == QXmlStreamReader::Characters && inT > 0 && inPhonetic == 0) {
-            if (text.size() + m_xml.text().size() > 7 * SheetCells::kMaxCellLength) {
+        } else if (token == XmlTokens::Characters && inT > 0 && inPhonetic == 0) {
+            if (m_bytes.size() + m_xml.text().size() > 7 * SheetCells::kMaxCellLength) {
                 m_cellTooLong = true;
                 return {};
             }
-            if (text.isEmpty())
-                text = m_xml.text().toString(); // most strings are one run
-            else
-                text.append(m_xml.text());
+            m_bytes.append(m_xml.text());
         }
     }
-    text = unescapeX(text);
+    const QString text = unescapeX(QString::fromUtf8(m_bytes));
     if (text.size() > SheetCells::kMaxCellLength) {
         m_cellTooLong = true;
         return {};
@@ -277,7 +280,7 @@ bool XlsxSheetReader::selectSheet(int index)
     m_ahead.clear();
     m_done = false;
     m_error.clear();
-    if (!m_zip.stream(m_entries[index], m_xml))
+    if (!m_xml.start(m_zip, m_entries[index]))
         return failReading();
     return true;
 }
@@ -301,21 +304,20 @@ bool XlsxSheetReader::readRow(QStringList &cells)
 bool XlsxSheetReader::readRowCells()
 {
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::Invalid) {
+        const auto token = m_xml.next();
+        if (token == XmlTokens::Invalid) {
             m_done = true;
             return failReading();
         }
-        if (token == QXmlStreamReader::EndDocument
-            || (token == QXmlStreamReader::EndElement && m_xml.name() == u"sheetData")) {
+        if (token == XmlTokens::EndDocument || (token == XmlTokens::EndElement && m_xml.name() == "sheetData")) {
             m_done = true;
             return true;
         }
-        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"row")
+        if (token == XmlTokens::StartElement && m_xml.name() == "row")
             break;
     }
     bool ok = false;
-    const qint64 number = m_xml.attributes().value(QStringLiteral("r")).toLongLong(&ok);
+    const qint64 number = m_xml.attribute("r").toLongLong(&ok);
     m_nextRow = ok && number > m_row ? number : m_row + 1;
     m_done = m_nextRow > SheetCells::kMaxRows;
     if (m_done) {
@@ -324,23 +326,26 @@ bool XlsxSheetReader::readRowCells()
     }
     m_ahead.clear();
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument) {
+        const auto token = m_xml.next();
+        if (token == XmlTokens::Invalid || token == XmlTokens::EndDocument) {
             m_done = true;
             m_nextRow = 0;
             return failReading();
         }
-        if (token == QXmlStreamReader::EndElement && m_xml.name() == u"row")
+        if (token == XmlTokens::EndElement && m_xml.name() == "row")
             return true;
-        if (token != QXmlStreamReader::StartElement || m_xml.name() != u"c")
+        if (token != XmlTokens::StartElement || m_xml.name() != "c")
             continue;
-        const QXmlStreamAttributes a = m_xml.attributes();
-        const QStringView reference = a.value(QStringLiteral("r"));
+        const QByteArrayView reference = m_xml.attribute("r");
         int column = reference.isEmpty() ? int(m_ahead.size()) : columnOf(reference);
         if (column < int(m_ahead.size()))
             column = int(m_ahead.size());
+        // The type is kept past the tokens the value reads (a short text
+        // needs no allocation).
+        const QByteArrayView t = m_xml.attribute("t");
+        const std::string type(t.data(), size_t(t.size()));
         const QString value
-            = readCellValue(a.value(QStringLiteral("t")).toString(), a.value(QStringLiteral("s")).toInt());
+            = readCellValue(QByteArrayView(type.data(), qsizetype(type.size())), m_xml.attribute("s").toInt());
         if (value.isEmpty() && !m_cellTooLong)
             continue; // an empty cell is a gap like a missing one
         if (m_cellTooLong || column >= SheetCells::kMaxColumns) {
@@ -355,45 +360,46 @@ bool XlsxSheetReader::readRowCells()
     }
 }
 
-QString XlsxSheetReader::readCellValue(const QString &type, int style)
+QString XlsxSheetReader::readCellValue(QByteArrayView type, int style)
 {
-    if (type == u"inlineStr")
-        return readText(QStringLiteral("c"));
+    if (type == "inlineStr")
+        return readText("c");
     m_cellTooLong = false;
-    QString value;
+    m_bytes.resize(0);
     bool inV = false;
     for (;;) {
-        const auto token = m_zip.next(m_xml);
-        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+        const auto token = m_xml.next();
+        if (token == XmlTokens::Invalid || token == XmlTokens::EndDocument)
             break;
-        if (token == QXmlStreamReader::StartElement && m_xml.name() == u"v")
+        if (token == XmlTokens::StartElement && m_xml.name() == "v")
             inV = true;
-        else if (token == QXmlStreamReader::EndElement && m_xml.name() == u"v")
+        else if (token == XmlTokens::EndElement && m_xml.name() == "v")
             inV = false;
-        else if (token == QXmlStreamReader::EndElement && m_xml.name() == u"c")
+        else if (token == XmlTokens::EndElement && m_xml.name() == "c")
             break;
-        else if (token == QXmlStreamReader::Characters && inV) {
-            if (value.size() + m_xml.text().size() > 7 * SheetCells::kMaxCellLength) {
+        else if (token == XmlTokens::Characters && inV) {
+            if (m_bytes.size() + m_xml.text().size() > 7 * SheetCells::kMaxCellLength) {
                 m_cellTooLong = true;
                 return {};
             }
-            value.append(m_xml.text());
+            m_bytes.append(m_xml.text());
         }
     }
-    if (type == u"s") {
+    if (type == "s") {
         bool ok = false;
-        const qsizetype index = value.toLongLong(&ok);
+        const qsizetype index = m_bytes.toLongLong(&ok);
         return ok ? sharedString(index) : QString();
     }
-    if (type == u"str")
+    QString value = QString::fromUtf8(m_bytes);
+    if (type == "str")
         value = unescapeX(value);
     if (value.size() > SheetCells::kMaxCellLength) {
         m_cellTooLong = true;
         return {};
     }
-    if (type == u"b")
+    if (type == "b")
         return value == u"1" ? QStringLiteral("VERO") : value == u"0" ? QStringLiteral("FALSO") : value;
-    if (type.isEmpty() || type == u"n")
+    if (type.isEmpty() || type == "n")
         return style >= 0 && style < m_formats.size() ? m_formats[style].show(value, m_date1904)
                                                       : NumberFormat().show(value, m_date1904);
     return value;

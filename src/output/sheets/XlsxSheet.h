@@ -2,10 +2,10 @@
 
 #include "output/sheets/NumberFormat.h"
 #include "output/sheets/Sheet.h"
+#include "output/sheets/XmlTokens.h"
 #include "output/sheets/ZipEntries.h"
 
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <memory>
 #include <vector>
@@ -35,15 +35,16 @@ private:
     bool readSharedStrings(const QString &entry);
     bool readStyles(const QString &entry);
     bool readRowCells();
-    QString readText(const QString &until);
-    QString readCellValue(const QString &type, int style);
+    QString readText(QByteArrayView until);
+    QString readCellValue(QByteArrayView type, int style);
     QString sharedString(qsizetype index) const;
     // The reading failed: past a limit of the reader or of the archive, or
     // for the XML or the archive's own reason.
     bool failReading();
 
     ZipEntries m_zip;
-    QXmlStreamReader m_xml;
+    XmlTokens m_xml;
+    QByteArray m_bytes; // the UTF-8 of the text being read
     QStringList m_names;
     QStringList m_entries;
     // The shared strings one after the other, and where each ends: a

@@ -129,10 +129,10 @@ bool ZipEntries::scan(const QString &name, const std::function<bool(QByteArrayVi
     return whole && got == 0;
 }
 
-bool ZipEntries::stream(const QString &name, QXmlStreamReader &xml)
+bool ZipEntries::openStream(const QString &name)
 {
     closeEntry();
-    xml.clear();
+    m_error.clear();
     m_entry = openEntry(name, SheetLimits::kMaxEntryBytes);
     if (!m_entry)
         return false;
@@ -140,22 +140,20 @@ bool ZipEntries::stream(const QString &name, QXmlStreamReader &xml)
     return true;
 }
 
-QXmlStreamReader::TokenType ZipEntries::next(QXmlStreamReader &xml)
+bool ZipEntries::nextBlock(QByteArrayView &block)
 {
-    for (;;) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token != QXmlStreamReader::Invalid || xml.error() != QXmlStreamReader::PrematureEndOfDocumentError
-            || !m_entry)
-            return token;
-        const zip_int64_t got = zip_fread(m_entry, m_block.data(), zip_uint64_t(m_block.size()));
-        if (got < 0)
-            m_error = QString::fromLocal8Bit(zip_file_strerror(m_entry));
-        if (got <= 0 || !count(got)) {
-            closeEntry();
-            return token;
-        }
-        xml.addData(QByteArray(m_block.constData(), qsizetype(got)));
+    block = {};
+    if (!m_entry)
+        return false;
+    const zip_int64_t got = zip_fread(m_entry, m_block.data(), zip_uint64_t(m_block.size()));
+    if (got < 0)
+        m_error = QString::fromLocal8Bit(zip_file_strerror(m_entry));
+    if (got <= 0 || !count(got)) {
+        closeEntry();
+        return got == 0;
     }
+    block = QByteArrayView(m_block.constData(), qsizetype(got));
+    return true;
 }
 
 void ZipEntries::closeEntry()

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -11,8 +10,8 @@ struct zip;
 struct zip_file;
 
 // Reads the entries of a zip archive (XLSX and ODS files are zip archives of
-// XML files). An entry can be read whole, or fed to an XML reader a block at
-// a time, so a sheet of 100,000 rows is never in memory at once. The bytes
+// XML files). An entry can be read whole, or a block at a time as it is
+// inflated, so a sheet of 100,000 rows is never in memory at once. The bytes
 // inflated are counted as they come out, against the size an entry may
 // have (SheetLimits), whatever the archive claims.
 class ZipEntries
@@ -33,11 +32,12 @@ public:
     // damaged or past its size, or when `block` returned false to stop.
     bool scan(const QString &name, const std::function<bool(QByteArrayView)> &block);
 
-    // Starts feeding `xml` (cleared first) from the entry.
-    bool stream(const QString &name, QXmlStreamReader &xml);
-    // The next token of the streamed entry, reading more of it whenever the
-    // XML reader runs out of data.
-    QXmlStreamReader::TokenType next(QXmlStreamReader &xml);
+    // Opens the entry to be read a block at a time with nextBlock().
+    bool openStream(const QString &name);
+    // The next block of the entry opened by openStream(), valid until the
+    // next call; an empty block at the entry's end. False when the entry is
+    // damaged or past its size.
+    bool nextBlock(QByteArrayView &block);
 
     const QString &errorString() const { return m_error; }
     // Set when an entry went past its size: the sentence naming the limit.

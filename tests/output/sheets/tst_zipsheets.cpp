@@ -2,6 +2,7 @@
 #include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
 #include "output/sheets/XlsxSheet.h"
+#include "output/sheets/XmlTokens.h"
 #include "support/TestMain.h"
 
 #include <QTemporaryDir>
@@ -259,6 +260,18 @@ void TestZipSheets::readsOds_data()
         << QByteArray("<table:table table:style-name='a>b' table:name=\"A &amp; &lt;B&gt; &#232;\">" + one
                       + "</table:table><table:table\n table:name=\"'2'\"/>")
         << QStringList { "A & <B> è", "'2'" } << 0 << Rows { { "1" } };
+    // Prefixes are the document's own: declared below the root (the names
+    // then come from a pass over the content), for the default namespace,
+    // or bound to another namespace inside a cell, where a paragraph is none.
+    QTest::newRow("prefixes of the document's own choosing")
+        << QByteArray("<t:table xmlns:t=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                      "xmlns:x=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" t:name=\"Schede\"><t:table-row>"
+                      "<t:table-cell><x:p>a</x:p></t:table-cell>"
+                      "<t:table-cell><x:p xmlns:x=\"urn:altro\">nascosto</x:p></t:table-cell>"
+                      "<t:table-cell><p xmlns=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">b</p></t:table-cell>"
+                      "<t:table-cell><x:p><span xmlns=\"\">c</span></x:p></t:table-cell>"
+                      "</t:table-row></t:table>")
+        << QStringList { "Schede" } << 0 << Rows { { "a", "", "b", "c" } };
     QTest::newRow("a table tag across two blocks of the inflated content") << [&] {
         // The second tag starts a few bytes before the 256 KB block's end.
         const qsizetype before = ods({}).at(1).second.indexOf("</office:spreadsheet>");
@@ -310,6 +323,27 @@ void TestZipSheets::damagedFilesAreReported_data()
                                                   "xmlns:table:1.0\"><table:table table:name=\"a\">"
                                                   "<table:table-row>" } }
                                    << false;
+    // Entities that expand a thousandfold at each level: spreadsheets
+    // declare no document type, and one is refused before any expands.
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"ha\">";
+    for (char level = 'b'; level <= 'j'; ++level)
+        laughs += "<!ENTITY " + QByteArray(1, level) + " \""
+            + QByteArray("&" + QByteArray(1, char(level - 1)) + ";").repeated(1000) + "\">";
+    laughs += "]>";
+    QTest::newRow("ods declaring entities that expand a thousandfold")
+        << "a.ods"
+        << Entries { { "content.xml",
+                       laughs
+                           + ods("<table:table table:name=\"a\"><table:table-row><table:table-cell><text:p>&j;"
+                                 "</text:p></table:table-cell></table:table-row></table:table>")
+                                 .at(1)
+                                 .second.mid(38) } }
+        << false;
+    QTest::newRow("xlsx declaring a document type") << "a.xlsx" << [] {
+        Entries entries = xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" }, {});
+        entries.first().second.prepend("<!DOCTYPE worksheet>");
+        return entries;
+    }() << true;
 }
 
 void TestZipSheets::damagedFilesAreReported()
@@ -411,6 +445,23 @@ void TestZipSheets::limitsHold_data()
         << xlsx({ "<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>" + QByteArray(40000, 'a') + "</t></is></c></row>" },
                 {})
         << Rows() << SheetLimits::cellTooLong(2, 1);
+    const QString markup = SheetLimits::markupTooLong(XmlTokens::kMaxMarkupBytes);
+    QTest::newRow("xlsx: a tag longer than any spreadsheet writes")
+        << "a.xlsx"
+        << xlsx({ "<row r=\"1\"><c r=\"A1\" x=\"" + QByteArray(XmlTokens::kMaxMarkupBytes, 'a')
+                  + "\"><v>1</v></c></row>" },
+                {})
+        << Rows() << markup;
+    QTest::newRow("xlsx: a comment longer than any spreadsheet writes")
+        << "a.xlsx"
+        << xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" },
+                "<!--" + QByteArray(XmlTokens::kMaxMarkupBytes, 'a') + "--><si><t>a</t></si>")
+        << Rows() << markup;
+    QTest::newRow("ods: a long text is no long markup")
+        << "a.ods"
+        << table("<table:table-row><table:table-cell><text:p>" + QByteArray(XmlTokens::kMaxMarkupBytes, 'a')
+                 + "</text:p></table:table-cell></table:table-row>")
+        << Rows() << SheetLimits::cellTooLong(1, 0);
     QTest::newRow("xlsx: a workbook of more than 64 MB") << "a.xlsx" << [&] {
         Entries entries = xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" }, {});
         for (auto &[entry, bytes] : entries) {
