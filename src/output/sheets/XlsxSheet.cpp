@@ -46,8 +46,9 @@ QString unescapeX(const QString &text)
 // given, is written as its escape.
 QString escapeX(const QString &text)
 {
-    // Each "_" that begins such a text, even where one ends another.
-    static const QRegularExpression pattern(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    // Each "_" that begins such a text, even where one ends another or a NUL
+    // (whose escape begins with "_") ends it.
+    static const QRegularExpression pattern(QStringLiteral("_(?=x[0-9A-Fa-f]{4}(?:_|\\x{0}))"));
     if (!text.contains(u"_x") && !text.contains(QChar(0)))
         return text;
     QString out = text;

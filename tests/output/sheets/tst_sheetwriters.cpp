@@ -43,6 +43,7 @@ void TestSheetWriters::textsComeBack_data()
         { "escape-like text", u"_x0041_ _x000B_"_qs, u"_x0041_ _x000B_"_qs },
         { "escape-like texts end to end", u"_x005F_x0041_"_qs, u"_x005F_x0041_"_qs },
         { "NUL", u"a\0b"_qs, u"ab"_qs },
+        { "escape-like text before a NUL", u"_x005F\0"_qs, u"_x005F"_qs },
         { "commas alone", u"1,2,3"_qs, u"1,2,3"_qs },
     };
     for (const auto format : { Sheets::Format::Csv, Sheets::Format::Ods, Sheets::Format::Xlsx }) {
