@@ -9,6 +9,8 @@
 ; the password file is written only where there is none; the collector's
 ; files are never touched, and the uninstaller leaves them where they are.
 Unicode true
+; 64-bit, as the program is (and Wine here runs 64-bit programs only).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
