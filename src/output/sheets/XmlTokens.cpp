@@ -57,7 +57,7 @@ void XmlTokens::reset()
     m_block = {};
     m_fed = m_parsedTo = 0;
     m_ended = m_failed = m_started = false;
-    m_arena.resize(0);
+    m_arena.clear();
     m_events.clear();
     m_attributes.clear();
     m_uris.assign({ QByteArray(), QByteArray(kXmlUri) });
@@ -78,7 +78,7 @@ XmlTokens::Token XmlTokens::next()
             return Invalid;
         if (m_ended)
             return EndDocument;
-        m_arena.resize(0);
+        m_arena.clear();
         m_events.clear();
         m_attributes.clear();
         m_at = 0;
@@ -154,19 +154,25 @@ XmlTokens::Piece XmlTokens::store(const char *data, qsizetype size)
     Piece p;
     p.at = quint32(m_arena.size());
     p.size = quint32(size);
-    m_arena.append(data, size);
+    m_arena.append(data, size_t(size));
     return p;
 }
 
 XmlTokens::Piece XmlTokens::storeName(const char *name, bool element)
 {
-    const char *colon = std::strchr(name, ':');
+    // One pass for the prefix's colon and the name's end: names are short.
+    const char *colon = nullptr;
+    const char *end = name;
+    for (; *end; ++end) {
+        if (*end == ':' && !colon)
+            colon = end;
+    }
     if (!colon) {
-        Piece p = store(name, qsizetype(std::strlen(name)));
+        Piece p = store(name, end - name);
         p.space = element ? spaceOf({}) : 0;
         return p;
     }
-    Piece p = store(colon + 1, qsizetype(std::strlen(colon + 1)));
+    Piece p = store(colon + 1, end - colon - 1);
     p.space = spaceOf(QByteArrayView(name, colon - name));
     return p;
 }
@@ -251,7 +257,7 @@ void XmlTokens::onText(void *self, const char *text, int length)
     if (!t->m_events.empty()) {
         Event &last = t->m_events.back();
         if (last.token == Characters && last.text.at + last.text.size == quint32(t->m_arena.size())) {
-            t->m_arena.append(text, length);
+            t->m_arena.append(text, size_t(length));
             last.text.size += quint32(length);
             return;
         }

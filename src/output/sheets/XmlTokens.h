@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class ZipEntries;
@@ -105,7 +106,7 @@ private:
     Piece storeName(const char *name, bool element);
     void declare(const char *name, const char *uri);
     quint32 spaceOf(QByteArrayView prefix);
-    QByteArrayView view(const Piece &p) const { return QByteArrayView(m_arena.constData() + p.at, p.size); }
+    QByteArrayView view(const Piece &p) const { return QByteArrayView(m_arena.data() + p.at, p.size); }
 
     XML_ParserStruct *m_parser = nullptr;
     ZipEntries *m_zip = nullptr;
@@ -114,7 +115,7 @@ private:
     qint64 m_parsedTo = 0; // bytes expat has made tokens of
     bool m_ended = false; // the whole entry has been given
     bool m_failed = false;
-    QByteArray m_arena; // names, values and texts of the tokens waiting
+    std::string m_arena; // names, values and texts of the tokens waiting
     std::vector<Event> m_events;
     std::vector<Attribute> m_attributes;
     std::vector<QByteArray> m_uris; // the namespaces met; 0 is none
