@@ -22,8 +22,14 @@ public:
 
 extern "C" {
 using CreateCameraBackend = CameraBackend *(*)(CameraBackend::Deliver deliver, void *context);
+// The cameras attached: their number, and their descriptions one a line in
+// `names` (at most `size` bytes, UTF-8, NUL included). For the checks that
+// the module loads where the program runs, with the multimedia backend it
+// needs.
+using CameraInputs = int (*)(char *names, int size);
 }
 
-// The module's file name without its suffix, and its one entry point.
+// The module's file name without its suffix, and its entry points.
 inline constexpr char kCameraModule[] = "velbano_camera";
 inline constexpr char kCameraEntry[] = "velbano_camera_create";
+inline constexpr char kCameraInputs[] = "velbano_camera_inputs";

@@ -9,6 +9,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -65,4 +67,18 @@ private:
 extern "C" Q_DECL_EXPORT CameraBackend *velbano_camera_create(CameraBackend::Deliver deliver, void *context)
 {
     return new MultimediaCamera(deliver, context);
+}
+
+extern "C" Q_DECL_EXPORT int velbano_camera_inputs(char *names, int size)
+{
+    const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
+    QByteArray list;
+    for (const QCameraDevice &input : inputs)
+        list += input.description().toUtf8() + '\n';
+    if (size > 0) {
+        const int length = std::min(int(list.size()), size - 1);
+        std::memcpy(names, list.constData(), size_t(length));
+        names[length] = 0;
+    }
+    return int(inputs.size());
 }

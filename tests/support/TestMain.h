@@ -2,6 +2,9 @@
 
 #include "output/sheets/XlsSheet.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
@@ -54,6 +57,21 @@ inline void failOnUnexpected(QtMsgType type, const QMessageLogContext &context, 
         QTest::qFail(qPrintable(QStringLiteral("Received a critical message: ") + message), context.file, context.line);
 }
 
+// Every test's temporary files go into a folder whose name holds an accent
+// and a blank, as a Windows user's own may ("C:\Users\Nicolò\AppData\Local\Temp"):
+// whatever the program and the tests write there goes through names the
+// system must spell, on every system the tests run on.
+inline void accentedTemp()
+{
+    // Made by the first test to run; a test run as another user (the runs
+    // as nobody) keeps the system's own.
+    const QString folder = QDir::tempPath() + QStringLiteral("/temporanei di Nicolò");
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+        return;
+    for (const char *name : { "TMP", "TEMP", "TMPDIR" })
+        qputenv(name, QFile::encodeName(QDir::toNativeSeparators(folder)));
+}
+
 template <class T> int exec(T *test, int argc, char **argv)
 {
     QTest::qInit(test, argc, argv);
@@ -71,6 +89,7 @@ template <class T> int exec(T *test, int argc, char **argv)
     {                                                                                                                  \
         if (const int served = XlsSheetReader::serveChild(argc, argv); served >= 0)                                    \
             return served;                                                                                             \
+        TestMain::accentedTemp();                                                                                      \
         __VA_ARGS__                                                                                                    \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \

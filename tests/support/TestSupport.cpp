@@ -4,6 +4,7 @@
 #include "support/FileAccess.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QTest>
 #include <QWidget>
 
@@ -55,9 +56,13 @@ CameraOverride::~CameraOverride()
     FrameSource::setFactory(nullptr);
 }
 
+// The program folder's path holds accents and blanks, as a collector's may
+// ("C:\Users\Nicolò\Francobolli di papà\Velbano").
 TempProgramFolder::TempProgramFolder()
 {
-    ProgramFolder::setForTesting(m_dir.path());
+    const QString folder = m_dir.filePath(QStringLiteral("Francobolli di papà/Velbano"));
+    QDir().mkpath(folder);
+    ProgramFolder::setForTesting(folder);
 }
 
 TempProgramFolder::~TempProgramFolder()
