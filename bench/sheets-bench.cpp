@@ -8,7 +8,8 @@
 //   export-ods   them, where LibreOffice is installed, its time to write the
 //   export-xlsx  same sheet from the CSV ("lo Y ms", start-up included)
 //   append       appending the same cards, already made, to an empty catalog
-//                (the baseline of the imports)
+//                (the baseline of the imports; the best of three runs, and so
+//                is the CSV import measured against it)
 //   import-csv   reading the file "Salva come…" wrote, checking every row and
 //   import-ods   appending the cards to an empty catalog, against append;
 //   import-xlsx  beside them LibreOffice's time to read the file and write it
@@ -16,7 +17,8 @@
 //   memory-...   the peak memory an import or export adds, measured in a
 //                process of its own, against the 300 MB budget
 // Every import must give back the very cards of the catalog, byte for byte:
-// a card that differs fails the benchmark.
+// a card that differs fails the benchmark. Each timed step starts with the
+// disk's write-back of the steps before it done.
 // Other sizes can be given on the command line.
 
 #include "ProcessMemory.h"
@@ -43,6 +45,10 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -81,8 +87,19 @@ bool writeCatalog(const QString &path, qint64 cards)
         && CardAppend::appendAll(file, cards, [&rng](qint64 i, F &card) { card = makeCard(rng, i); }) == 1;
 }
 
+// Each timed step starts with the writes of the steps before it on disk: the
+// kernel's write-back of one step (LibreOffice's files, a catalog of 300 MB)
+// would otherwise throttle the writes of the next, whichever it is.
+void settle()
+{
+#ifdef Q_OS_UNIX
+    ::sync();
+#endif
+}
+
 double elapsedMs(const std::function<void()> &work)
 {
+    settle();
     QElapsedTimer timer;
     timer.start();
     work();
@@ -149,7 +166,7 @@ double libreOfficeMs(const QString &from, const QString &format, const QString &
     static QTemporaryDir profile;
     auto convert = [&](const QString &file, const QString &to) {
         QStringList arguments { QStringLiteral("-env:UserInstallation=")
-                                    + QUrl::fromLocalFile(profile.path()).toString(),
+                                    + QString::fromLatin1(QUrl::fromLocalFile(profile.path()).toEncoded()),
                                 QStringLiteral("--headless"),
                                 QStringLiteral("--convert-to"),
                                 to,
@@ -171,6 +188,7 @@ double libreOfficeMs(const QString &from, const QString &format, const QString &
     }();
     if (!ready)
         return -1;
+    settle();
     QElapsedTimer timer;
     timer.start();
     return convert(from, format) ? double(timer.nsecsElapsed()) / 1e6 : -1;
@@ -299,8 +317,12 @@ int main(int argc, char **argv)
         for (Sheets::Format format : kFormats) {
             const QString suffix = Sheets::suffix(format);
             const QString sheet = folder.filePath(QStringLiteral("schede.") + suffix);
+            // Against appending (the best of three runs) the CSV import is
+            // timed the same way; against LibreOffice, which runs once, once.
             qint64 imported = 0;
-            const double ms = elapsedMs([&] { imported = importFrom(sheet, target); });
+            double ms = 1e300;
+            for (int round = 0; round < (format == Sheets::Format::Csv ? 3 : 1); ++round)
+                ms = std::min(ms, elapsedMs([&] { imported = importFrom(sheet, target); }));
             const qint64 differ = differentCards(catalog, target);
             if (imported != cards || differ != 0) {
                 std::fprintf(stderr, "sheets-bench: %s imported %lld cards, %lld of them not as they were\n",
