@@ -13,6 +13,7 @@
 
 #include "output/sheets/Sheets.h"
 #include "output/sheets/XlsSheet.h"
+#include "output/sheets/ZipEntries.h"
 #include "storage/Cp1252.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> 
 {
     QFile::remove(path);
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *archive = zip_open(ZipEntries::nativePath(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     FUZZ_CHECK(archive);
     for (const auto &[name, bytes] : entries) {
         zip_source_t *source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);

@@ -3,6 +3,7 @@
 #include "output/sheets/Sheets.h"
 #include "output/sheets/XlsxSheet.h"
 #include "output/sheets/XmlTokens.h"
+#include "output/sheets/ZipEntries.h"
 #include "support/TestMain.h"
 
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@ namespace {
 bool writeZip(const QString &path, const Entries &entries)
 {
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *archive = zip_open(ZipEntries::nativePath(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return false;
     for (const auto &[name, bytes] : entries) {
