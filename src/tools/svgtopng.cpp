@@ -54,8 +54,7 @@ bool writeIcon(QSvgRenderer &svg, const QString &path)
     quint32 offset = quint32(6 + 16 * sizes.size());
     for (qsizetype i = 0; i < sizes.size(); ++i) {
         const quint8 side = quint8(sizes[i] % 256);
-        out << side << side << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(pngs[i].size())
-            << offset;
+        out << side << side << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(pngs[i].size()) << offset;
         offset += quint32(pngs[i].size());
     }
     for (const QByteArray &png : pngs)

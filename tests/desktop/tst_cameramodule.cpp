@@ -34,8 +34,8 @@ private slots:
 void TestCameraModule::loadsWithItsBackend()
 {
     // The tests are built beside the program's own folder.
-    QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/")
-                                                                         + QLatin1String(kCameraModule)));
+    QLibrary module(QDir(QCoreApplication::applicationDirPath())
+                        .filePath(QStringLiteral("../bin/") + QLatin1String(kCameraModule)));
     QVERIFY2(module.load(), qPrintable(module.errorString()));
     QVERIFY(module.resolve(kCameraEntry));
     const auto inputs = reinterpret_cast<CameraInputs>(module.resolve(kCameraInputs));

@@ -69,8 +69,9 @@ QString TestLibreOffice::convert(const QString &file, const QString &to, const Q
     QProcess soffice;
     // A profile of its own: nothing of the user's, and no clash with another
     // LibreOffice running meanwhile.
-    QStringList arguments { "-env:UserInstallation=" + QString::fromLatin1(QUrl::fromLocalFile(m_profile.path()).toEncoded()), "--headless",
-                            "--norestore" };
+    QStringList arguments { "-env:UserInstallation="
+                                + QString::fromLatin1(QUrl::fromLocalFile(m_profile.path()).toEncoded()),
+                            "--headless", "--norestore" };
     arguments << extra << "--convert-to" << to << "--outdir" << outDir << file;
     soffice.start(m_soffice, arguments);
     if (!soffice.waitForFinished(120000) || soffice.exitCode() != 0)

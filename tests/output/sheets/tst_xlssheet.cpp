@@ -122,7 +122,8 @@ QString TestXlsSheet::convert(const QString &file, const QString &to, const QStr
     QProcess soffice;
     // A profile of its own: nothing of the user's, and no clash with another
     // LibreOffice running meanwhile.
-    const QStringList arguments { "-env:UserInstallation=" + QString::fromLatin1(QUrl::fromLocalFile(m_dir.filePath("profile")).toEncoded()),
+    const QStringList arguments { "-env:UserInstallation="
+                                      + QString::fromLatin1(QUrl::fromLocalFile(m_dir.filePath("profile")).toEncoded()),
                                   "--headless",
                                   "--norestore",
                                   "--convert-to",
