@@ -110,23 +110,18 @@ bool ZipEntries::read(const QString &name, QByteArray &bytes)
 
 bool ZipEntries::scan(const QString &name, const std::function<bool(QByteArrayView)> &block)
 {
-    closeEntry();
-    zip_file_t *entry = openEntry(name, SheetLimits::kMaxEntryBytes);
-    if (!entry)
+    if (!openStream(name))
         return false;
-    m_block.resize(kBlock);
-    zip_int64_t got;
-    bool whole = true;
-    while ((got = zip_fread(entry, m_block.data(), zip_uint64_t(m_block.size()))) > 0) {
-        if (!count(got) || !block(QByteArrayView(m_block.constData(), qsizetype(got)))) {
-            whole = false;
-            break;
+    QByteArrayView got;
+    while (nextBlock(got)) {
+        if (got.isEmpty())
+            return true;
+        if (!block(got)) {
+            closeEntry();
+            return false;
         }
     }
-    if (got < 0)
-        m_error = QString::fromLocal8Bit(zip_file_strerror(entry));
-    zip_fclose(entry);
-    return whole && got == 0;
+    return false;
 }
 
 bool ZipEntries::openStream(const QString &name)
