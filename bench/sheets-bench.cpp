@@ -97,8 +97,13 @@ void settle()
 #endif
 }
 
-double elapsedMs(const std::function<void()> &work)
+// `stale`, a file the work replaces, is deleted before the clock starts:
+// deleting a catalog of 300 MB takes about as long as writing it, and the
+// baseline's best round, its first, has none to delete.
+double elapsedMs(const std::function<void()> &work, const QString &stale = {})
 {
+    if (!stale.isEmpty())
+        QFile::remove(stale);
     settle();
     QElapsedTimer timer;
     timer.start();
@@ -298,7 +303,7 @@ int main(int argc, char **argv)
         double read = 1e300, append = 1e300;
         for (int round = 0; round < 3; ++round) {
             read = std::min(read, elapsedMs([&] { readTexts(catalog); }));
-            append = std::min(append, elapsedMs([&] { appendPlain(made, target); }));
+            append = std::min(append, elapsedMs([&] { appendPlain(made, target); }, target));
         }
         print(cards, QStringLiteral("read"), read, "ms", read);
         const QString loFolder = folder.filePath(QStringLiteral("lo"));
@@ -322,7 +327,7 @@ int main(int argc, char **argv)
             qint64 imported = 0;
             double ms = 1e300;
             for (int round = 0; round < (format == Sheets::Format::Csv ? 3 : 1); ++round)
-                ms = std::min(ms, elapsedMs([&] { imported = importFrom(sheet, target); }));
+                ms = std::min(ms, elapsedMs([&] { imported = importFrom(sheet, target); }, target));
             const qint64 differ = differentCards(catalog, target);
             if (imported != cards || differ != 0) {
                 std::fprintf(stderr, "sheets-bench: %s imported %lld cards, %lld of them not as they were\n",

@@ -97,7 +97,26 @@ bool CardImport::read(SheetReader &reader, const std::function<bool(qint64)> &pr
 
 void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<int> &strayColumns)
 {
-    std::array<QByteArray, ColumnMapping::FieldCount> fields;
+    // Each field's bytes go to the row's buffer as its cell comes, in the
+    // sheet's order of columns; the card keeps them in the order of fields.
+    struct Span
+    {
+        qsizetype from = 0;
+        qsizetype length = 0;
+    };
+    std::array<Span, ColumnMapping::FieldCount> fields {};
+    // m_row only grows: `used` is the row's length in it.
+    qsizetype used = 0;
+    const auto room = [this, &used](qsizetype more) {
+        if (used + more > qsizetype(m_row.size()))
+            m_row.resize(size_t(used + more));
+        return m_row.data() + used;
+    };
+    const auto put = [&fields, &used, &room](int field, const char *bytes, qsizetype length) {
+        std::memcpy(room(length), bytes, size_t(length));
+        fields[size_t(field)] = { used, length };
+        used += length;
+    };
     bool any = false;
     for (int column = 0; column < cells.size(); ++column) {
         const int field = m_mapping.field(column);
@@ -113,7 +132,10 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<i
             const std::optional<bool> wanted = yesNo(value);
             if (!wanted)
                 m_problems.append({ sheetRow, column, Problem::NotYesNo, shortened(value), 0, 0 });
-            fields[size_t(field)] = wanted.value_or(false) ? QByteArray("S\xEC") : QByteArray("No");
+            if (wanted.value_or(false))
+                put(field, "S\xEC", 2);
+            else
+                put(field, "No", 2);
             continue;
         }
         // Windows-1252 has a byte a character: only what the field can hold
@@ -121,29 +143,39 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<i
         const int capacity = F::info(F::Field(field)).capacity;
         const QStringView kept = m_cut ? value.left(capacity) : value;
         bool storable = true;
-        QByteArray bytes = Cp1252::encode(kept, &storable);
+        qsizetype length = Cp1252::encodeInto(kept, room(kept.size()), &storable);
         if (!storable)
             m_problems.append({ sheetRow, column, Problem::NotWindows1252, unstorable(kept), 0, 0 });
-        if (bytes.size() > capacity) {
-            m_problems.append({ sheetRow, column, Problem::TooLong, shortened(value), capacity, bytes.size() });
-            bytes.truncate(capacity);
+        if (length > capacity) {
+            m_problems.append({ sheetRow, column, Problem::TooLong, shortened(value), capacity, length });
+            length = capacity;
         }
-        fields[size_t(field)] = bytes;
+        fields[size_t(field)] = { used, length };
+        used += length;
     }
     if (!any)
         return;
-    if (fields[F::Mancolista].isEmpty())
-        fields[F::Mancolista] = "No";
-    for (const QByteArray &bytes : fields) {
-        m_text.insert(m_text.end(), bytes.begin(), bytes.end());
-        m_lengths.push_back(static_cast<unsigned char>(bytes.size()));
+    if (fields[F::Mancolista].length == 0)
+        put(F::Mancolista, "No", 2);
+    // A card's text stays in one block; blocks are never moved, so the
+    // texts are written once, not copied again as they grow.
+    if (m_blockUsed + size_t(used) > kBlock) {
+        m_blocks.emplace_back(new char[kBlock]);
+        m_blockUsed = 0;
     }
-    m_rowStart.push_back(qint64(m_text.size()));
+    char *text = m_blocks.back().get() + m_blockUsed;
+    m_cards.push_back(text);
+    for (const Span &span : fields) {
+        std::memcpy(text, m_row.data() + span.from, size_t(span.length));
+        text += span.length;
+        m_lengths.push_back(static_cast<unsigned char>(span.length));
+    }
+    m_blockUsed += size_t(used);
 }
 
 void CardImport::card(qint64 index, TSchedaFrancobollo &card) const
 {
-    const char *text = m_text.data() + m_rowStart[size_t(index)];
+    const char *text = m_cards[size_t(index)];
     const unsigned char *lengths = m_lengths.data() + index * ColumnMapping::FieldCount;
     for (int field = 0; field < ColumnMapping::FieldCount; ++field) {
         const F::FieldInfo &info = F::info(F::Field(field));

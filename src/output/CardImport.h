@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     void addRow(qint64 sheetRow, const QStringList &cells, const QList<int> &strayColumns = {});
 
     const QList<Problem> &problems() const { return m_problems; }
-    qint64 cardCount() const { return qint64(m_rowStart.size()) - 1; }
+    qint64 cardCount() const { return qint64(m_cards.size()); }
     void card(qint64 index, TSchedaFrancobollo &card) const;
 
     // Reads the sheet from the reader's current row: the header, then every
@@ -70,7 +71,12 @@ private:
     ColumnMapping m_mapping;
     bool m_cut;
     QList<Problem> m_problems;
-    std::vector<char> m_text;
-    std::vector<qint64> m_rowStart { 0 };
+    // Each card's 26 fields one after the other in a block of a megabyte (a
+    // card holds at most 26 * 255 bytes); their lengths in m_lengths.
+    static constexpr size_t kBlock = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockUsed = kBlock;
+    std::vector<const char *> m_cards;
     std::vector<unsigned char> m_lengths; // 26 a card
+    std::vector<char> m_row; // the row being added, its fields in the sheet's order
 };

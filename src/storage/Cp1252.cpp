@@ -1,6 +1,8 @@
 #include "storage/Cp1252.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace Cp1252 {
 namespace {
@@ -53,8 +55,6 @@ QString decode(const char *bytes, qsizetype length)
     return out;
 }
 
-// Latin-1's letters are the same bytes; only the rest goes through the
-// table (a catalog of 100,000 cards is converted on every import).
 QByteArray encode(QStringView text)
 {
     bool whole;
@@ -63,13 +63,31 @@ QByteArray encode(QStringView text)
 
 QByteArray encode(QStringView text, bool *whole)
 {
-    *whole = true;
     QByteArray out(text.size(), Qt::Uninitialized);
-    char *dst = out.data();
+    out.truncate(encodeInto(text, out.data(), whole));
+    return out;
+}
+
+// Latin-1's letters are the same bytes; only the rest goes through the
+// table (a catalog of 100,000 cards is converted on every import).
+qsizetype encodeInto(QStringView text, char *out, bool *whole)
+{
+    *whole = true;
+    char *dst = out;
     const qsizetype n = text.size();
+    const char16_t *src = text.utf16();
     qsizetype i = 0;
+    // ASCII four characters at a time, then Latin-1 one at a time.
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, src + i, 8);
+        if (four & 0xFF80FF80FF80FF80ULL)
+            break;
+        for (int k = 0; k < 4; ++k)
+            *dst++ = char(src[i + k]);
+    }
     for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = src[i];
         if (c >= 0x80 && (c < 0xA0 || c > 0xFF))
             break;
         *dst++ = char(c);
@@ -81,8 +99,7 @@ QByteArray encode(QStringView text, bool *whole)
             *dst++ = b < 0 ? '?' : char(b);
         });
     }
-    out.truncate(dst - out.constData());
-    return out;
+    return dst - out;
 }
 
 bool canEncode(QStringView text)

@@ -22,6 +22,9 @@ inline QString decode(const QByteArray &bytes)
 QByteArray encode(QStringView text);
 // The same, and whether every character had its byte (canEncode), in one pass.
 QByteArray encode(QStringView text, bool *whole);
+// The same into `out`, which has room for text.size() bytes; returns the
+// number written (a surrogate pair gives one byte).
+qsizetype encodeInto(QStringView text, char *out, bool *whole);
 // False when some character of the text has no Windows-1252 byte.
 bool canEncode(QStringView text);
 

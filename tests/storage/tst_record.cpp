@@ -187,6 +187,19 @@ void TestRecord::cp1252RoundTrip()
     QVERIFY(!Cp1252::canEncode(QStringLiteral("x\U0001F600")));
     QVERIFY(!Cp1252::canEncode(QStringView(u"\xD800", 1)));
     QVERIFY(Cp1252::canEncode(QStringLiteral("Sì €")));
+
+    // One character of each kind at every place of a text long enough for
+    // the plain-ASCII stretch read four characters at a time.
+    const QList<QPair<QString, char>> odd { { "à", '\xE0' }, { "€", '\x80' }, { "Ā", '?' }, { "😀", '?' } };
+    for (const auto &[character, byte] : odd) {
+        for (int at = 0; at <= 10; ++at) {
+            const QString text = QString(at, u'a') + character + QString(10 - at, u'b');
+            const QByteArray expected = QByteArray(at, 'a') + byte + QByteArray(10 - at, 'b');
+            bool whole = true;
+            QCOMPARE(Cp1252::encode(text, &whole), expected);
+            QCOMPARE(whole, byte != '?');
+        }
+    }
 }
 
 VELBANO_TEST_GUILESS_MAIN(TestRecord)

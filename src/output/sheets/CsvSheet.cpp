@@ -6,10 +6,10 @@
 #include <QFile>
 
 #include <QStringDecoder>
-#include <algorithm>
-#include <cstring>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -59,6 +59,15 @@ Utf8Count countUtf8(const QByteArray &bytes, qsizetype from)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + from;
     const auto *end = reinterpret_cast<const unsigned char *>(bytes.constData()) + bytes.size();
     while (p < end) {
+        // Eight bytes at a time through text without accents.
+        if (end - p >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p, 8);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         if (*p < 0x80) {
             ++p;
         } else if (const int length = utf8SequenceLength(p, end)) {
@@ -70,6 +79,26 @@ Utf8Count countUtf8(const QByteArray &bytes, qsizetype from)
         }
     }
     return count;
+}
+
+// The end of an unquoted cell: the first separator, CR or LF from `i`, or
+// `size`. Eight bytes are tested at a time (a byte equal to c makes the
+// word x ^ c*0101... hold a zero byte, which the carry trick shows).
+qsizetype cellEnd(const char *data, qsizetype i, qsizetype size, char separator)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint64_t sep = kOnes * static_cast<unsigned char>(separator);
+    const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (hasZero(word ^ sep) | hasZero(word ^ (kOnes * '\n')) | hasZero(word ^ (kOnes * '\r')))
+            break;
+    }
+    while (i < size && data[i] != separator && data[i] != '\n' && data[i] != '\r')
+        ++i;
+    return i;
 }
 
 // UTF-16 without a byte-order mark, from its NUL bytes in the first 4 KiB:
@@ -209,71 +238,103 @@ bool CsvSheetReader::selectSheet(int index)
     return index == 0;
 }
 
-QString CsvSheetReader::decode(const char *bytes, qsizetype length, int column)
+void CsvSheetReader::decode(QString &cell, const char *bytes, qsizetype length, int column)
 {
-    if (m_encoding == Encoding::Windows1252)
-        return Cp1252::decode(bytes, length);
-    if (m_encoding != Encoding::Utf8WithStrayBytes)
-        return QString::fromUtf8(bytes, length);
-    QString text;
-    text.reserve(length);
+    // The cell's string is the one of the row before when there was one: a
+    // row costs no allocation once the strings are long enough.
+    if (m_encoding == Encoding::Windows1252) {
+        cell.resize(length);
+        QChar *dst = cell.data();
+        for (qsizetype i = 0; i < length; ++i)
+            dst[i] = QChar(Cp1252::toUnicode(static_cast<unsigned char>(bytes[i])));
+        return;
+    }
+    if (m_encoding != Encoding::Utf8WithStrayBytes) {
+        // Valid UTF-8 cut at ASCII bytes: every cell is whole sequences.
+        // Its ASCII start is widened here, eight bytes at a time; the
+        // decoder takes the rest from the first other byte. A byte-order
+        // mark opening a cell is dropped, as the one opening the file.
+        if (length >= 3 && std::memcmp(bytes, kBom, 3) == 0) {
+            bytes += 3;
+            length -= 3;
+        }
+        cell.resize(length);
+        QChar *dst = cell.data();
+        qsizetype i = 0;
+        for (; i + 8 <= length; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, bytes + i, 8);
+            if (eight & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                dst[i + k] = QChar(char16_t(bytes[i + k]));
+        }
+        for (; i < length && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
+            dst[i] = QChar(char16_t(bytes[i]));
+        if (i < length)
+            cell.resize(m_utf8.appendToBuffer(dst + i, QByteArrayView(bytes + i, length - i)) - cell.constData());
+        return;
+    }
+    cell.clear();
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
     const auto *end = p + length;
     bool stray = false;
     while (p < end) {
         const int sequence = *p < 0x80 ? 1 : utf8SequenceLength(p, end);
         if (sequence > 0) {
-            text.append(QString::fromUtf8(reinterpret_cast<const char *>(p), sequence));
+            cell.append(QString::fromUtf8(reinterpret_cast<const char *>(p), sequence));
             p += sequence;
         } else {
-            text.append(QChar(Cp1252::toUnicode(*p)));
+            cell.append(QChar(Cp1252::toUnicode(*p)));
             stray = true;
             ++p;
         }
     }
     if (stray)
         m_strayCells.append(column);
-    return text;
 }
 
 // A row's cells are decoded straight from the file's bytes; only a quoted
 // cell is copied first, without its quotes.
 bool CsvSheetReader::readRow(QStringList &cells)
 {
-    cells.clear();
     m_strayCells.clear();
     const qsizetype size = m_bytes.size();
-    if (m_pos >= size || m_done)
+    if (m_pos >= size || m_done) {
+        cells.clear();
         return false;
+    }
     if (m_given == SheetCells::kMaxRows) {
         m_done = true;
+        cells.clear();
         return failLimit(SheetLimits::tooManyRows());
     }
     ++m_given;
     const char *data = m_bytes.constData();
     const char separator = m_separator;
-    QByteArray quoted;
     qsizetype i = m_pos;
-    for (;;) {
-        const int column = int(cells.size());
+    for (int column = 0;; ++column) {
         if (column == SheetCells::kMaxColumns) {
             m_done = true;
+            cells.clear();
             return failLimit(SheetLimits::tooManyColumns(m_given));
         }
-        QString cell;
+        if (column == cells.size())
+            cells.emplace_back();
+        QString &cell = cells[column];
         if (i < size && data[i] == '"') {
             // Quoted: separators and line breaks inside, "" for a quote;
             // what follows the closing quote up to the separator belongs to
             // the cell as it stands.
-            quoted.clear();
+            m_quoted.clear();
             ++i;
             for (;;) {
                 const char *quote = static_cast<const char *>(std::memchr(data + i, '"', size_t(size - i)));
                 const qsizetype to = quote ? quote - data : size;
-                quoted.append(data + i, to - i);
+                m_quoted.append(data + i, to - i);
                 i = to;
                 if (i + 1 < size && data[i + 1] == '"') {
-                    quoted.append('"');
+                    m_quoted.append('"');
                     i += 2;
                     continue;
                 }
@@ -281,29 +342,29 @@ bool CsvSheetReader::readRow(QStringList &cells)
                 break;
             }
             const qsizetype from = i;
-            while (i < size && data[i] != separator && data[i] != '\n' && data[i] != '\r')
-                ++i;
-            quoted.append(data + from, i - from);
-            if (quoted.size() > 4 * SheetCells::kMaxCellLength) {
+            i = cellEnd(data, i, size, separator);
+            m_quoted.append(data + from, i - from);
+            if (m_quoted.size() > 4 * SheetCells::kMaxCellLength) {
                 m_done = true;
+                cells.clear();
                 return failLimit(SheetLimits::cellTooLong(m_given, column));
             }
-            cell = decode(quoted.constData(), quoted.size(), column);
+            decode(cell, m_quoted.constData(), m_quoted.size(), column);
         } else {
             const qsizetype from = i;
-            while (i < size && data[i] != separator && data[i] != '\n' && data[i] != '\r')
-                ++i;
+            i = cellEnd(data, i, size, separator);
             if (i - from > 4 * SheetCells::kMaxCellLength) {
                 m_done = true;
+                cells.clear();
                 return failLimit(SheetLimits::cellTooLong(m_given, column));
             }
-            cell = decode(data + from, i - from, column);
+            decode(cell, data + from, i - from, column);
         }
         if (cell.size() > SheetCells::kMaxCellLength) {
             m_done = true;
+            cells.clear();
             return failLimit(SheetLimits::cellTooLong(m_given, column));
         }
-        cells.append(std::move(cell));
         if (i < size && data[i] == separator) {
             ++i;
             continue;
@@ -311,6 +372,7 @@ bool CsvSheetReader::readRow(QStringList &cells)
         if (i < size && data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
         m_pos = i + 1;
+        cells.resize(column + 1);
         return true;
     }
 }

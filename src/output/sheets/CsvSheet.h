@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <memory>
 
@@ -45,7 +46,7 @@ public:
     Encoding encoding() const { return m_encoding; }
 
 private:
-    QString decode(const char *bytes, qsizetype length, int column);
+    void decode(QString &cell, const char *bytes, qsizetype length, int column);
 
     QByteArray m_bytes; // UTF-16 already decoded into UTF-8
     qsizetype m_start = 0; // after the byte-order mark
@@ -55,6 +56,10 @@ private:
     char m_separator = ';';
     Encoding m_encoding = Encoding::Utf8;
     QList<int> m_strayCells;
+    QByteArray m_quoted; // a quoted cell without its quotes
+    // Each cell on its own; a U+FEFF at a cell's start is a character.
+    QStringDecoder m_utf8 { QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom };
 };
 
 // What an Italian spreadsheet expects: UTF-8 with a byte-order mark,

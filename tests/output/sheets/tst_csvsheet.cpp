@@ -76,6 +76,12 @@ void TestCsvSheet::readsCsv_data()
         << QByteArray("\"ab\"cd;e\n") << ';' << true << Rows { { "abcd", "e" } };
     QTest::newRow("a quote never closed runs to the end")
         << QByteArray("\"ab;c\nd") << ';' << true << Rows { { "ab;c\nd" } };
+    QTest::newRow("a long row, then shorter rows and cells")
+        << QByteArray("a;bbbbbbbbbbbbbbbbbbbbbbbb;c\nd\n\"eeeeeeeeeeee\";f\n") << ';' << true
+        << Rows { { "a", "bbbbbbbbbbbbbbbbbbbbbbbb", "c" }, { "d" }, { "eeeeeeeeeeee", "f" } };
+    QTest::newRow("accents after eight plain bytes, a BOM inside a cell and opening one")
+        << QByteArray("Repubblica pi\xC3\xB9;x\xEF\xBB\xBF;\xEF\xBB\xBFy\n") << ';' << true
+        << Rows { { "Repubblica più", "x\uFEFF", "y" } };
     QTest::newRow("empty file") << QByteArray() << ';' << true << Rows {};
     QTest::newRow("BOM only") << QByteArray("\xEF\xBB\xBF") << ';' << true << Rows {};
 }
@@ -93,6 +99,17 @@ void TestCsvSheet::readsCsv()
     QCOMPARE(reader.isUtf8(), utf8);
     QCOMPARE(readAll(reader), rows);
     QVERIFY(reader.errorString().isEmpty());
+
+    // Again with each row's cells not kept: the reader then writes the next
+    // row over the same strings.
+    QVERIFY(reader.selectSheet(0));
+    QStringList cells;
+    for (const QStringList &row : rows) {
+        QVERIFY(reader.readRow(cells));
+        QCOMPARE(cells, row);
+    }
+    QVERIFY(!reader.readRow(cells));
+    QVERIFY(cells.isEmpty());
 }
 
 namespace {
