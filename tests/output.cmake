@@ -11,6 +11,13 @@ velbano_add_test(tst_cardprint output/tst_cardprint.cpp GUI)
 velbano_add_test(tst_summaryreport output/tst_summaryreport.cpp GUI)
 velbano_add_test(tst_previewdialog output/tst_previewdialog.cpp GUI)
 velbano_add_test(tst_reporttemplate output/tst_reporttemplate.cpp)
+# The card through the Windows print engine to a printer's file.
+if(WIN32)
+    # The desktop's own platform: only its fonts reach a printer as text.
+    velbano_add_test(tst_nativeprint output/tst_nativeprint.cpp GUI)
+    target_link_libraries(tst_nativeprint PRIVATE winspool)
+    set_tests_properties(tst_nativeprint PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=windows;QT_FATAL_WARNINGS=0")
+endif()
 
 # Spreadsheet files in and out: the formats, numbers as the spreadsheet shows
 # them, the import's checks and append,
