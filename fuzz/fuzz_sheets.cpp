@@ -5,6 +5,8 @@
 //        bytes: the sheet's XML, the shared strings, the styles;
 //   else the whole file, its reader chosen by its content as the import
 //        window chooses it (CSV, the program's export file, XLSX, ODS).
+// VELBANO_FUZZ_SHEET=ods, xlsx or file fixes which of them, whatever the
+// first byte, for a run spent on one format.
 // Whatever the bytes, every sheet reads within the sheets' limits (rows,
 // columns, a cell's length) and a failure says why; and the first sheet's
 // rows, as texts a card can hold, come back from the CSV, ODS and XLSX
@@ -63,15 +65,28 @@ bool writeZip(const QString &path, const QList<QPair<const char *, QByteArray>> 
     return zip_close(archive) == 0;
 }
 
+char kindOf(const uint8_t *data, size_t size)
+{
+    static const QByteArray forced = qgetenv("VELBANO_FUZZ_SHEET");
+    if (forced == "ods")
+        return 'o';
+    if (forced == "xlsx")
+        return 'x';
+    if (forced == "file" || size == 0)
+        return 'f';
+    return char(data[0]);
+}
+
 QString fileFor(const uint8_t *data, size_t size)
 {
     const QString path = folder().filePath(QStringLiteral("foglio"));
     const char *rest = reinterpret_cast<const char *>(data) + 1;
     const QByteArray bytes = size > 0 ? QByteArray(rest, qsizetype(size) - 1) : QByteArray();
-    if (size > 0 && data[0] == 'o') {
+    const char kind = kindOf(data, size);
+    if (kind == 'o') {
         FUZZ_CHECK(writeZip(
             path, { { "mimetype", "application/vnd.oasis.opendocument.spreadsheet" }, { "content.xml", bytes } }));
-    } else if (size > 0 && data[0] == 'x') {
+    } else if (kind == 'x') {
         const QList<QByteArray> parts = bytes.split('\0');
         FUZZ_CHECK(
             writeZip(path,
