@@ -1,3 +1,4 @@
 velbano_add_test(tst_searchscan search/tst_searchscan.cpp)
 velbano_add_test(tst_searchwindows search/tst_searchwindows.cpp GUI UNPRIVILEGED writeProtectedCatalog)
 velbano_add_test(tst_searchread search/tst_searchread.cpp)
+velbano_add_test(tst_overview search/tst_overview.cpp)

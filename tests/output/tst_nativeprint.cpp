@@ -145,15 +145,16 @@ void TestNativePrint::cardPrintsThroughTheWindowsEngine()
 {
     const QString output = m_folder.filePath(QStringLiteral("Scheda di papà.ps"));
     QPaintEngine::Type engine = QPaintEngine::User;
-    ScopedHandler<PrintDialogs> dialog([&](PrintDialogs::Kind kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
-        if (kind != PrintDialogs::Print)
-            return false;
-        printer.setPrinterName(kPrinter);
-        printer.setOutputFileName(output);
-        engine = printer.paintEngine()->type();
-        paint(&printer);
-        return true;
-    });
+    ScopedHandler<PrintDialogs> dialog(
+        [&](PrintDialogs::Kind kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+            if (kind != PrintDialogs::Print)
+                return false;
+            printer.setPrinterName(kPrinter);
+            printer.setOutputFileName(output);
+            engine = printer.paintEngine()->type();
+            paint(&printer);
+            return true;
+        });
 
     Report report(CardReport::templatePath());
     CardSheet sheet;
