@@ -240,6 +240,7 @@ bool OdsSheetReader::selectSheet(int index)
     m_ahead.clear();
     m_done = false;
     m_error.clear();
+    m_limit.clear();
     if (!m_xml.start(m_zip, kContent))
         return failReading();
     int table = -1;

@@ -281,6 +281,7 @@ bool XlsxSheetReader::selectSheet(int index)
     m_ahead.clear();
     m_done = false;
     m_error.clear();
+    m_limit.clear();
     if (!m_xml.start(m_zip, m_entries[index]))
         return failReading();
     return true;

@@ -493,6 +493,12 @@ void TestZipSheets::limitsHold()
         QCOMPARE(read, rows);
     } else {
         QCOMPARE(reader->errorString(), limit);
+        // A sheet chosen again starts afresh: the limit it met is forgotten
+        // until it is met again.
+        if (reader->selectSheet(0)) {
+            QVERIFY(reader->limitMessage().isEmpty());
+            QVERIFY(reader->errorString().isEmpty());
+        }
     }
 }
 
