@@ -124,6 +124,8 @@ void FlowWindows::connectArchivio()
                      [catalog] { TfrmGuida::open(catalog, HelpTopics::Topic::Archivio); });
     QObject::connect(catalog, &TfrmArchivio_Euro_01::exportHelpRequested, catalog,
                      [](QWidget *exportWindow) { TfrmGuida::open(exportWindow, HelpTopics::Topic::Esportazione); });
+    QObject::connect(catalog, &TfrmArchivio_Euro_01::overviewHelpRequested, catalog,
+                     [](QWidget *overview) { TfrmGuida::open(overview, HelpTopics::Topic::Collezione); });
 }
 
 FlowWindows::~FlowWindows()

@@ -142,13 +142,35 @@ QStringList esportazione()
     };
 }
 
+QStringList collezione()
+{
+    return {
+        QStringLiteral("Il pulsante Panoramica della collezione, nella finestra di esportazione, mostra in un colpo "
+                       "d'occhio il catalogo aperto: quante schede contiene, quante sono nella mancolista e quante "
+                       "hanno la foto, il valore della collezione e quello della mancolista."),
+        QStringLiteral("Il valore si legge dalla quotazione di ogni scheda, scritta come si usa: € 12,50, 12,50 €, "
+                       "1.200, 1.200,00 €, EUR 3 o 12.50. La virgola separa i centesimi e il punto le migliaia. Il "
+                       "valore della collezione somma le schede che non sono nella mancolista; quello della "
+                       "mancolista somma le schede che vi si trovano."),
+        QStringLiteral("Le quotazioni in lire (L. 500, Lire 500) e quelle che non contengono un importo non sono "
+                       "sommate: la pagina Riepilogo le elenca, e un doppio clic apre la scheda nel catalogo per "
+                       "correggerla."),
+        QStringLiteral("Le pagine Stati emittenti, Decenni e Cataloghi contano le schede per stato emittente, per "
+                       "decennio dell'anno di emissione e per catalogo (SAS, UNI, CEI, BOL, YVE, MIC, GIB, SCO, VAC, "
+                       "CER, DAL, HEL, ZUM e gli altri insieme), con una tabella e un grafico."),
+        QStringLiteral("La pagina Schede elenca tutte le schede: un clic sul titolo di una colonna le ordina, e i "
+                       "numeri di catalogo e gli anni seguono l'ordine dei numeri (SAS 2 prima di SAS 13). Il pulsante "
+                       "Salva salva la tabella della pagina aperta in un foglio di calcolo XLSX, ODS o CSV."),
+    };
+}
+
 } // namespace
 
 namespace HelpTopics {
 
 QList<Topic> all()
 {
-    return { Topic::Panoramica, Topic::Cataloghi, Topic::Archivio, Topic::Esportazione };
+    return { Topic::Panoramica, Topic::Cataloghi, Topic::Archivio, Topic::Esportazione, Topic::Collezione };
 }
 
 QString title(Topic topic)
@@ -162,6 +184,8 @@ QString title(Topic topic)
         return QStringLiteral("App Catalogo filatelico.");
     case Topic::Esportazione:
         return QStringLiteral("Esportazione catalogo francobolli in Microsoft Excel.");
+    case Topic::Collezione:
+        return QStringLiteral("Panoramica della collezione.");
     }
     return {};
 }
@@ -177,6 +201,8 @@ QStringList paragraphs(Topic topic)
         return archivio();
     case Topic::Esportazione:
         return esportazione();
+    case Topic::Collezione:
+        return collezione();
     }
     return {};
 }

@@ -13,6 +13,7 @@ enum class Topic {
     Cataloghi, // the create- and open-catalog windows
     Archivio, // the catalog window
     Esportazione, // the export window
+    Collezione, // the overview of the collection
 };
 
 // Every topic, in the order the manual prints them.

@@ -21,6 +21,7 @@
 #include "output/TfrmExpEuro_01.h"
 #include "output/TfrmSlideshow_Euro_01.h"
 #include "output/TfrmStampaEuro_01.h"
+#include "search/OverviewWindow.h"
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
@@ -483,7 +484,24 @@ void TfrmArchivio_Euro_01::cmdEsportaClick()
 {
     TfrmExpEuro_01 window(this, catalogFile());
     connect(&window, &TfrmExpEuro_01::helpRequested, this, [this, &window] { emit exportHelpRequested(&window); });
+    // A card chosen in the overview closes the export window and shows here.
+    qint64 chosen = 0;
+    QString line;
+    connect(&window, &TfrmExpEuro_01::overviewRequested, this, [&] {
+        OverviewWindow overview(&window, catalogFile(), catalogName());
+        connect(&overview, &OverviewWindow::cardChosen, this, [&](qint64 position, const QString &text) {
+            chosen = position;
+            line = text;
+        });
+        connect(&overview, &OverviewWindow::helpRequested, this,
+                [this, &overview] { emit overviewHelpRequested(&overview); });
+        overview.exec();
+        if (chosen > 0)
+            window.reject();
+    });
     window.exec();
+    if (chosen > 0)
+        openListedCard(chosen, line);
 }
 
 void TfrmArchivio_Euro_01::cmdSlideshowClick()

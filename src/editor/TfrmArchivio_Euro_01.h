@@ -70,6 +70,9 @@ signals:
     // The export window's help button was clicked: the flow shows the export
     // topic over `exportWindow`.
     void exportHelpRequested(QWidget *exportWindow);
+    // The overview's help button was clicked: the flow shows its topic over
+    // `overviewWindow`.
+    void overviewHelpRequested(QWidget *overviewWindow);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -48,6 +48,7 @@ TfrmExpEuro_01::TfrmExpEuro_01(QWidget *catalogWindow, const QString &catalogFil
     connect(ui->cmdImporta, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdImportaClick);
     connect(ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpEuro_01::cmdEsciClick);
     connect(ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmExpEuro_01::helpRequested);
+    connect(ui->cmdPanoramica, &QAbstractButton::clicked, this, &TfrmExpEuro_01::overviewRequested);
     ButtonKeys::attach(this,
                        { { QKeySequence(Qt::Key_Escape), ui->cmdEsci }, { QKeySequence(Qt::Key_F1), ui->cmdGuida } });
     ButtonKeys::hintsAsTooltips(this);
@@ -106,7 +107,8 @@ void TfrmExpEuro_01::updateHint(QWidget *under)
     // The buttons show their hint; the window, its panel, the grid
     // and the two bands empty the line; the pictures and the line itself
     // leave it as it is.
-    if (under == ui->cmdEsporta || under == ui->cmdImporta || under == ui->cmdGuida || under == ui->cmdEsci) {
+    if (under == ui->cmdEsporta || under == ui->cmdImporta || under == ui->cmdPanoramica || under == ui->cmdGuida
+        || under == ui->cmdEsci) {
         ui->panInfo->setText(under->statusTip());
         return;
     }

@@ -27,6 +27,9 @@ signals:
     // cmdGuida was clicked: the opener shows the export help topic over this
     // window.
     void helpRequested();
+    // cmdPanoramica was clicked: the opener shows the collection's overview
+    // over this window.
+    void overviewRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,0 +1,269 @@
+#include "search/OverviewWindow.h"
+
+#include "ui_OverviewWindow.h"
+
+#include "desktop/BusyCursor.h"
+#include "desktop/ButtonKeys.h"
+#include "desktop/FileDialog.h"
+#include "desktop/HintLine.h"
+#include "desktop/MessageBox.h"
+#include "desktop/ProgressWindow.h"
+#include "desktop/WindowFrame.h"
+#include "output/sheets/Sheets.h"
+#include "search/OverviewModels.h"
+#include "search/QuoteValue.h"
+#include "search/ResultLine.h"
+#include "storage/CatalogFile.h"
+#include "storage/TSchedaFrancobollo.h"
+#include "storage/Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QShowEvent>
+
+namespace {
+
+const QString kReading = QStringLiteral("Lettura delle schede in corso...");
+const QString kSaving = QStringLiteral("Salvataggio della tabella in corso...");
+const QString kUnreadable = QStringLiteral("Attenzione: il catalogo non può essere letto.");
+const QString kSaveFailure = QStringLiteral("Attenzione: il sistema non permette di salvare la tabella.\n\r\n\r"
+                                            "Accertarsi che il file non sia aperto in un altro programma e che la "
+                                            "cartella permetta di scrivere.");
+
+constexpr int kRowHeight = 21;
+
+QString count(qint64 n)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
+}
+
+QList<BarChart::Bar> barsOf(const QList<CollectionFigures::Group> &groups)
+{
+    QList<BarChart::Bar> bars;
+    for (const CollectionFigures::Group &group : groups)
+        bars.append({ group.label, group.cards });
+    return bars;
+}
+
+// The table a page of the window shows, as rows of texts for a sheet.
+QList<SheetWriter::Column> columnsOf(const QAbstractItemModel &model, const QTableView &view)
+{
+    QList<SheetWriter::Column> columns;
+    for (int c = 0; c < model.columnCount(); ++c)
+        columns.append({ model.headerData(c, Qt::Horizontal).toString(), view.columnWidth(c) });
+    return columns;
+}
+
+} // namespace
+
+OverviewWindow::OverviewWindow(QWidget *opener, const QString &catalogFile, const QString &catalogName)
+    : QDialog(opener)
+    , ui(std::make_unique<Ui::OverviewWindow>())
+    , m_catalogFile(Text::trimmed(catalogFile))
+    , m_catalogName(Text::trimmed(catalogName))
+    , m_unread(new OverviewModels::UnreadModel(this))
+    , m_countries(new OverviewModels::GroupsModel(QStringLiteral("Stato emittente"), this))
+    , m_decades(new OverviewModels::GroupsModel(QStringLiteral("Decennio"), this))
+    , m_catalogues(new OverviewModels::GroupsModel(QStringLiteral("Catalogo"), this))
+    , m_cards(new OverviewModels::CardsModel(this))
+{
+    ui->setupUi(this);
+    WindowFrame::makeDialog(this);
+    ui->lblCatalogo->setText(QStringLiteral("Catalogo: %1").arg(m_catalogName));
+    ui->grdDaCorreggere->setModel(m_unread);
+    ui->grdStati->setModel(m_countries);
+    ui->grdDecenni->setModel(m_decades);
+    ui->grdCataloghi->setModel(m_catalogues);
+    ui->grdSchede->setModel(m_cards);
+    for (QTableView *table : { ui->grdDaCorreggere, ui->grdStati, ui->grdDecenni, ui->grdCataloghi, ui->grdSchede })
+        setUpTable(table);
+    ui->grdDaCorreggere->setColumnWidth(0, 80);
+    ui->grdDaCorreggere->setColumnWidth(1, 380);
+    ui->grdDaCorreggere->setColumnWidth(2, 150);
+    for (QTableView *table : { ui->grdStati, ui->grdDecenni, ui->grdCataloghi }) {
+        table->setColumnWidth(0, 150);
+        table->setColumnWidth(1, 70);
+        table->setColumnWidth(2, 95);
+    }
+    static const int cardWidths[OverviewRows::ColumnCount] = { 100, 120, 60, 110, 110, 200, 90, 80 };
+    for (int c = 0; c < OverviewRows::ColumnCount; ++c)
+        ui->grdSchede->setColumnWidth(c, cardWidths[c]);
+    ui->grdSchede->setSortingEnabled(true);
+    ui->grdSchede->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(ui->grdDaCorreggere, &QTableView::doubleClicked, this, &OverviewWindow::openCard);
+    connect(ui->grdSchede, &QTableView::doubleClicked, this, &OverviewWindow::openCard);
+
+    new HintLine(this, [this](QWidget *under) { updateHint(under); });
+    connect(ui->cmdSalva, &QAbstractButton::clicked, this, &OverviewWindow::cmdSalvaClick);
+    connect(ui->cmdGuida, &QAbstractButton::clicked, this, &OverviewWindow::helpRequested);
+    connect(ui->cmdEsci, &QAbstractButton::clicked, this, &QDialog::reject);
+    ButtonKeys::attach(this,
+                       { { QKeySequence(Qt::Key_Escape), ui->cmdEsci }, { QKeySequence(Qt::Key_F1), ui->cmdGuida } });
+    ButtonKeys::hintsAsTooltips(this);
+}
+
+OverviewWindow::~OverviewWindow() = default;
+
+void OverviewWindow::setUpTable(QTableView *table)
+{
+    // Fixed row heights let the view place any of 500,000 rows without
+    // measuring the others.
+    QHeaderView *rows = table->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(kRowHeight);
+    rows->setDefaultSectionSize(kRowHeight);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void OverviewWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void OverviewWindow::FormShow()
+{
+    // Stopped or unreadable, the figures would be those of part of the
+    // catalog: the window closes and the user is back where it opened.
+    if (!readCatalog()) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    showFigures();
+}
+
+bool OverviewWindow::readCatalog()
+{
+    CollectionFigures figures;
+    OverviewRows rows;
+    bool read = false;
+    bool cancelled = false;
+    {
+        ProgressWindow progress(this, kReading);
+        const QString path = m_catalogFile, name = m_catalogName;
+        progress.runOnWorker([&](const ProgressWindow::Report &report) {
+            read = CollectionFigures::read(path, name, figures, &rows, report);
+        });
+        cancelled = progress.cancelled();
+    }
+    if (!read) {
+        if (!cancelled)
+            MessageBox::warning(this, kUnreadable);
+        return false;
+    }
+    m_figures = std::move(figures);
+    m_cards->setRows(std::move(rows));
+    return true;
+}
+
+void OverviewWindow::showFigures()
+{
+    const CollectionFigures &f = m_figures;
+    ui->lblSchede->setText(count(f.cards));
+    ui->lblMancolista->setText(count(f.wanted));
+    ui->lblConFoto->setText(count(f.withPhoto));
+    ui->lblValore->setText(QuoteValue::format(f.collectionCents));
+    ui->lblValoreMancolista->setText(QuoteValue::format(f.wantedCents));
+    ui->lblSenzaQuotazione->setText(count(f.withoutValue));
+    ui->lblDaCorreggere->setText(
+        f.unread.isEmpty()
+            ? QStringLiteral("Tutte le quotazioni sono importi in euro.")
+            : QStringLiteral("Quotazioni non sommate (in lire o senza un importo): %1").arg(count(f.unread.size())));
+    m_unread->setCards(f.unread);
+    m_countries->setGroups(f.byCountry);
+    m_decades->setGroups(f.byDecade);
+    m_catalogues->setGroups(f.byCatalogue);
+    ui->chtStati->setBars(QStringLiteral("Schede per stato emittente"), barsOf(f.byCountry));
+    ui->chtDecenni->setBars(QStringLiteral("Schede per decennio di emissione"), barsOf(f.byDecade));
+    ui->chtCataloghi->setBars(QStringLiteral("Schede per catalogo"), barsOf(f.byCatalogue));
+}
+
+void OverviewWindow::openCard(const QModelIndex &index)
+{
+    const qint64 position = index.data(OverviewModels::PositionRole).toLongLong();
+    TSchedaFrancobollo card;
+    {
+        CatalogFile file(m_catalogFile);
+        if (position < 1 || !file.open(CatalogFile::Mode::Read) || !file.read(position, card))
+            return;
+    }
+    emit cardChosen(position, ResultLine::text(card));
+    accept();
+}
+
+// The table of the page in view, as the user sees it (sorted as shown),
+// through the spreadsheet writers: a file replaced only once whole.
+void OverviewWindow::cmdSalvaClick()
+{
+    QWidget *page = ui->tabPagine->currentWidget();
+    QTableView *table = page == ui->pagStati ? ui->grdStati
+        : page == ui->pagDecenni             ? ui->grdDecenni
+        : page == ui->pagCataloghi           ? ui->grdCataloghi
+        : page == ui->pagSchede              ? ui->grdSchede
+                                             : ui->grdDaCorreggere;
+    const QString name = QFileInfo(m_catalogFile).completeBaseName() + QStringLiteral(" - ")
+        + ui->tabPagine->tabText(ui->tabPagine->currentIndex());
+    const QString path = FileDialog::getSaveFileName(
+        this, QStringLiteral("Salva la tabella come"),
+        QStringLiteral("Cartella di lavoro Excel (*.xlsx);;Foglio di calcolo OpenDocument (*.ods);;"
+                       "CSV con punto e virgola (*.csv)"),
+        name + QStringLiteral(".xlsx"), QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const Sheets::Format format = suffix == u"csv" ? Sheets::Format::Csv
+        : suffix == u"ods"                         ? Sheets::Format::Ods
+                                                   : Sheets::Format::Xlsx;
+    const QAbstractItemModel &model = *table->model();
+    std::unique_ptr<SheetWriter> writer = Sheets::writer(format);
+    bool written = writer->open(path, columnsOf(model, *table));
+    bool cancelled = false;
+    {
+        // The rows are texts the model already holds: the window's thread
+        // writes them, reporting as it goes.
+        ProgressWindow progress(this, kSaving);
+        const int rows = model.rowCount();
+        QStringList cells;
+        for (int r = 0; written && r < rows; ++r) {
+            cells.clear();
+            for (int c = 0; c < model.columnCount(); ++c)
+                cells.append(model.index(r, c).data().toString());
+            written = writer->writeRow(cells) && (r % 1024 != 0 || progress.step(r, rows));
+        }
+        cancelled = progress.cancelled();
+        written = written && !cancelled && writer->finish();
+    }
+    // A save stopped or failed leaves no file, and a file already there as
+    // it was: the writer puts the file in place only when it finishes.
+    writer.reset();
+    if (cancelled)
+        return;
+    if (!written) {
+        MessageBox::warning(this, kSaveFailure);
+        return;
+    }
+    MessageBox::information(
+        this, QStringLiteral("La tabella è stata salvata nel file %1.").arg(QDir::toNativeSeparators(path)));
+}
+
+void OverviewWindow::updateHint(QWidget *under)
+{
+    for (QWidget *w = under; w && w != this; w = w->parentWidget()) {
+        if (!w->statusTip().isEmpty()) {
+            ui->panInfo->setText(w->statusTip());
+            return;
+        }
+    }
+    if (!under || under == this || under == ui->panContainer || under == ui->shpSfondo || under == ui->shpInfo)
+        ui->panInfo->clear();
+}
