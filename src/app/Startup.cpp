@@ -12,6 +12,7 @@ static void initPictures()
     Q_INIT_RESOURCE(editor);
     Q_INIT_RESOURCE(search);
     Q_INIT_RESOURCE(export);
+    Q_INIT_RESOURCE(overview);
     Q_INIT_RESOURCE(slideshow);
 }
 

@@ -9,6 +9,7 @@
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "output/CardImport.h"
+#include "output/SheetSaveDialog.h"
 #include "output/sheets/CardRows.h"
 #include "output/sheets/Sheets.h"
 #include "storage/CatalogFile.h"
@@ -409,18 +410,11 @@ void ImportWindow::showProblems(const QStringList &lines, qint64 count)
 
 void ImportWindow::cmdSalvaComeClick()
 {
-    const QString name = QFileInfo(m_catalogFile).completeBaseName();
-    const QString path = FileDialog::getSaveFileName(
-        this, QStringLiteral("Salva le schede come"),
-        QStringLiteral("Cartella di lavoro Excel (*.xlsx);;Foglio di calcolo OpenDocument (*.ods);;"
-                       "CSV con punto e virgola (*.csv)"),
-        name + QStringLiteral(".xlsx"), QStringLiteral("xlsx"));
+    Sheets::Format format;
+    const QString path = SheetSaveDialog::ask(this, QStringLiteral("Salva le schede come"),
+                                              QFileInfo(m_catalogFile).completeBaseName(), &format);
     if (path.isEmpty())
         return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const Sheets::Format format = suffix == u"csv" ? Sheets::Format::Csv
-        : suffix == u"ods"                         ? Sheets::Format::Ods
-                                                   : Sheets::Format::Xlsx;
     // The writer puts the file in place only when it finishes: a save
     // cancelled or failed leaves no file, and a file already there as it was.
     std::unique_ptr<SheetWriter> writer = Sheets::writer(format);

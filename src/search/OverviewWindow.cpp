@@ -4,12 +4,11 @@
 
 #include "desktop/BusyCursor.h"
 #include "desktop/ButtonKeys.h"
-#include "desktop/FileDialog.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
-#include "output/sheets/Sheets.h"
+#include "output/SheetSaveDialog.h"
 #include "search/OverviewModels.h"
 #include "search/QuoteValue.h"
 #include "search/ResultLine.h"
@@ -213,17 +212,10 @@ void OverviewWindow::cmdSalvaClick()
                                              : ui->grdDaCorreggere;
     const QString name = QFileInfo(m_catalogFile).completeBaseName() + QStringLiteral(" - ")
         + ui->tabPagine->tabText(ui->tabPagine->currentIndex());
-    const QString path = FileDialog::getSaveFileName(
-        this, QStringLiteral("Salva la tabella come"),
-        QStringLiteral("Cartella di lavoro Excel (*.xlsx);;Foglio di calcolo OpenDocument (*.ods);;"
-                       "CSV con punto e virgola (*.csv)"),
-        name + QStringLiteral(".xlsx"), QStringLiteral("xlsx"));
+    Sheets::Format format;
+    const QString path = SheetSaveDialog::ask(this, QStringLiteral("Salva la tabella come"), name, &format);
     if (path.isEmpty())
         return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const Sheets::Format format = suffix == u"csv" ? Sheets::Format::Csv
-        : suffix == u"ods"                         ? Sheets::Format::Ods
-                                                   : Sheets::Format::Xlsx;
     const QAbstractItemModel &model = *table->model();
     std::unique_ptr<SheetWriter> writer = Sheets::writer(format);
     bool written = writer->open(path, columnsOf(model, *table));

@@ -9,6 +9,7 @@
 #include "output/ExportSheet.h"
 #include "output/Report.h"
 #include "output/TfrmExpEuro_01.h"
+#include "search/OverviewWindow.h"
 #include "search/ResultLineStore.h"
 #include "search/SummaryReport.h"
 #include "support/FileBytes.h"
@@ -88,6 +89,7 @@ private slots:
     void cleanup() { ProgressWindow::setImmediateForTesting(false); }
     void fillingTheGrid_data();
     void fillingTheGrid();
+    void stoppedOverviewCloses();
     void cancelledExportLeavesNoFile();
     void cancelledPrintPrintsNothingFurther();
     void workOnAWorker_data();
@@ -234,4 +236,29 @@ void TestProgress::workOnAWorker()
 }
 
 VELBANO_TEST_MAIN(TestProgress)
+// The overview reads on a worker: stopped, it closes without a message, and
+// the next one reads the whole catalog.
+void TestProgress::stoppedOverviewCloses()
+{
+    TempProgramFolder folder;
+    MessageRecorder messages;
+    const QString catalog = folder.file(QStringLiteral("Italia.fil"));
+    QVERIFY(writeCards(catalog, manyCards(3000)));
+    QWidget opener;
+    {
+        OverviewWindow window(&opener, catalog, QStringLiteral("Italia"));
+        CancelNextProgress cancel;
+        window.show();
+        QCOMPARE(cancel.shown, QStringLiteral("Lettura delle schede in corso..."));
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+    }
+    OverviewWindow window(&opener, catalog, QStringLiteral("Italia"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.figures().cards, 3000);
+    QCOMPARE(window.findChild<QTableView *>(QStringLiteral("grdSchede"))->model()->rowCount(), 3000);
+    QCOMPARE(messages.texts(), QStringList());
+}
+
 #include "tst_progress.moc"
