@@ -11,11 +11,8 @@
 #include "editor/CardForm.h"
 #include "editor/CardSave.h"
 #include "editor/FieldSuggestions.h"
-#include "editor/PhotoFiles.h"
-#include "editor/PhotoView.h"
+#include "editor/PhotoPanel.h"
 #include "editor/TfrmAllegaCartella.h"
-#include "editor/TfrmWebCam.h"
-#include "editor/TfrmZoom.h"
 #include "editor/UnsavedCard.h"
 #include "output/TfrmAnteprimaEuro_01.h"
 #include "output/TfrmExpEuro_01.h"
@@ -24,10 +21,8 @@
 #include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
-#include "storage/CardPhoto.h"
 #include "storage/CatalogFile.h"
 #include "storage/CatalogTexts.h"
-#include "storage/PhotoStore.h"
 #include "storage/Text.h"
 
 #include <QCloseEvent>
@@ -64,11 +59,6 @@ const QString kRequired[] = {
     QStringLiteral("Attenzione: per salvare la scheda è necessario indicare l'anno di emissione del francobollo."),
 };
 
-QImage blankPicture()
-{
-    return PhotoView::stockPicture(QStringLiteral(":/editor/bianco.svg"), QSize(308, 308));
-}
-
 } // namespace
 
 TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
@@ -81,10 +71,9 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
     watchForEdits();
     m_suggestions = new FieldSuggestions(this, m_form->fields());
-    ui->imgBianco->setPhoto(CardPhoto(blankPicture()));
-    showBlankPhoto();
-    // A file whose header read well but whose pixels do not decode.
-    connect(ui->imgFoto, &PhotoView::undecodable, this, &TfrmArchivio_Euro_01::showBlankPhoto);
+    m_photo = new PhotoPanel(this,
+                             PhotoPanel::Controls { ui->imgFoto, ui->imgBianco, ui->btnCaricaFoto, ui->btnSalvaFoto,
+                                                    ui->btnCancFoto, ui->btnZoomFoto, ui->btnWebcam });
 
     const auto click = [this](QAbstractButton *button, void (TfrmArchivio_Euro_01::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
@@ -105,7 +94,7 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdSlideshow, &TfrmArchivio_Euro_01::cmdSlideshowClick);
     click(ui->cmdStampa, &TfrmArchivio_Euro_01::cmdStampaClick);
     click(ui->cmdAnteprima, &TfrmArchivio_Euro_01::cmdAnteprimaClick);
-    connectPhotoButtons();
+    click(ui->cmdFile, &TfrmArchivio_Euro_01::cmdFileClick);
     setupKeys();
 }
 
@@ -184,7 +173,7 @@ void TfrmArchivio_Euro_01::loadRecord(const TSchedaFrancobollo &card, qint64 pos
 {
     m_form->load(card);
     ui->lblPosizione->setText(QString::number(position));
-    loadPhoto();
+    m_photo->load(catalogName(), QString::number(position));
     m_unsaved->markClean(true);
 }
 
@@ -204,44 +193,22 @@ void TfrmArchivio_Euro_01::clearCard()
 
 const CardPhoto &TfrmArchivio_Euro_01::photo() const
 {
-    return ui->imgFoto->photo();
+    return m_photo->photo();
 }
 
 bool TfrmArchivio_Euro_01::setPhotoFromFile(const QString &path)
 {
-    const std::optional<CardPhoto> picture = CardPhoto::fromFile(path);
-    if (!picture)
-        return false;
-    ui->imgFoto->setPhoto(*picture);
-    return true;
+    return m_photo->setFromFile(path);
 }
 
 void TfrmArchivio_Euro_01::setPhoto(const QImage &image)
 {
-    ui->imgFoto->setPhoto(CardPhoto(image));
+    m_photo->setImage(image);
 }
 
 void TfrmArchivio_Euro_01::showBlankPhoto()
 {
-    ui->imgFoto->setPhoto(ui->imgBianco->photo());
-}
-
-void TfrmArchivio_Euro_01::loadPhoto()
-{
-    if (PhotoStore::ensureFolder()) {
-        const QString path = PhotoStore::filePath(catalogName(), position());
-        if (const std::optional<CardPhoto> picture = CardPhoto::fromFile(path, PhotoStore::folder())) {
-            ui->imgFoto->setPhoto(*picture);
-            return;
-        }
-    }
-    showBlankPhoto();
-}
-
-bool TfrmArchivio_Euro_01::savePhoto(qint64 position)
-{
-    return PhotoStore::ensureFolder()
-        && ui->imgFoto->photo().saveJpeg(PhotoStore::filePath(catalogName(), QString::number(position)));
+    m_photo->showBlank();
 }
 
 void TfrmArchivio_Euro_01::showAccessFailure()
@@ -374,7 +341,7 @@ void TfrmArchivio_Euro_01::cmdSalvaClick()
     request.position = position();
     request.texts = m_form->texts();
     readCard(request.card);
-    request.savePhoto = [this](qint64 position) { return savePhoto(position); };
+    request.savePhoto = [this](qint64 position) { return m_photo->save(catalogName(), position); };
     CardSave::Outcome outcome;
     {
         // Another program saving into the same catalog holds it for a
@@ -522,47 +489,8 @@ CardSheet TfrmArchivio_Euro_01::cardSheet() const
     sheet.catalogName = ui->lblNome->text();
     for (int i = 0; i < int(m_form->fields().size()); ++i)
         sheet.fields.append({ m_form->fields()[i]->objectName(), m_form->text(i) });
-    sheet.photo = ui->imgFoto->photo();
+    sheet.photo = photo();
     return sheet;
-}
-
-// The photo under the picture, the attachments and the webcam. Loading,
-// copying, clearing and zooming act on the picture on screen only: the
-// photo store changes when the card is saved.
-void TfrmArchivio_Euro_01::connectPhotoButtons()
-{
-    connect(ui->btnCaricaFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCaricaFotoClick);
-    connect(ui->btnSalvaFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnSalvaFotoClick);
-    connect(ui->btnCancFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCancFotoClick);
-    connect(ui->btnZoomFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnZoomFotoClick);
-    connect(ui->cmdFile, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::cmdFileClick);
-    connect(ui->btnWebcam, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnWebcamClick);
-}
-
-void TfrmArchivio_Euro_01::btnCaricaFotoClick()
-{
-    const QString path = PhotoFiles::askPictureToLoad(this);
-    if (path.isEmpty())
-        return;
-    if (!setPhotoFromFile(path))
-        showBlankPhoto();
-}
-
-void TfrmArchivio_Euro_01::btnSalvaFotoClick()
-{
-    PhotoFiles::saveCopy(this, photo());
-}
-
-void TfrmArchivio_Euro_01::btnCancFotoClick()
-{
-    showBlankPhoto();
-}
-
-void TfrmArchivio_Euro_01::btnZoomFotoClick()
-{
-    TfrmZoom zoom(this);
-    zoom.setPhoto(photo());
-    zoom.exec();
 }
 
 // The card's attachments live in the hidden labels until the card is saved.
@@ -575,15 +503,5 @@ void TfrmArchivio_Euro_01::cmdFileClick()
         m_form->setAttachments(applied);
         m_unsaved->touch();
     });
-    window.exec();
-}
-
-// An imported frame is a picture of the program's own: saving the card
-// encodes it as JPEG at the camera's resolution.
-void TfrmArchivio_Euro_01::btnWebcamClick()
-{
-    TfrmWebCam window(this);
-    window.setCallerTag(CallerTag::catalogWindow());
-    connect(&window, &TfrmWebCam::photoImported, this, &TfrmArchivio_Euro_01::setPhoto);
     window.exec();
 }

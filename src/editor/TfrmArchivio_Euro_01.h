@@ -12,6 +12,7 @@ class CardForm;
 class CardPhoto;
 class CardListWindow;
 class FieldSuggestions;
+class PhotoPanel;
 struct CardSheet;
 class QImage;
 class UnsavedCard;
@@ -94,29 +95,22 @@ private:
     void cmdStampaClick();
     void cmdAnteprimaClick();
     CardSheet cardSheet() const;
-
-    // The photo under the picture, the attachments and the webcam.
-    void connectPhotoButtons();
-    void btnCaricaFotoClick();
-    void btnSalvaFotoClick();
-    void btnCancFotoClick();
-    void btnZoomFotoClick();
+    // The card's attachments.
     void cmdFileClick();
-    void btnWebcamClick();
 
     void setupFields();
     void watchForEdits();
     void setupKeys();
     void navigate(CardTargets::Button button);
     void openListWindow(CardListWindow &window);
-    void loadPhoto();
-    bool savePhoto(qint64 position);
     void showSaved(const CardSave::Outcome &outcome);
     void showAccessFailure();
     void updateHint(QWidget *under);
 
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
     std::unique_ptr<CardForm> m_form;
+    // The picture and the buttons under it.
+    PhotoPanel *m_photo = nullptr;
     // Asks before the user's unsaved edits would be dropped.
     UnsavedCard *m_unsaved = nullptr;
     // The catalog's values offered while typing.
