@@ -9,6 +9,7 @@
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "editor/CardForm.h"
+#include "editor/CardNavigator.h"
 #include "editor/CardSave.h"
 #include "editor/FieldSuggestions.h"
 #include "editor/PhotoPanel.h"
@@ -18,10 +19,8 @@
 #include "output/TfrmExpEuro_01.h"
 #include "output/TfrmSlideshow_Euro_01.h"
 #include "output/TfrmStampaEuro_01.h"
-#include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
-#include "storage/CatalogFile.h"
 #include "storage/CatalogTexts.h"
 #include "storage/Text.h"
 
@@ -70,6 +69,9 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     setupFields();
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
     watchForEdits();
+    m_navigator = std::make_unique<CardNavigator>(
+        this, ui->lblPosizione, m_unsaved,
+        [this](const TSchedaFrancobollo &card, qint64 position) { loadRecord(card, position); });
     m_suggestions = new FieldSuggestions(this, m_form->fields());
     m_photo = new PhotoPanel(this,
                              PhotoPanel::Controls { ui->imgFoto, ui->imgBianco, ui->btnCaricaFoto, ui->btnSalvaFoto,
@@ -267,66 +269,21 @@ bool TfrmArchivio_Euro_01::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmArchivio_Euro_01::navigate(Button button)
-{
-    CatalogFile file(catalogFile());
-    if (!file.open(CatalogFile::Mode::Read)) {
-        showAccessFailure();
-        return;
-    }
-    const CardTargets::Step step = CardTargets::target(button, file.count(), position());
-    TSchedaFrancobollo card;
-    switch (step.kind) {
-    case CardTargets::Step::Nothing:
-        return;
-    case CardTargets::Step::EmptyCatalog:
-        file.close();
-        if (step.clearPosition)
-            ui->lblPosizione->clear();
-        MessageBox::information(this, CatalogTexts::emptyCatalog());
-        return;
-    case CardTargets::Step::Failure:
-        file.close();
-        showAccessFailure();
-        return;
-    case CardTargets::Step::Show:
-        break;
-    }
-    // The question, and a save, come with the catalog closed; the target
-    // stays, since records never move.
-    if (m_unsaved->isEdited()) {
-        file.close();
-        if (!m_unsaved->mayLeave())
-            return;
-        if (!file.open(CatalogFile::Mode::Read)) {
-            showAccessFailure();
-            return;
-        }
-    }
-    const bool read = file.read(step.position, card);
-    file.close();
-    if (!read) {
-        showAccessFailure();
-        return;
-    }
-    loadRecord(card, step.position);
-}
-
 void TfrmArchivio_Euro_01::cmdPrimoClick()
 {
-    navigate(Button::Primo);
+    m_navigator->go(Button::Primo, catalogFile());
 }
 void TfrmArchivio_Euro_01::cmdIndietroClick()
 {
-    navigate(Button::Indietro);
+    m_navigator->go(Button::Indietro, catalogFile());
 }
 void TfrmArchivio_Euro_01::cmdAvantiClick()
 {
-    navigate(Button::Avanti);
+    m_navigator->go(Button::Avanti, catalogFile());
 }
 void TfrmArchivio_Euro_01::cmdUltimoClick()
 {
-    navigate(Button::Ultimo);
+    m_navigator->go(Button::Ultimo, catalogFile());
 }
 
 void TfrmArchivio_Euro_01::cmdSalvaClick()
@@ -427,20 +384,7 @@ void TfrmArchivio_Euro_01::openListWindow(CardListWindow &window)
 
 bool TfrmArchivio_Euro_01::openListedCard(qint64 position, const QString &line)
 {
-    if (!m_unsaved->mayLeave())
-        return false;
-    TSchedaFrancobollo card;
-    {
-        CatalogFile file(catalogFile());
-        if (!file.open(CatalogFile::Mode::Read) || !file.read(position, card))
-            return false;
-    }
-    // The list window is modal, so the card cannot have changed; a line that
-    // no longer matches means another program wrote the file meanwhile.
-    if (Text::trimmed(ResultLine::text(card)) != Text::trimmed(line))
-        return false;
-    loadRecord(card, position);
-    return true;
+    return m_navigator->openListed(catalogFile(), position, line);
 }
 
 // The export and slide-show windows: a fresh window each time, shown modally

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/CardSave.h"
-#include "editor/CardTargets.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QWidget>
@@ -9,6 +8,7 @@
 #include <memory>
 
 class CardForm;
+class CardNavigator;
 class CardPhoto;
 class CardListWindow;
 class FieldSuggestions;
@@ -101,7 +101,6 @@ private:
     void setupFields();
     void watchForEdits();
     void setupKeys();
-    void navigate(CardTargets::Button button);
     void openListWindow(CardListWindow &window);
     void showSaved(const CardSave::Outcome &outcome);
     void showAccessFailure();
@@ -109,6 +108,7 @@ private:
 
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
     std::unique_ptr<CardForm> m_form;
+    std::unique_ptr<CardNavigator> m_navigator;
     // The picture and the buttons under it.
     PhotoPanel *m_photo = nullptr;
     // Asks before the user's unsaved edits would be dropped.
