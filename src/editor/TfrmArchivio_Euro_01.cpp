@@ -25,8 +25,6 @@
 #include "storage/Text.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QKeyEvent>
 
 namespace {
 
@@ -251,22 +249,7 @@ void TfrmArchivio_Euro_01::updateHint(QWidget *under)
 
 bool TfrmArchivio_Euro_01::eventFilter(QObject *watched, QEvent *event)
 {
-    const int index = m_form->indexOf(watched);
-    if (index >= 0 && WindowFrame::isEnterKey(event)) {
-        m_form->next(index)->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    if (index >= 0 && event->type() == QEvent::FocusIn
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        // A pick list forgets its chosen item whenever it is entered; the
-        // text, which is what gets stored, stays.
-        if (auto *combo = qobject_cast<QComboBox *>(m_form->fields()[index])) {
-            const QString text = combo->currentText();
-            combo->setCurrentIndex(-1);
-            combo->setEditText(text);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    return m_form->fieldEvent(watched, event) || QWidget::eventFilter(watched, event);
 }
 
 void TfrmArchivio_Euro_01::cmdPrimoClick()
