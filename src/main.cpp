@@ -3,6 +3,7 @@
 #include "app/TfrmPassword.h"
 #include "desktop/QtTranslation.h"
 #include "output/sheets/XlsSheet.h"
+#include "storage/ProgramFolder.h"
 
 #include <QApplication>
 
@@ -20,7 +21,7 @@ int main(int argc, char *argv[])
     // The program ends only by an explicit request, never because its last
     // visible window went away.
     app.setQuitOnLastWindowClosed(false);
-    QtTranslation::install();
+    QtTranslation::install(ProgramFolder::path());
     Startup::prepare();
     FlowWindows windows;
     windows.password()->show();

@@ -1,7 +1,5 @@
 #include "desktop/QtTranslation.h"
 
-#include "storage/ProgramFolder.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -53,9 +51,9 @@ public:
 };
 } // namespace
 
-QString QtTranslation::file()
+QString QtTranslation::file(const QString &programFolder)
 {
-    const QStringList candidates { ProgramFolder::path() + kShippedFolder + kFile,
+    const QStringList candidates { programFolder + kShippedFolder + kFile,
                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + kFile };
     for (const QString &candidate : candidates) {
         if (QFileInfo(candidate).isFile())
@@ -64,11 +62,11 @@ QString QtTranslation::file()
     return QString();
 }
 
-QString QtTranslation::install()
+QString QtTranslation::install(const QString &programFolder)
 {
-    static QString loaded = [] {
+    static QString loaded = [&programFolder] {
         auto *translator = new QTranslator(QCoreApplication::instance());
-        const QString path = file();
+        const QString path = file(programFolder);
         if (path.isEmpty() || !translator->load(path)) {
             delete translator;
             return QString();

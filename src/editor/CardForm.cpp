@@ -1,10 +1,12 @@
 #include "editor/CardForm.h"
 
+#include "desktop/WindowFrame.h"
 #include "editor/OneLineValidator.h"
 #include "storage/Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -82,6 +84,25 @@ void CardForm::setAttachments(const QStringList &texts)
 {
     for (int i = 0; i < int(m_attachments.size()); ++i)
         m_attachments[i]->setText(texts.value(i));
+}
+
+bool CardForm::fieldEvent(QObject *watched, QEvent *event)
+{
+    const int index = indexOf(watched);
+    if (index >= 0 && WindowFrame::isEnterKey(event)) {
+        next(index)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (index >= 0 && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        // The text, which is what gets stored, stays.
+        if (auto *combo = qobject_cast<QComboBox *>(m_fields[index])) {
+            const QString text = combo->currentText();
+            combo->setCurrentIndex(-1);
+            combo->setEditText(text);
+        }
+    }
+    return false;
 }
 
 int CardForm::indexOf(const QObject *object) const

@@ -7,6 +7,7 @@
 #include <array>
 
 class QCheckBox;
+class QEvent;
 class QObject;
 class QLabel;
 class QWidget;
@@ -43,6 +44,10 @@ public:
     int indexOf(const QObject *object) const;
     // The field that Enter moves on to from field `index`.
     QWidget *next(int index) const { return m_fields[(index + 1) % m_fields.size()]; }
+    // For the window's filter on the field controls: Enter moves on to the
+    // next field; a pick list forgets its chosen item whenever it is entered.
+    // True when the event is used up.
+    bool fieldEvent(QObject *watched, QEvent *event);
     QString text(int index) const;
     QStringList texts() const;
     void setText(int index, const QString &text);

@@ -9,31 +9,22 @@
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
 #include "editor/CardForm.h"
+#include "editor/CardNavigator.h"
 #include "editor/CardSave.h"
+#include "editor/ExportWindows.h"
 #include "editor/FieldSuggestions.h"
-#include "editor/PhotoFiles.h"
-#include "editor/PhotoView.h"
+#include "editor/PhotoPanel.h"
 #include "editor/TfrmAllegaCartella.h"
-#include "editor/TfrmWebCam.h"
-#include "editor/TfrmZoom.h"
 #include "editor/UnsavedCard.h"
 #include "output/TfrmAnteprimaEuro_01.h"
-#include "output/TfrmExpEuro_01.h"
 #include "output/TfrmSlideshow_Euro_01.h"
 #include "output/TfrmStampaEuro_01.h"
-#include "search/OverviewWindow.h"
-#include "search/ResultLine.h"
 #include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
-#include "storage/CardPhoto.h"
-#include "storage/CatalogFile.h"
 #include "storage/CatalogTexts.h"
-#include "storage/PhotoStore.h"
 #include "storage/Text.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QKeyEvent>
 
 namespace {
 
@@ -65,11 +56,6 @@ const QString kRequired[] = {
     QStringLiteral("Attenzione: per salvare la scheda è necessario indicare l'anno di emissione del francobollo."),
 };
 
-QImage blankPicture()
-{
-    return PhotoView::stockPicture(QStringLiteral(":/editor/bianco.svg"), QSize(308, 308));
-}
-
 } // namespace
 
 TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
@@ -81,11 +67,13 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     setupFields();
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
     watchForEdits();
+    m_navigator = std::make_unique<CardNavigator>(
+        this, ui->lblPosizione, m_unsaved,
+        [this](const TSchedaFrancobollo &card, qint64 position) { loadRecord(card, position); });
     m_suggestions = new FieldSuggestions(this, m_form->fields());
-    ui->imgBianco->setPhoto(CardPhoto(blankPicture()));
-    showBlankPhoto();
-    // A file whose header read well but whose pixels do not decode.
-    connect(ui->imgFoto, &PhotoView::undecodable, this, &TfrmArchivio_Euro_01::showBlankPhoto);
+    m_photo = new PhotoPanel(this,
+                             PhotoPanel::Controls { ui->imgFoto, ui->imgBianco, ui->btnCaricaFoto, ui->btnSalvaFoto,
+                                                    ui->btnCancFoto, ui->btnZoomFoto, ui->btnWebcam });
 
     const auto click = [this](QAbstractButton *button, void (TfrmArchivio_Euro_01::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
@@ -106,7 +94,7 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     click(ui->cmdSlideshow, &TfrmArchivio_Euro_01::cmdSlideshowClick);
     click(ui->cmdStampa, &TfrmArchivio_Euro_01::cmdStampaClick);
     click(ui->cmdAnteprima, &TfrmArchivio_Euro_01::cmdAnteprimaClick);
-    connectPhotoButtons();
+    click(ui->cmdFile, &TfrmArchivio_Euro_01::cmdFileClick);
     setupKeys();
 }
 
@@ -185,7 +173,7 @@ void TfrmArchivio_Euro_01::loadRecord(const TSchedaFrancobollo &card, qint64 pos
 {
     m_form->load(card);
     ui->lblPosizione->setText(QString::number(position));
-    loadPhoto();
+    m_photo->load(catalogName(), QString::number(position));
     m_unsaved->markClean(true);
 }
 
@@ -205,44 +193,22 @@ void TfrmArchivio_Euro_01::clearCard()
 
 const CardPhoto &TfrmArchivio_Euro_01::photo() const
 {
-    return ui->imgFoto->photo();
+    return m_photo->photo();
 }
 
 bool TfrmArchivio_Euro_01::setPhotoFromFile(const QString &path)
 {
-    const std::optional<CardPhoto> picture = CardPhoto::fromFile(path);
-    if (!picture)
-        return false;
-    ui->imgFoto->setPhoto(*picture);
-    return true;
+    return m_photo->setFromFile(path);
 }
 
 void TfrmArchivio_Euro_01::setPhoto(const QImage &image)
 {
-    ui->imgFoto->setPhoto(CardPhoto(image));
+    m_photo->setImage(image);
 }
 
 void TfrmArchivio_Euro_01::showBlankPhoto()
 {
-    ui->imgFoto->setPhoto(ui->imgBianco->photo());
-}
-
-void TfrmArchivio_Euro_01::loadPhoto()
-{
-    if (PhotoStore::ensureFolder()) {
-        const QString path = PhotoStore::filePath(catalogName(), position());
-        if (const std::optional<CardPhoto> picture = CardPhoto::fromFile(path, PhotoStore::folder())) {
-            ui->imgFoto->setPhoto(*picture);
-            return;
-        }
-    }
-    showBlankPhoto();
-}
-
-bool TfrmArchivio_Euro_01::savePhoto(qint64 position)
-{
-    return PhotoStore::ensureFolder()
-        && ui->imgFoto->photo().saveJpeg(PhotoStore::filePath(catalogName(), QString::number(position)));
+    m_photo->showBlank();
 }
 
 void TfrmArchivio_Euro_01::showAccessFailure()
@@ -283,84 +249,24 @@ void TfrmArchivio_Euro_01::updateHint(QWidget *under)
 
 bool TfrmArchivio_Euro_01::eventFilter(QObject *watched, QEvent *event)
 {
-    const int index = m_form->indexOf(watched);
-    if (index >= 0 && WindowFrame::isEnterKey(event)) {
-        m_form->next(index)->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    if (index >= 0 && event->type() == QEvent::FocusIn
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        // A pick list forgets its chosen item whenever it is entered; the
-        // text, which is what gets stored, stays.
-        if (auto *combo = qobject_cast<QComboBox *>(m_form->fields()[index])) {
-            const QString text = combo->currentText();
-            combo->setCurrentIndex(-1);
-            combo->setEditText(text);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TfrmArchivio_Euro_01::navigate(Button button)
-{
-    CatalogFile file(catalogFile());
-    if (!file.open(CatalogFile::Mode::Read)) {
-        showAccessFailure();
-        return;
-    }
-    const CardTargets::Step step = CardTargets::target(button, file.count(), position());
-    TSchedaFrancobollo card;
-    switch (step.kind) {
-    case CardTargets::Step::Nothing:
-        return;
-    case CardTargets::Step::EmptyCatalog:
-        file.close();
-        if (step.clearPosition)
-            ui->lblPosizione->clear();
-        MessageBox::information(this, CatalogTexts::emptyCatalog());
-        return;
-    case CardTargets::Step::Failure:
-        file.close();
-        showAccessFailure();
-        return;
-    case CardTargets::Step::Show:
-        break;
-    }
-    // The question, and a save, come with the catalog closed; the target
-    // stays, since records never move.
-    if (m_unsaved->isEdited()) {
-        file.close();
-        if (!m_unsaved->mayLeave())
-            return;
-        if (!file.open(CatalogFile::Mode::Read)) {
-            showAccessFailure();
-            return;
-        }
-    }
-    const bool read = file.read(step.position, card);
-    file.close();
-    if (!read) {
-        showAccessFailure();
-        return;
-    }
-    loadRecord(card, step.position);
+    return m_form->fieldEvent(watched, event) || QWidget::eventFilter(watched, event);
 }
 
 void TfrmArchivio_Euro_01::cmdPrimoClick()
 {
-    navigate(Button::Primo);
+    m_navigator->go(Button::Primo, catalogFile());
 }
 void TfrmArchivio_Euro_01::cmdIndietroClick()
 {
-    navigate(Button::Indietro);
+    m_navigator->go(Button::Indietro, catalogFile());
 }
 void TfrmArchivio_Euro_01::cmdAvantiClick()
 {
-    navigate(Button::Avanti);
+    m_navigator->go(Button::Avanti, catalogFile());
 }
 void TfrmArchivio_Euro_01::cmdUltimoClick()
 {
-    navigate(Button::Ultimo);
+    m_navigator->go(Button::Ultimo, catalogFile());
 }
 
 void TfrmArchivio_Euro_01::cmdSalvaClick()
@@ -375,7 +281,7 @@ void TfrmArchivio_Euro_01::cmdSalvaClick()
     request.position = position();
     request.texts = m_form->texts();
     readCard(request.card);
-    request.savePhoto = [this](qint64 position) { return savePhoto(position); };
+    request.savePhoto = [this](qint64 position) { return m_photo->save(catalogName(), position); };
     CardSave::Outcome outcome;
     {
         // Another program saving into the same catalog holds it for a
@@ -461,47 +367,23 @@ void TfrmArchivio_Euro_01::openListWindow(CardListWindow &window)
 
 bool TfrmArchivio_Euro_01::openListedCard(qint64 position, const QString &line)
 {
-    if (!m_unsaved->mayLeave())
-        return false;
-    TSchedaFrancobollo card;
-    {
-        CatalogFile file(catalogFile());
-        if (!file.open(CatalogFile::Mode::Read) || !file.read(position, card))
-            return false;
-    }
-    // The list window is modal, so the card cannot have changed; a line that
-    // no longer matches means another program wrote the file meanwhile.
-    if (Text::trimmed(ResultLine::text(card)) != Text::trimmed(line))
-        return false;
-    loadRecord(card, position);
-    return true;
+    return m_navigator->openListed(catalogFile(), position, line);
 }
 
-// The export and slide-show windows: a fresh window each time, shown modally
-// and destroyed once closed, timer and all. They read the open catalog and
-// write nothing back.
+// The export window (and the overview over it) and the slide-show window: a
+// fresh window each time, shown modally and destroyed once closed, timer and
+// all. They read the open catalog and write nothing back.
 void TfrmArchivio_Euro_01::cmdEsportaClick()
 {
-    TfrmExpEuro_01 window(this, catalogFile());
-    connect(&window, &TfrmExpEuro_01::helpRequested, this, [this, &window] { emit exportHelpRequested(&window); });
-    // A card chosen in the overview closes the export window and shows here.
-    qint64 chosen = 0;
-    QString line;
-    connect(&window, &TfrmExpEuro_01::overviewRequested, this, [&] {
-        OverviewWindow overview(&window, catalogFile(), catalogName());
-        connect(&overview, &OverviewWindow::cardChosen, this, [&](qint64 position, const QString &text) {
-            chosen = position;
-            line = text;
-        });
-        connect(&overview, &OverviewWindow::helpRequested, this,
-                [this, &overview] { emit overviewHelpRequested(&overview); });
-        overview.exec();
-        if (chosen > 0)
-            window.reject();
-    });
-    window.exec();
-    if (chosen > 0)
-        openListedCard(chosen, line);
+    const auto help = [this](QWidget *window, bool overview) {
+        if (overview)
+            emit overviewHelpRequested(window);
+        else
+            emit exportHelpRequested(window);
+    };
+    const ExportWindows::Chosen chosen = ExportWindows::run(this, catalogFile(), catalogName(), help);
+    if (chosen.position > 0)
+        openListedCard(chosen.position, chosen.line);
 }
 
 void TfrmArchivio_Euro_01::cmdSlideshowClick()
@@ -540,47 +422,8 @@ CardSheet TfrmArchivio_Euro_01::cardSheet() const
     sheet.catalogName = ui->lblNome->text();
     for (int i = 0; i < int(m_form->fields().size()); ++i)
         sheet.fields.append({ m_form->fields()[i]->objectName(), m_form->text(i) });
-    sheet.photo = ui->imgFoto->photo();
+    sheet.photo = photo();
     return sheet;
-}
-
-// The photo under the picture, the attachments and the webcam. Loading,
-// copying, clearing and zooming act on the picture on screen only: the
-// photo store changes when the card is saved.
-void TfrmArchivio_Euro_01::connectPhotoButtons()
-{
-    connect(ui->btnCaricaFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCaricaFotoClick);
-    connect(ui->btnSalvaFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnSalvaFotoClick);
-    connect(ui->btnCancFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnCancFotoClick);
-    connect(ui->btnZoomFoto, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnZoomFotoClick);
-    connect(ui->cmdFile, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::cmdFileClick);
-    connect(ui->btnWebcam, &QAbstractButton::clicked, this, &TfrmArchivio_Euro_01::btnWebcamClick);
-}
-
-void TfrmArchivio_Euro_01::btnCaricaFotoClick()
-{
-    const QString path = PhotoFiles::askPictureToLoad(this);
-    if (path.isEmpty())
-        return;
-    if (!setPhotoFromFile(path))
-        showBlankPhoto();
-}
-
-void TfrmArchivio_Euro_01::btnSalvaFotoClick()
-{
-    PhotoFiles::saveCopy(this, photo());
-}
-
-void TfrmArchivio_Euro_01::btnCancFotoClick()
-{
-    showBlankPhoto();
-}
-
-void TfrmArchivio_Euro_01::btnZoomFotoClick()
-{
-    TfrmZoom zoom(this);
-    zoom.setPhoto(photo());
-    zoom.exec();
 }
 
 // The card's attachments live in the hidden labels until the card is saved.
@@ -593,15 +436,5 @@ void TfrmArchivio_Euro_01::cmdFileClick()
         m_form->setAttachments(applied);
         m_unsaved->touch();
     });
-    window.exec();
-}
-
-// An imported frame is a picture of the program's own: saving the card
-// encodes it as JPEG at the camera's resolution.
-void TfrmArchivio_Euro_01::btnWebcamClick()
-{
-    TfrmWebCam window(this);
-    window.setCallerTag(CallerTag::catalogWindow());
-    connect(&window, &TfrmWebCam::photoImported, this, &TfrmArchivio_Euro_01::setPhoto);
     window.exec();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/CardSave.h"
-#include "editor/CardTargets.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QWidget>
@@ -9,9 +8,11 @@
 #include <memory>
 
 class CardForm;
+class CardNavigator;
 class CardPhoto;
 class CardListWindow;
 class FieldSuggestions;
+class PhotoPanel;
 struct CardSheet;
 class QImage;
 class UnsavedCard;
@@ -97,29 +98,22 @@ private:
     void cmdStampaClick();
     void cmdAnteprimaClick();
     CardSheet cardSheet() const;
-
-    // The photo under the picture, the attachments and the webcam.
-    void connectPhotoButtons();
-    void btnCaricaFotoClick();
-    void btnSalvaFotoClick();
-    void btnCancFotoClick();
-    void btnZoomFotoClick();
+    // The card's attachments.
     void cmdFileClick();
-    void btnWebcamClick();
 
     void setupFields();
     void watchForEdits();
     void setupKeys();
-    void navigate(CardTargets::Button button);
     void openListWindow(CardListWindow &window);
-    void loadPhoto();
-    bool savePhoto(qint64 position);
     void showSaved(const CardSave::Outcome &outcome);
     void showAccessFailure();
     void updateHint(QWidget *under);
 
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
     std::unique_ptr<CardForm> m_form;
+    std::unique_ptr<CardNavigator> m_navigator;
+    // The picture and the buttons under it.
+    PhotoPanel *m_photo = nullptr;
     // Asks before the user's unsaved edits would be dropped.
     UnsavedCard *m_unsaved = nullptr;
     // The catalog's values offered while typing.

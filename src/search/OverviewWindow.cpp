@@ -24,16 +24,16 @@
 
 namespace {
 
-const QString kReading = QStringLiteral("Lettura delle schede in corso...");
-const QString kSaving = QStringLiteral("Salvataggio della tabella in corso...");
-const QString kUnreadable = QStringLiteral("Attenzione: il catalogo non può essere letto.");
-const QString kSaveFailure = QStringLiteral("Attenzione: il sistema non permette di salvare la tabella.\n\r\n\r"
+const QString kReadingCatalog = QStringLiteral("Lettura delle schede in corso...");
+const QString kSavingTable = QStringLiteral("Salvataggio della tabella in corso...");
+const QString kCatalogUnreadable = QStringLiteral("Attenzione: il catalogo non può essere letto.");
+const QString kTableNotSaved = QStringLiteral("Attenzione: il sistema non permette di salvare la tabella.\n\r\n\r"
                                             "Accertarsi che il file non sia aperto in un altro programma e che la "
                                             "cartella permetta di scrivere.");
 
-constexpr int kRowHeight = 21;
+constexpr int kTableRowHeight = 21;
 
-QString count(qint64 n)
+QString countText(qint64 n)
 {
     return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
 }
@@ -112,8 +112,8 @@ void OverviewWindow::setUpTable(QTableView *table)
     QHeaderView *rows = table->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(kRowHeight);
-    rows->setDefaultSectionSize(kRowHeight);
+    rows->setMinimumSectionSize(kTableRowHeight);
+    rows->setDefaultSectionSize(kTableRowHeight);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setAlternatingRowColors(true);
@@ -148,7 +148,7 @@ bool OverviewWindow::readCatalog()
     bool read = false;
     bool cancelled = false;
     {
-        ProgressWindow progress(this, kReading);
+        ProgressWindow progress(this, kReadingCatalog);
         const QString path = m_catalogFile, name = m_catalogName;
         progress.runOnWorker([&](const ProgressWindow::Report &report) {
             read = CollectionFigures::read(path, name, figures, &rows, report);
@@ -157,7 +157,7 @@ bool OverviewWindow::readCatalog()
     }
     if (!read) {
         if (!cancelled)
-            MessageBox::warning(this, kUnreadable);
+            MessageBox::warning(this, kCatalogUnreadable);
         return false;
     }
     m_figures = std::move(figures);
@@ -168,16 +168,16 @@ bool OverviewWindow::readCatalog()
 void OverviewWindow::showFigures()
 {
     const CollectionFigures &f = m_figures;
-    ui->lblSchede->setText(count(f.cards));
-    ui->lblMancolista->setText(count(f.wanted));
-    ui->lblConFoto->setText(count(f.withPhoto));
+    ui->lblSchede->setText(countText(f.cards));
+    ui->lblMancolista->setText(countText(f.wanted));
+    ui->lblConFoto->setText(countText(f.withPhoto));
     ui->lblValore->setText(QuoteValue::format(f.collectionCents));
     ui->lblValoreMancolista->setText(QuoteValue::format(f.wantedCents));
-    ui->lblSenzaQuotazione->setText(count(f.withoutValue));
+    ui->lblSenzaQuotazione->setText(countText(f.withoutValue));
     ui->lblDaCorreggere->setText(
         f.unread.isEmpty()
             ? QStringLiteral("Tutte le quotazioni sono importi in euro.")
-            : QStringLiteral("Quotazioni non sommate (in lire o senza un importo): %1").arg(count(f.unread.size())));
+            : QStringLiteral("Quotazioni non sommate (in lire o senza un importo): %1").arg(countText(f.unread.size())));
     m_unread->setCards(f.unread);
     m_countries->setGroups(f.byCountry);
     m_decades->setGroups(f.byDecade);
@@ -223,7 +223,7 @@ void OverviewWindow::cmdSalvaClick()
     {
         // The rows are texts the model already holds: the window's thread
         // writes them, reporting as it goes.
-        ProgressWindow progress(this, kSaving);
+        ProgressWindow progress(this, kSavingTable);
         const int rows = model.rowCount();
         QStringList cells;
         for (int r = 0; written && r < rows; ++r) {
@@ -241,7 +241,7 @@ void OverviewWindow::cmdSalvaClick()
     if (cancelled)
         return;
     if (!written) {
-        MessageBox::warning(this, kSaveFailure);
+        MessageBox::warning(this, kTableNotSaved);
         return;
     }
     MessageBox::information(

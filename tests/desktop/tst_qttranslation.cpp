@@ -2,6 +2,7 @@
 // translation: the standard buttons, the file dialog and the print dialog.
 
 #include "desktop/QtTranslation.h"
+#include "storage/ProgramFolder.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 
@@ -53,15 +54,15 @@ QStringList visibleTexts(QWidget *dialog)
 
 void TestQtTranslation::initTestCase()
 {
-    if (QtTranslation::install().isEmpty())
+    if (QtTranslation::install(ProgramFolder::path()).isEmpty())
         QSKIP("Qt's Italian translation is not installed (scripts/setup installs qt6-translations-l10n)");
 }
 
 void TestQtTranslation::loadedOnce()
 {
-    const QString first = QtTranslation::install();
+    const QString first = QtTranslation::install(ProgramFolder::path());
     QVERIFY(first.endsWith(QStringLiteral("qtbase_it.qm")));
-    QCOMPARE(QtTranslation::install(), first);
+    QCOMPARE(QtTranslation::install(ProgramFolder::path()), first);
 }
 
 void TestQtTranslation::standardButtons_data()
@@ -118,11 +119,11 @@ void TestQtTranslation::programFolderCopyComesFirst()
 {
     const QString qtOwn = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_it.qm");
     TempProgramFolder folder;
-    QCOMPARE(QtTranslation::file(), qtOwn);
+    QCOMPARE(QtTranslation::file(folder.path()), qtOwn);
     QVERIFY(QDir().mkpath(folder.file(QStringLiteral("translations"))));
     const QString shipped = folder.file(QStringLiteral("translations/qtbase_it.qm"));
     QVERIFY(QFile::copy(qtOwn, shipped));
-    QCOMPARE(QtTranslation::file(), shipped);
+    QCOMPARE(QtTranslation::file(folder.path()), shipped);
 }
 
 VELBANO_TEST_MAIN(TestQtTranslation)

@@ -8,6 +8,7 @@
 #include "desktop/QtTranslation.h"
 #include "output/CardReport.h"
 #include "output/Report.h"
+#include "storage/ProgramFolder.h"
 #include "support/TestMain.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ private:
 
 void TestPreviewDialog::initTestCase()
 {
-    if (QtTranslation::install().isEmpty())
+    if (QtTranslation::install(ProgramFolder::path()).isEmpty())
         QSKIP("Qt's Italian translation is not installed (scripts/setup installs qt6-translations-l10n)");
 }
 

@@ -163,7 +163,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     // Qt's own dialogs speak Italian, as in the program.
-    QtTranslation::install();
+    QtTranslation::install(ProgramFolder::path());
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
     const auto found = registry().find(args.value(0));
