@@ -16,6 +16,11 @@
 //              typing (every repeating field, most used first), against read
 //   suggestmemory  peak memory added by gathering them and holding them,
 //              against the file's size
+//   overview   the collection's overview: figures, values, breakdowns and
+//              the table of every card, against read (at most 2.00x is the
+//              target)
+//   sort-catalogo  that table sorted by catalogue number, naturally, against
+//              read
 // and, from a database of the same cards, SQLite's answers to the same three
 // questions (sqlite-search2, sqlite-searchall, sqlite-wantlist, in ms), each
 // followed by the program's time measured in the same rounds and its ratio
@@ -55,6 +60,8 @@
 #include "output/Report.h"
 #include "output/TfrmSlideshow_Euro_01.h"
 #include "search/CardScan.h"
+#include "search/CollectionFigures.h"
+#include "search/OverviewRows.h"
 #include "search/ResultLineModel.h"
 #include "search/ResultLineStore.h"
 #include "search/SummaryReport.h"
@@ -905,12 +912,19 @@ int main(int argc, char **argv)
         // Rounds of all four, best of each: a busy moment of the machine
         // then spoils one round of each, not one measurement.
         double read = 1e300, search2 = 1e300, searchall = 1e300, wantlist = 1e300, suggest = 1e300;
+        double overview = 1e300, sortCatalogo = 1e300;
         for (int round = 0; round < 5; ++round) {
             read = std::min(read, elapsedMs([&] { readOnce(path); }));
             search2 = std::min(search2, elapsedMs([&] { hits = searchToModel(path, two); }));
             searchall = std::min(searchall, elapsedMs([&] { all = searchToModel(path, none); }));
             wantlist = std::min(wantlist, elapsedMs([&] { wanted = wantListToModel(path); }));
             suggest = std::min(suggest, elapsedMs([&] { FieldValues::gather(path); }));
+            CollectionFigures figures;
+            OverviewRows rows;
+            overview = std::min(
+                overview, elapsedMs([&] { CollectionFigures::read(path, QStringLiteral("Bench"), figures, &rows); }));
+            sortCatalogo
+                = std::min(sortCatalogo, elapsedMs([&] { rows.sort(OverviewRows::Catalogo, Qt::AscendingOrder); }));
         }
         const double memory = measureChild(QStringLiteral("--memory"), path);
         const double fileMb = double(cards) * F::Size / (1024.0 * 1024.0);
@@ -925,6 +939,8 @@ int main(int argc, char **argv)
         print(cards, "memory", memory, "MB", fileMb);
         print(cards, "suggest", suggest, "ms", read);
         print(cards, "suggestmemory", measureChild(QStringLiteral("--suggest-memory"), path), "MB", fileMb);
+        print(cards, "overview", overview, "ms", read);
+        print(cards, "sort-catalogo", sortCatalogo, "ms", read);
         const ExportTimes exported = measureExport(path, folder.filePath(QStringLiteral("Archivio_Francobolli.xls")));
         std::printf("# export file of %lld cards: %.1f MB\n", static_cast<long long>(cards),
                     double(exported.bytes) / (1024.0 * 1024.0));

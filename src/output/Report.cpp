@@ -118,10 +118,16 @@ void Report::setPicture(const QString &name, const QImage &image)
     m_pictures.insert(name, image);
 }
 
+void Report::setPainting(const QString &name, const Painting &painting)
+{
+    m_paintings.insert(name, painting);
+}
+
 void Report::prepare(const QDateTime &printedAt)
 {
     m_prepared = std::make_unique<PreparedReport>(m_design, printedAt);
     m_preparedPictures = m_pictures;
+    m_preparedPaintings = m_paintings;
 }
 
 qsizetype Report::pageCount() const
@@ -189,7 +195,16 @@ void Report::paintPage(QPainter &painter, qsizetype page) const
             paintBox(painter, o, area, scale);
             break;
         case ReportObject::Picture:
-            paintPicture(painter, o, m_preparedPictures.value(o.name), area);
+            if (const auto painting = m_preparedPaintings.constFind(o.name);
+                painting != m_preparedPaintings.constEnd()) {
+                painter.save();
+                painter.setClipRect(area);
+                painter.fillRect(area, Qt::white);
+                (*painting)(painter, area, painter.device()->logicalDpiY() / 72.0);
+                painter.restore();
+            } else {
+                paintPicture(painter, o, m_preparedPictures.value(o.name), area);
+            }
             break;
         }
     }

@@ -33,6 +33,11 @@ public:
     void setText(const QString &name, const QString &text);
     // The named picture object draws `image` instead of its design picture.
     void setPicture(const QString &name, const QImage &image);
+    // The named picture object is painted by `painting` instead, on a white
+    // ground and clipped to its area (device pixels); `pixelsPerPoint` is the
+    // device's dots per inch over 72, for text sizes.
+    using Painting = std::function<void(QPainter &painter, const QRectF &area, qreal pixelsPerPoint)>;
+    void setPainting(const QString &name, const Painting &painting);
 
     // Lays the filled template out in pages, discarding the pages of any
     // earlier preparation; "[DATE]" becomes the date of `printedAt`.
@@ -65,4 +70,6 @@ private:
     QHash<QString, QImage> m_pictures;
     std::unique_ptr<PreparedReport> m_prepared;
     QHash<QString, QImage> m_preparedPictures;
+    QHash<QString, Painting> m_paintings;
+    QHash<QString, Painting> m_preparedPaintings;
 };

@@ -4,10 +4,13 @@
 
 #include "desktop/BusyCursor.h"
 #include "desktop/ButtonKeys.h"
+#include "desktop/Clock.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
+#include "output/OverviewReport.h"
+#include "output/Report.h"
 #include "output/SheetSaveDialog.h"
 #include "search/OverviewModels.h"
 #include "search/QuoteValue.h"
@@ -28,8 +31,8 @@ const QString kReadingCatalog = QStringLiteral("Lettura delle schede in corso...
 const QString kSavingTable = QStringLiteral("Salvataggio della tabella in corso...");
 const QString kCatalogUnreadable = QStringLiteral("Attenzione: il catalogo non può essere letto.");
 const QString kTableNotSaved = QStringLiteral("Attenzione: il sistema non permette di salvare la tabella.\n\r\n\r"
-                                            "Accertarsi che il file non sia aperto in un altro programma e che la "
-                                            "cartella permetta di scrivere.");
+                                              "Accertarsi che il file non sia aperto in un altro programma e che la "
+                                              "cartella permetta di scrivere.");
 
 constexpr int kTableRowHeight = 21;
 
@@ -95,6 +98,7 @@ OverviewWindow::OverviewWindow(QWidget *opener, const QString &catalogFile, cons
     connect(ui->grdSchede, &QTableView::doubleClicked, this, &OverviewWindow::openCard);
 
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
+    connect(ui->cmdStampa, &QAbstractButton::clicked, this, &OverviewWindow::cmdStampaClick);
     connect(ui->cmdSalva, &QAbstractButton::clicked, this, &OverviewWindow::cmdSalvaClick);
     connect(ui->cmdGuida, &QAbstractButton::clicked, this, &OverviewWindow::helpRequested);
     connect(ui->cmdEsci, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -174,10 +178,10 @@ void OverviewWindow::showFigures()
     ui->lblValore->setText(QuoteValue::format(f.collectionCents));
     ui->lblValoreMancolista->setText(QuoteValue::format(f.wantedCents));
     ui->lblSenzaQuotazione->setText(countText(f.withoutValue));
-    ui->lblDaCorreggere->setText(
-        f.unread.isEmpty()
-            ? QStringLiteral("Tutte le quotazioni sono importi in euro.")
-            : QStringLiteral("Quotazioni non sommate (in lire o senza un importo): %1").arg(countText(f.unread.size())));
+    ui->lblDaCorreggere->setText(f.unread.isEmpty()
+                                     ? QStringLiteral("Tutte le quotazioni sono importi in euro.")
+                                     : QStringLiteral("Quotazioni non sommate (in lire o senza un importo): %1")
+                                           .arg(countText(f.unread.size())));
     m_unread->setCards(f.unread);
     m_countries->setGroups(f.byCountry);
     m_decades->setGroups(f.byDecade);
@@ -198,6 +202,26 @@ void OverviewWindow::openCard(const QModelIndex &index)
     }
     emit cardChosen(position, ResultLine::text(card));
     accept();
+}
+
+// The figures and the charts on one page, shown in the preview first; the
+// preview's own button prints them.
+void OverviewWindow::cmdStampaClick()
+{
+    OverviewReport::Page page;
+    page.catalogName = m_catalogName;
+    page.cards = ui->lblSchede->text();
+    page.wanted = ui->lblMancolista->text();
+    page.withPhoto = ui->lblConFoto->text();
+    page.value = ui->lblValore->text();
+    page.wantedValue = ui->lblValoreMancolista->text();
+    page.unread = countText(m_figures.unread.size());
+    page.byCountry = barsOf(m_figures.byCountry);
+    page.byDecade = barsOf(m_figures.byDecade);
+    page.byCatalogue = barsOf(m_figures.byCatalogue);
+    Report report(OverviewReport::templatePath());
+    OverviewReport::fill(report, page, Clock::now());
+    report.showPreview(this);
 }
 
 // The table of the page in view, as the user sees it (sorted as shown),

@@ -3,6 +3,7 @@
 // click on its header, a double click that hands a card over, the table in
 // view saved as a sheet, and its keys.
 
+#include "desktop/PrintDialogs.h"
 #include "output/BarChart.h"
 #include "output/sheets/Sheets.h"
 #include "search/OverviewWindow.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -98,6 +101,7 @@ private slots:
     void doubleClickHandsTheCardOver_data();
     void doubleClickHandsTheCardOver();
     void tableInViewSavedAsASheet();
+    void printsFiguresAndChartsAfterThePreview();
     void escCloses();
 };
 
@@ -218,6 +222,38 @@ void TestOverviewWindow::tableInViewSavedAsASheet()
     QCOMPARE(rows[0], (QStringList { "Stato emittente", "Schede", "Valore" }));
     QCOMPARE(rows[1], (QStringList { "Italia", "2", "1.212,50 €" }));
     QCOMPARE(dialogs.asked().size(), 1);
+}
+
+// The page as the preview shows it and the preview's button prints it: the
+// figures and the charts' titles, labels and counts as text.
+void TestOverviewWindow::printsFiguresAndChartsAfterThePreview()
+{
+    Fixture f;
+    const QString pdf = f.folder.file(QStringLiteral("panoramica.pdf"));
+    QList<PrintDialogs::Kind> asked;
+    ScopedHandler<PrintDialogs> dialogs(
+        [&](PrintDialogs::Kind kind, QPrinter &printer, const PrintDialogs::Paint &paint) {
+            asked.append(kind);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            paint(&printer);
+            return true;
+        });
+    f.open();
+    QTest::mouseClick(f.window->findChild<QAbstractButton *>(QStringLiteral("cmdStampa")), Qt::LeftButton);
+    QCOMPARE(asked, QList<PrintDialogs::Kind> { PrintDialogs::Preview });
+    QProcess pdftotext;
+    pdftotext.start(
+        QStringLiteral("pdftotext"),
+        { QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QCOMPARE(text.count(u'\f'), 1); // one page
+    for (const char *expected : { "Panoramica della collezione", "Catalogo: Italia", "Valore della collezione:",
+                                  "1.212,50 €", "15,50 €", "Schede per stato emittente", "San Marino",
+                                  "Schede per decennio di emissione", "1950-1959", "Schede per catalogo", "SAS" })
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY(f.messages.shown().isEmpty());
 }
 
 void TestOverviewWindow::escCloses()
