@@ -878,6 +878,20 @@ int main(int argc, char **argv)
         std::printf("%.1f\n", summaryPeakMb(args[1]));
         return 0;
     }
+    // --overview CATALOG CARDS: a catalog of that many cards written, then
+    // its overview read and sorted by catalogue number ten times, for a
+    // profiler.
+    if (args.size() == 3 && args[0] == QLatin1String("--overview")) {
+        if (!QFile::exists(args[1]) && !writeCatalog(args[1], args[2].toLongLong()))
+            return 1;
+        for (int round = 0; round < 10; ++round) {
+            CollectionFigures figures;
+            OverviewRows rows;
+            CollectionFigures::read(args[1], QStringLiteral("Bench"), figures, &rows);
+            rows.sort(OverviewRows::Catalogo, Qt::AscendingOrder);
+        }
+        return 0;
+    }
     QList<qint64> sizes;
     for (const QString &arg : args)
         sizes.append(arg.toLongLong());

@@ -124,13 +124,22 @@ void OverviewRows::sort(int column, Qt::SortOrder order)
             amounts[i] = value.kind == QuoteValue::Kind::Euro ? value.cents : std::numeric_limits<qint64>::max();
         }
     }
+    // The column's texts side by side, in the file's order: the comparisons
+    // then read a few megabytes instead of every row's block.
+    std::vector<char> texts;
+    std::vector<std::pair<quint32, quint8>> keys(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        int length = 0;
+        const char *bytes = cell(m_rows[i], column, &length);
+        keys[i] = { quint32(texts.size()), quint8(length) };
+        texts.insert(texts.end(), bytes, bytes + length);
+    }
     const bool natural = column == Catalogo || column == Anno;
     const auto compare = [&](quint32 x, quint32 y) {
         if (!amounts.empty() && amounts[x] != amounts[y])
             return amounts[x] < amounts[y] ? -1 : 1;
-        int xLength = 0, yLength = 0;
-        const char *a = cell(m_rows[x], column, &xLength);
-        const char *b = cell(m_rows[y], column, &yLength);
+        const char *a = texts.data() + keys[x].first, *b = texts.data() + keys[y].first;
+        const int xLength = keys[x].second, yLength = keys[y].second;
         return natural ? NaturalOrder::compare(a, xLength, b, yLength) : foldedCompare(a, xLength, b, yLength);
     };
     // Stable: equal rows stay in the file's order in either direction.

@@ -3,11 +3,15 @@
 #include "storage/Cp1252.h"
 #include "storage/Text.h"
 
-#include <cstring>
-#include <string>
+#include <algorithm>
+#include <string_view>
 
 namespace QuoteValue {
 namespace {
+
+// Works on a copy of the field in a buffer of its own: a catalog of 500,000
+// cards reads every value, so nothing here allocates.
+using View = std::string_view;
 
 constexpr char kEuroSign = '\x80'; // € in Windows-1252
 constexpr char kPoundSign = '\xA3'; // £, the sign many wrote for the lira
@@ -22,68 +26,83 @@ bool isBlank(char c)
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
-// Drops blanks at both ends.
-void trim(std::string &s)
+View trimmed(View s)
 {
-    std::size_t begin = 0, end = s.size();
-    while (begin < end && isBlank(s[begin]))
-        ++begin;
-    while (end > begin && isBlank(s[end - 1]))
-        --end;
-    s = s.substr(begin, end - begin);
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
 
-bool startsWith(const std::string &s, const char *word)
+bool startsWith(View s, View word)
 {
-    return s.compare(0, std::strlen(word), word) == 0;
+    return s.substr(0, word.size()) == word;
 }
 
-bool endsWith(const std::string &s, const char *word)
+bool endsWith(View s, View word)
 {
-    const std::size_t n = std::strlen(word);
-    return s.size() >= n && s.compare(s.size() - n, n, word) == 0;
+    return s.size() >= word.size() && s.substr(s.size() - word.size()) == word;
 }
 
 // Lire by their sign or by a word at the text's start or end: "L.500",
 // "L 500", "Lire 500", "Lit. 500", "500 L.", "500 lire", "£ 500".
-bool isLire(const std::string &s)
+bool isLire(View s)
 {
-    if (s.find(kPoundSign) != std::string::npos)
+    if (s.find(kPoundSign) != View::npos)
         return true;
-    for (const char *word : { "lire", "lit.", "lit ", "l.", "l " }) {
+    for (View word : { View("lire"), View("lit."), View("lit "), View("l."), View("l ") }) {
         if (startsWith(s, word))
             return true;
     }
     if (s.size() > 1 && s[0] == 'l' && isDigit(s[1])) // "L500"
         return true;
-    for (const char *word : { " lire", " lit.", " lit", " l.", " l" }) {
+    for (View word : { View(" lire"), View(" lit."), View(" lit"), View(" l."), View(" l") }) {
         if (endsWith(s, word))
             return true;
     }
     return endsWith(s, "lire") && s.size() > 4 && isDigit(s[s.size() - 5]); // "500lire"
 }
 
-// Removes every euro mark, glued to the number or apart: "€", "euro",
-// "eur", "eur.".
-void dropEuroMarks(std::string &s)
+// Copies `s` into `out` with every euro mark, glued to the number or apart
+// ("€", "euro", "eur", "eur."), turned into a blank; returns the copy,
+// trimmed.
+View withoutEuroMarks(View s, char *out)
 {
-    for (const char *mark : { "euro", "eur.", "eur", "\x80" }) {
-        const std::size_t n = std::strlen(mark);
-        for (std::size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at))
-            s.replace(at, n, " ");
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t mark = 0;
+        if (s[i] == kEuroSign)
+            mark = 1;
+        else if (startsWith(s.substr(i), "euro"))
+            mark = 4;
+        else if (startsWith(s.substr(i), "eur."))
+            mark = 4;
+        else if (startsWith(s.substr(i), "eur"))
+            mark = 3;
+        if (mark > 0) {
+            out[n++] = ' ';
+            i += mark;
+        } else {
+            out[n++] = s[i++];
+        }
     }
-    trim(s);
+    return trimmed(View(out, n));
 }
 
-// Digits grouped by `mark` in threes after the first group: "1.200.000".
-bool groupedDigits(const std::string &s, char mark, std::string &digits)
+// Digits grouped by `mark` in threes after the first group ("1.200.000"),
+// added to `value`; false when they are not so grouped, hold another
+// character, or are more than twelve.
+bool groupedDigits(View s, char mark, qint64 *value)
 {
-    std::size_t group = 0;
+    std::size_t group = 0, digits = 0;
     bool first = true;
     for (char c : s) {
         if (isDigit(c)) {
-            digits += c;
+            *value = *value * 10 + (c - '0');
             ++group;
+            if (++digits > 12)
+                return false;
         } else if (c == mark) {
             if ((first && (group == 0 || group > 3)) || (!first && group != 3))
                 return false;
@@ -98,30 +117,26 @@ bool groupedDigits(const std::string &s, char mark, std::string &digits)
 
 // The amount of a number with its marks as read above, in cents; false when
 // the text is no such number.
-bool parseNumber(const std::string &number, qint64 *cents)
+bool parseNumber(View s, qint64 *cents)
 {
-    std::string s = number;
     // "12,-" and "12,--": whole euro.
-    for (const char *whole : { ",--", ",-", ".-" }) {
-        if (endsWith(s, whole) && s.size() > std::strlen(whole)) {
-            s.resize(s.size() - std::strlen(whole));
+    for (View whole : { View(",--"), View(",-"), View(".-") }) {
+        if (endsWith(s, whole) && s.size() > whole.size()) {
+            s.remove_suffix(whole.size());
             break;
         }
     }
     const std::size_t comma = s.rfind(','), point = s.rfind('.');
-    char decimal = 0, thousands = 0;
-    if (comma != std::string::npos && (point == std::string::npos || point < comma)) {
-        decimal = ',';
-        thousands = '.';
-    } else if (point != std::string::npos && comma != std::string::npos) {
+    char decimal = 0, thousands = '.';
+    if (comma != View::npos && (point == View::npos || point < comma)) {
+        decimal = ','; // "12,50", "1.200,00"
+    } else if (point != View::npos && comma != View::npos) {
         decimal = '.'; // "1,200.50"
         thousands = ',';
-    } else if (point != std::string::npos && s.find('.') == point && s.size() - point - 1 <= 2) {
+    } else if (point != View::npos && s.find('.') == point && s.size() - point - 1 <= 2) {
         decimal = '.'; // "12.50", "1.5"
-    } else {
-        thousands = '.'; // "1.200", "1.200.000", "12"
     }
-    std::string whole = s, fraction;
+    View whole = s, fraction;
     if (decimal) {
         const std::size_t at = s.rfind(decimal);
         whole = s.substr(0, at);
@@ -133,22 +148,12 @@ bool parseNumber(const std::string &number, qint64 *cents)
                 return false;
         }
     }
-    std::string digits;
-    if (whole.empty())
-        digits = "0";
-    else if (!groupedDigits(whole, thousands ? thousands : '.', digits))
-        return false;
-    if (digits.size() > 12)
-        return false;
     qint64 value = 0;
-    for (char c : digits)
-        value = value * 10 + (c - '0');
+    if (!whole.empty() && !groupedDigits(whole, thousands, &value))
+        return false;
     // Cents, rounded half up from what follows them.
-    fraction.resize(std::max<std::size_t>(fraction.size(), 3), '0');
-    qint64 part = (fraction[0] - '0') * 10 + (fraction[1] - '0');
-    if (fraction[2] >= '5')
-        ++part;
-    *cents = value * 100 + part;
+    const auto digit = [&fraction](std::size_t i) { return i < fraction.size() ? fraction[i] - '0' : 0; };
+    *cents = value * 100 + digit(0) * 10 + digit(1) + (digit(2) >= 5 ? 1 : 0);
     return true;
 }
 
@@ -156,18 +161,19 @@ bool parseNumber(const std::string &number, qint64 *cents)
 
 Reading read(const char *bytes, int length)
 {
-    std::string s;
-    s.reserve(std::size_t(length));
-    for (int i = 0; i < length; ++i)
-        s += char(Text::lowerAZByte(static_cast<unsigned char>(bytes[i])));
-    trim(s);
-    if (s.empty())
+    char folded[256];
+    const View field = trimmed(View(bytes, std::size_t(std::clamp(length, 0, 255))));
+    if (field.empty())
         return {};
+    for (std::size_t i = 0; i < field.size(); ++i)
+        folded[i] = char(Text::lowerAZByte(static_cast<unsigned char>(field[i])));
+    const View s(folded, field.size());
     if (isLire(s))
         return { Kind::Lire, 0 };
-    dropEuroMarks(s);
+    char marksDropped[256];
+    const View number = withoutEuroMarks(s, marksDropped);
     qint64 cents = 0;
-    if (s.empty() || s.find_first_of(" \t") != std::string::npos || !parseNumber(s, &cents))
+    if (number.empty() || number.find_first_of(" \t") != View::npos || !parseNumber(number, &cents))
         return { Kind::Unreadable, 0 };
     return { Kind::Euro, cents };
 }
