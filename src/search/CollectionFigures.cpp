@@ -15,7 +15,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +71,20 @@ struct Groups
     QList<CollectionFigures::Group> list;
     QHash<QByteArray, qsizetype> index;
 
+    // A group of another tally: added to the one of the same key, or after
+    // the others.
+    void addGroup(const QByteArray &key, const CollectionFigures::Group &group)
+    {
+        const auto found = index.constFind(key);
+        if (found == index.constEnd()) {
+            index.insert(key, list.size());
+            list.append(group);
+            return;
+        }
+        list[*found].cards += group.cards;
+        list[*found].cents += group.cents;
+    }
+
     template <typename Label> void add(const QByteArray &key, const Label &label, qint64 cents)
     {
         auto found = index.constFind(key);
@@ -86,10 +103,42 @@ struct Groups
 class Tally
 {
 public:
-    Tally(CollectionFigures &figures, std::vector<bool> photos)
+    Tally(CollectionFigures &figures, const std::vector<bool> &photos)
         : m_figures(figures)
-        , m_photos(std::move(photos))
+        , m_photos(photos)
     {
+    }
+
+    // Adds the tally of the cards after these (the second half of the file).
+    void merge(Tally &other)
+    {
+        CollectionFigures &f = m_figures;
+        const CollectionFigures &o = other.m_figures;
+        f.cards += o.cards;
+        f.wanted += o.wanted;
+        f.withPhoto += o.withPhoto;
+        f.collectionCents += o.collectionCents;
+        f.wantedCents += o.wantedCents;
+        f.withoutValue += o.withoutValue;
+        f.lire += o.lire;
+        f.unread.append(o.unread);
+        // Groups first met in the second half come after those of the first.
+        QList<QPair<qsizetype, QByteArray>> keys;
+        for (auto it = other.m_countries.index.constBegin(); it != other.m_countries.index.constEnd(); ++it)
+            keys.append({ it.value(), it.key() });
+        std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[at, key] : keys)
+            m_countries.addGroup(key, other.m_countries.list[at]);
+        addUp(m_noCountry, other.m_noCountry);
+        for (const auto &[decade, group] : other.m_decades) {
+            CollectionFigures::Group &mine = m_decades[decade];
+            if (mine.label.isEmpty())
+                mine.label = group.label;
+            addUp(mine, group);
+        }
+        addUp(m_noYear, other.m_noYear);
+        for (qsizetype i = 0; i < m_catalogues.size(); ++i)
+            addUp(m_catalogues[i], other.m_catalogues[i]);
     }
 
     void add(const char *record, qint64 position)
@@ -151,6 +200,12 @@ public:
     }
 
 private:
+    static void addUp(CollectionFigures::Group &group, const CollectionFigures::Group &more)
+    {
+        group.cards += more.cards;
+        group.cents += more.cents;
+    }
+
     void addCountry(const char *record, qint64 cents)
     {
         int length = 0;
@@ -219,7 +274,7 @@ private:
     }
 
     CollectionFigures &m_figures;
-    std::vector<bool> m_photos;
+    const std::vector<bool> &m_photos;
     Groups m_countries;
     CollectionFigures::Group m_noCountry { kNoCountry, 0, 0 };
     std::map<int, CollectionFigures::Group> m_decades;
@@ -243,28 +298,82 @@ const QStringList &CollectionFigures::catalogues()
     return names;
 }
 
+namespace {
+
+// Cards first .. first + count - 1 into the tally and the rows, ChunkCards at
+// a time; `done` counts the cards read, `stop` says when to give up.
+bool readRange(CatalogFile &file, qint64 first, qint64 count, Tally &tally, OverviewRows *rows,
+               std::atomic<qint64> &done, const std::atomic<bool> &stop)
+{
+    std::vector<char> buffer(std::size_t(CardScan::ChunkCards) * F::Size);
+    for (qint64 at = 0; at < count; at += CardScan::ChunkCards) {
+        if (stop)
+            return false;
+        const qint64 n = std::min(CardScan::ChunkCards, count - at);
+        if (!file.readCards(first + at, n, buffer.data()))
+            return false;
+        for (qint64 i = 0; i < n; ++i) {
+            const char *record = buffer.data() + i * F::Size;
+            tally.add(record, first + at + i);
+            if (rows)
+                rows->append(record, first + at + i);
+        }
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CollectionFigures::read(const QString &path, const QString &catalogName, CollectionFigures &figures,
-                             OverviewRows *rows, const Progress &progress)
+                             OverviewRows *rows, const Progress &progress, qint64 splitCards)
 {
     figures = CollectionFigures();
     CatalogFile file(path);
     if (!file.open(CatalogFile::Mode::Read))
         return false;
     const qint64 total = file.count();
-    Tally tally(figures, photoPositions(catalogName, total));
-    std::vector<char> buffer(std::size_t(CardScan::ChunkCards) * F::Size);
-    for (qint64 first = 1; first <= total; first += CardScan::ChunkCards) {
-        if (progress && !progress(first - 1, total))
-            return false;
-        const qint64 n = std::min(CardScan::ChunkCards, total - first + 1);
-        if (!file.readCards(first, n, buffer.data()))
-            return false;
-        for (qint64 i = 0; i < n; ++i) {
-            const char *record = buffer.data() + i * F::Size;
-            tally.add(record, first + i);
-            if (rows)
-                rows->append(record, first + i);
+    const std::vector<bool> photos = photoPositions(catalogName, total);
+    Tally tally(figures, photos);
+    std::atomic<qint64> done { 0 };
+    std::atomic<bool> stop { false };
+    // From the search's size on, the second half is read at once on a
+    // thread of its own, on a handle of its own, and added after the first.
+    qint64 half = total >= splitCards && std::thread::hardware_concurrency() >= 2 ? total / 2 : total;
+    CollectionFigures secondFigures;
+    Tally second(secondFigures, photos);
+    OverviewRows secondRows;
+    bool secondOk = true;
+    std::thread worker;
+    if (half < total) {
+        try {
+            worker = std::thread([&] {
+                CatalogFile other(path);
+                secondOk = other.open(CatalogFile::Mode::Read)
+                    && readRange(other, half + 1, total - half, second, rows ? &secondRows : nullptr, done, stop);
+                if (!secondOk)
+                    stop = true;
+            });
+        } catch (const std::system_error &) {
+            half = total; // no thread to be had: all of it here
         }
+    }
+    // The first half reports the progress of both, on the caller's thread.
+    bool firstOk = true;
+    constexpr qint64 kStep = CardScan::ChunkCards;
+    for (qint64 at = 0; firstOk && at < half; at += kStep) {
+        firstOk = (!progress || progress(done, total))
+            && readRange(file, 1 + at, std::min(kStep, half - at), tally, rows, done, stop);
+    }
+    stop = stop || !firstOk;
+    if (worker.joinable())
+        worker.join();
+    if (!firstOk || !secondOk)
+        return false;
+    if (half < total) {
+        tally.merge(second);
+        if (rows)
+            rows->appendAll(std::move(secondRows));
     }
     tally.finish();
     return !progress || progress(total, total);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/CardScan.h"
+
 #include <QList>
 #include <QString>
 
@@ -57,7 +59,9 @@ struct CollectionFigures
 
     // Reads every card of the catalog at `path` and the photo folder's
     // photos of `catalogName`, adding each card's row to `rows` when given.
-    // False when the file cannot be read or `progress` says stop.
+    // False when the file cannot be read or `progress` says stop. A catalog
+    // of `splitCards` cards or more is read in two halves at once, as the
+    // search reads it.
     static bool read(const QString &path, const QString &catalogName, CollectionFigures &figures, OverviewRows *rows,
-                     const Progress &progress = {});
+                     const Progress &progress = {}, qint64 splitCards = CardScan::SplitCards);
 };

@@ -80,6 +80,22 @@ void OverviewRows::append(const char *record, qint64 position)
     m_order.clear();
 }
 
+void OverviewRows::appendAll(OverviewRows &&other)
+{
+    // Rows point into their blocks, which move without moving what they
+    // hold; new rows go on in the last block taken over.
+    m_rows.insert(m_rows.end(), other.m_rows.begin(), other.m_rows.end());
+    if (!other.m_blocks.empty()) {
+        for (auto &block : other.m_blocks)
+            m_blocks.push_back(std::move(block));
+        m_used = other.m_used;
+    }
+    other.m_blocks.clear();
+    other.m_rows.clear();
+    other.m_used = kBlock;
+    m_order.clear();
+}
+
 const char *OverviewRows::row(qsizetype index) const
 {
     return m_rows[m_order.empty() ? std::size_t(index) : m_order[std::size_t(index)]];

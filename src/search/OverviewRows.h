@@ -23,6 +23,8 @@ public:
 
     // Adds the row of a card (its 3284 bytes) at `position`.
     void append(const char *record, qint64 position);
+    // Adds the rows of `other` after these, taking over its blocks.
+    void appendAll(OverviewRows &&other);
     qsizetype size() const { return qsizetype(m_rows.size()); }
 
     // Catalogo and Anno in natural order ("SAS 2" before "SAS 13"),

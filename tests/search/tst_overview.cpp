@@ -75,6 +75,7 @@ private slots:
     void amountsAreShownTheItalianWay();
     void naturalOrder_data();
     void naturalOrder();
+    void figuresOfASmallCatalog_data();
     void figuresOfASmallCatalog();
     void tableSortsEveryColumn();
     void stopAndUnreadableFile();
@@ -177,8 +178,17 @@ void TestOverview::naturalOrder()
     QCOMPARE(NaturalOrder::compare(a.constData(), int(a.size()), a.constData(), int(a.size())), 0);
 }
 
+void TestOverview::figuresOfASmallCatalog_data()
+{
+    QTest::addColumn<qint64>("splitCards");
+    QTest::newRow("read whole") << qint64(1000);
+    // Halves of four cards: San Marino and the 1950s met in both.
+    QTest::newRow("read in two halves at once") << qint64(2);
+}
+
 void TestOverview::figuresOfASmallCatalog()
 {
+    QFETCH(qint64, splitCards);
     QTemporaryDir folder;
     ProgramFolder::setForTesting(folder.path() + u'/');
     const QString path = folder.filePath(QStringLiteral("Italia.fil"));
@@ -197,7 +207,7 @@ void TestOverview::figuresOfASmallCatalog()
 
     CollectionFigures f;
     OverviewRows rows;
-    QVERIFY(CollectionFigures::read(path, QStringLiteral("Italia"), f, &rows));
+    QVERIFY(CollectionFigures::read(path, QStringLiteral("Italia"), f, &rows, {}, splitCards));
     QCOMPARE(f.cards, 8);
     QCOMPARE(f.wanted, 2);
     QCOMPARE(f.withPhoto, 2);
@@ -234,8 +244,11 @@ void TestOverview::figuresOfASmallCatalog()
                        { "Altri", { 1, 0 } },
                        { "Senza catalogo", { 1, 120000 } } }));
     QCOMPARE(rows.size(), 8);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QCOMPARE(rows.position(r), r + 1);
+        QCOMPARE(rows.text(r, OverviewRows::Descrizione), cards[r].text(F::Descrizione));
+    }
     QCOMPARE(rows.text(1, OverviewRows::Nazione), QStringLiteral("italia"));
-    QCOMPARE(rows.position(7), 8);
 }
 
 void TestOverview::tableSortsEveryColumn()
@@ -285,6 +298,9 @@ void TestOverview::stopAndUnreadableFile()
         return total == 1000 && done < 500;
     }));
     QVERIFY(heard >= 500 && heard < 1000);
+    // Read in halves and stopped at once: the other half stops too.
+    QVERIFY(!CollectionFigures::read(
+        path, QStringLiteral("Grande"), f, nullptr, [](qint64, qint64) { return false; }, 2));
     QVERIFY(!CollectionFigures::read(folder.filePath(QStringLiteral("manca/Nessuno.fil")), QStringLiteral("Nessuno"), f,
                                      nullptr));
 }
