@@ -39,8 +39,6 @@ const QString kNoMapping
                      "Scegliere nell'elenco delle colonne il campo che ciascuna riempie.");
 const QString kUnreadable = QStringLiteral("Attenzione: il file scelto non può essere letto come foglio di calcolo.");
 const QString kNoCards = QStringLiteral("Il file non contiene schede da importare.");
-const QString kSaveFailure = QStringLiteral("Attenzione: il sistema non permette di salvare il file.\n\r\n\r"
-                                            "Accertarsi che il file non sia già aperto in un altro programma.");
 const QString kLeaveOut = QStringLiteral("(non importare)");
 const QString kOpening = QStringLiteral("Lettura del file in corso...");
 const QString kImporting = QStringLiteral("Importazione delle schede in corso...");
@@ -410,20 +408,13 @@ void ImportWindow::showProblems(const QStringList &lines, qint64 count)
 void ImportWindow::cmdSalvaComeClick()
 {
     const QString name = QFileInfo(m_catalogFile).completeBaseName();
-    const QString path = FileDialog::getSaveFileName(
-        this, QStringLiteral("Salva le schede come"),
-        QStringLiteral("Cartella di lavoro Excel (*.xlsx);;Foglio di calcolo OpenDocument (*.ods);;"
-                       "CSV con punto e virgola (*.csv)"),
-        name + QStringLiteral(".xlsx"), QStringLiteral("xlsx"));
+    const QString path = FileDialog::getSaveFileName(this, QStringLiteral("Salva le schede come"), Sheets::saveFilter(),
+                                                     name + QStringLiteral(".xlsx"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const Sheets::Format format = suffix == u"csv" ? Sheets::Format::Csv
-        : suffix == u"ods"                         ? Sheets::Format::Ods
-                                                   : Sheets::Format::Xlsx;
     // The writer puts the file in place only when it finishes: a save
     // cancelled or failed leaves no file, and a file already there as it was.
-    std::unique_ptr<SheetWriter> writer = Sheets::writer(format);
+    std::unique_ptr<SheetWriter> writer = Sheets::writer(Sheets::formatOf(path));
     const QString catalogFile = m_catalogFile;
     QString error;
     bool written = false;
@@ -443,7 +434,7 @@ void ImportWindow::cmdSalvaComeClick()
         return;
     }
     if (!written) {
-        MessageBox::warning(this, kSaveFailure);
+        MessageBox::warning(this, Sheets::saveFailure());
         return;
     }
     MessageBox::information(
