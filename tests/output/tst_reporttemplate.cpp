@@ -61,6 +61,8 @@ void TestReportTemplate::builtInTemplatesLoad_data()
                           << "Scheda Francobollo";
     QTest::newRow("summary") << ":/printing/riepilogo_dati.json"
                              << "Riepilogo dati";
+    QTest::newRow("want list for a fair") << ":/printing/mancolista_fiera.json"
+                                          << "Mancolista per la fiera";
 }
 
 void TestReportTemplate::builtInTemplatesLoad()
