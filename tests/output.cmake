@@ -9,6 +9,9 @@ velbano_add_test(tst_progress output/tst_progress.cpp GUI)
 velbano_add_test(tst_cardreport output/tst_cardreport.cpp GUI)
 velbano_add_test(tst_cardprint output/tst_cardprint.cpp GUI)
 velbano_add_test(tst_summaryreport output/tst_summaryreport.cpp GUI)
+# The want list for a fair: printed in two columns, read back from PDF with
+# pdftotext, and saved as a spreadsheet.
+velbano_add_test(tst_fairlist output/tst_fairlist.cpp GUI)
 velbano_add_test(tst_previewdialog output/tst_previewdialog.cpp GUI)
 velbano_add_test(tst_reporttemplate output/tst_reporttemplate.cpp)
 # The card through the Windows print engine to a printer's file.

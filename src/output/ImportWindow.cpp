@@ -9,7 +9,6 @@
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "output/CardImport.h"
-#include "output/SheetSaveDialog.h"
 #include "output/sheets/CardRows.h"
 #include "output/sheets/Sheets.h"
 #include "storage/CatalogFile.h"
@@ -40,8 +39,6 @@ const QString kNoMapping
                      "Scegliere nell'elenco delle colonne il campo che ciascuna riempie.");
 const QString kUnreadable = QStringLiteral("Attenzione: il file scelto non può essere letto come foglio di calcolo.");
 const QString kNoCards = QStringLiteral("Il file non contiene schede da importare.");
-const QString kSaveFailure = QStringLiteral("Attenzione: il sistema non permette di salvare il file.\n\r\n\r"
-                                            "Accertarsi che il file non sia già aperto in un altro programma.");
 const QString kLeaveOut = QStringLiteral("(non importare)");
 const QString kOpening = QStringLiteral("Lettura del file in corso...");
 const QString kImporting = QStringLiteral("Importazione delle schede in corso...");
@@ -410,14 +407,14 @@ void ImportWindow::showProblems(const QStringList &lines, qint64 count)
 
 void ImportWindow::cmdSalvaComeClick()
 {
-    Sheets::Format format;
-    const QString path = SheetSaveDialog::ask(this, QStringLiteral("Salva le schede come"),
-                                              QFileInfo(m_catalogFile).completeBaseName(), &format);
+    const QString name = QFileInfo(m_catalogFile).completeBaseName();
+    const QString path = FileDialog::getSaveFileName(this, QStringLiteral("Salva le schede come"), Sheets::saveFilter(),
+                                                     name + QStringLiteral(".xlsx"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     // The writer puts the file in place only when it finishes: a save
     // cancelled or failed leaves no file, and a file already there as it was.
-    std::unique_ptr<SheetWriter> writer = Sheets::writer(format);
+    std::unique_ptr<SheetWriter> writer = Sheets::writer(Sheets::formatOf(path));
     const QString catalogFile = m_catalogFile;
     QString error;
     bool written = false;
@@ -437,7 +434,7 @@ void ImportWindow::cmdSalvaComeClick()
         return;
     }
     if (!written) {
-        MessageBox::warning(this, kSaveFailure);
+        MessageBox::warning(this, Sheets::saveFailure());
         return;
     }
     MessageBox::information(

@@ -33,7 +33,9 @@ Qt::Alignment alignment(const QJsonObject &json)
 {
     const QString h = json.value(QLatin1String("align")).toString();
     const QString v = json.value(QLatin1String("valign")).toString();
-    Qt::Alignment a = h == QLatin1String("center") ? Qt::AlignHCenter : Qt::AlignLeft;
+    Qt::Alignment a = h == QLatin1String("center") ? Qt::AlignHCenter
+        : h == QLatin1String("right")              ? Qt::AlignRight
+                                                   : Qt::AlignLeft;
     a |= v == QLatin1String("center") ? Qt::AlignVCenter : Qt::AlignTop;
     return a;
 }
@@ -44,6 +46,7 @@ Qt::Alignment alignment(const QJsonObject &json)
 constexpr double kMaxLength = 2000; // more than any paper
 constexpr double kMinLineHeight = 0.5; // so a page holds a countable number of lines
 constexpr double kMaxFontSize = 500; // points
+constexpr double kMaxColumns = 20; // more than any page has room for
 
 // The number of `key` in [lo, hi], or `fallback` when the key is absent.
 std::optional<double> number(const QJsonObject &json, QLatin1String key, double lo, double hi,
@@ -83,7 +86,10 @@ std::optional<ReportObject> object(const QJsonObject &json, const QString &defau
     const std::optional<QList<double>> r = lengths(json.value(QLatin1String("rect")), 4, 0);
     const std::optional<double> size = number(json, QLatin1String("size"), 1, kMaxFontSize, 8);
     const std::optional<double> lineHeight = number(json, QLatin1String("lineHeight"), 0, kMaxLength, 0);
-    if (!r || !size || !lineHeight || (*lineHeight > 0 && *lineHeight < kMinLineHeight))
+    const std::optional<double> columns = number(json, QLatin1String("columns"), 1, kMaxColumns, 1);
+    const std::optional<double> columnGap = number(json, QLatin1String("columnGap"), 0, kMaxLength, 0);
+    if (!r || !size || !lineHeight || (*lineHeight > 0 && *lineHeight < kMinLineHeight) || !columns
+        || *columns != std::floor(*columns) || !columnGap)
         return std::nullopt;
     o.rect = QRectF(r->at(0), r->at(1), r->at(2), r->at(3));
     o.fontFamily = json.value(QLatin1String("font")).toString(defaultFont);
@@ -94,6 +100,8 @@ std::optional<ReportObject> object(const QJsonObject &json, const QString &defau
     o.fill = colour(json.value(QLatin1String("fill")));
     o.alignment = alignment(json);
     o.lineHeight = *lineHeight;
+    o.columns = int(*columns);
+    o.columnGap = *columnGap;
     o.expressions = json.value(QLatin1String("expressions")).toBool();
     if (o.kind == ReportObject::Text)
         o.setText(json.value(QLatin1String("text")).toString());
@@ -144,7 +152,8 @@ ReportTemplate ReportTemplate::load(const QString &path)
         std::optional<QList<ReportObject>> bandObjects = objectList(b.value(QLatin1String("objects")), font);
         if (!height || !bandObjects)
             return ReportTemplate();
-        t.bands.append({ b.value(QLatin1String("name")).toString(), *height, std::move(*bandObjects) });
+        t.bands.append({ b.value(QLatin1String("name")).toString(), *height, std::move(*bandObjects),
+                         b.value(QLatin1String("everyPage")).toBool() });
     }
     // Named last: a template without a name is one that could not be read.
     t.name = json.value(QLatin1String("report")).toString();
@@ -195,20 +204,30 @@ PreparedReport::PreparedReport(const ReportTemplate &design, const QDateTime &pr
         resolve(band.objects);
 
     newPage();
-    placeOnPage(m_design->objects);
-    for (const ReportBand &band : std::as_const(m_design->bands))
-        placeBand(band);
+    placeOnPage(m_design->objects, 0);
+    for (const ReportBand &band : std::as_const(m_design->bands)) {
+        if (!band.everyPage)
+            placeBand(band);
+    }
 }
 
+// A new page begins with its headers, if the template has any.
 void PreparedReport::newPage()
 {
     m_pages.append(QList<PlacedObject>());
     m_y = 0;
+    for (const ReportBand &band : std::as_const(m_design->bands)) {
+        if (band.everyPage) {
+            placeOnPage(band.objects, m_y);
+            m_y += band.height;
+        }
+    }
+    m_pageTop = m_y;
 }
 
-void PreparedReport::placeOnPage(const QList<ReportObject> &objects)
+void PreparedReport::placeOnPage(const QList<ReportObject> &objects, qreal top)
 {
-    const QPointF origin(m_design->margin, m_design->margin + m_y);
+    const QPointF origin(m_design->margin, m_design->margin + top);
     for (const ReportObject &o : objects)
         m_pages.last().append({ &o, origin + o.rect.topLeft(), 0, int(o.lines.size()) });
 }
@@ -223,40 +242,53 @@ void PreparedReport::placeBand(const ReportBand &band)
     }
     // A band that does not split starts a new page when it does not fit,
     // unless it is the first thing on the page.
-    if (m_y > 0 && m_y + band.height > m_design->printable().height() + 1e-6)
+    if (m_y > m_pageTop && m_y + band.height > m_design->printable().height() + 1e-6)
         newPage();
-    placeOnPage(band.objects);
+    placeOnPage(band.objects, m_y);
     m_y += band.height;
 }
 
-// A band around a text of many lines: as many lines as fit on the page, then
-// the rest on the following pages; the band's space below the text follows
-// the last line.
+// A band around a text of many lines: as many lines as fit in the column,
+// then the page's next column from the same height, then the following
+// pages, where the text keeps its place below the band's top; the band's
+// space below the text follows the longest column of the last page.
 void PreparedReport::placeSplitting(const ReportBand &band, const ReportObject &text)
 {
     const qreal pageHeight = m_design->printable().height();
     const qreal pitch = text.lineHeight;
     const int total = int(text.lines.size());
     const qreal left = m_design->margin + text.rect.left();
-    qreal y = m_y + text.rect.top();
+    const qreal columnPitch = text.rect.width() + text.columnGap;
+    qreal top = m_y + text.rect.top(); // of the columns on this page
     for (const ReportObject &o : band.objects) {
         if (&o != &text)
             m_pages.last().append({ &o, QPointF(m_design->margin, m_design->margin + m_y) + o.rect.topLeft(), 0, 0 });
     }
     int first = 0;
+    int column = 0;
+    qreal y = top;
+    qreal bottom = top; // of the longest column on this page
+    bool pageOfItsOwn = false; // the text went on to a new page
     for (;;) {
         int fit = int(std::floor((pageHeight - y) / pitch + 1e-6));
-        if (fit <= 0 && y <= 0)
+        if (fit <= 0 && (y <= m_pageTop || (pageOfItsOwn && column == 0)))
             fit = 1; // a line taller than the page still prints, cut
         const int count = std::clamp(total - first, 0, std::max(fit, 0));
         if (count > 0)
-            m_pages.last().append({ &text, QPointF(left, m_design->margin + y), first, count });
+            m_pages.last().append({ &text, QPointF(left + column * columnPitch, m_design->margin + y), first, count });
         first += count;
         y += count * pitch;
+        bottom = std::max(bottom, y);
         if (first >= total)
             break;
+        if (++column < text.columns) {
+            y = top;
+            continue;
+        }
         newPage();
-        y = 0;
+        pageOfItsOwn = true;
+        column = 0;
+        top = y = bottom = m_y + text.rect.top();
     }
-    m_y = std::min(y + std::max<qreal>(0, band.height - text.rect.bottom()), pageHeight);
+    m_y = std::min(bottom + std::max<qreal>(0, band.height - text.rect.bottom()), pageHeight);
 }

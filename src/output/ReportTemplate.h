@@ -31,6 +31,11 @@ struct ReportObject
     // A text of several lines puts this many millimetres between their
     // baselines and may split across pages; 0 makes a one-line text.
     qreal lineHeight = 0;
+    // Such a text fills this many columns of the page, left to right, before
+    // it goes on to the next page; each column is as wide as the object, and
+    // `columnGap` millimetres lie between two of them.
+    int columns = 1;
+    qreal columnGap = 0;
     // "[DATE]" in the text stands for the date of printing. Every other text
     // prints literally, brackets included.
     bool expressions = false;
@@ -46,6 +51,9 @@ struct ReportBand
     QString name;
     qreal height = 0; // mm
     QList<ReportObject> objects;
+    // A page header: at the top of every page, above whatever else the page
+    // holds, instead of once in the bands' order.
+    bool everyPage = false;
 };
 
 class ReportTemplate
@@ -96,7 +104,7 @@ public:
     const QList<PlacedObject> &page(qsizetype index) const { return m_pages[index]; }
 
 private:
-    void placeOnPage(const QList<ReportObject> &objects);
+    void placeOnPage(const QList<ReportObject> &objects, qreal top);
     void placeBand(const ReportBand &band);
     void placeSplitting(const ReportBand &band, const ReportObject &text);
     void newPage();
@@ -104,4 +112,5 @@ private:
     std::unique_ptr<ReportTemplate> m_design;
     QList<QList<PlacedObject>> m_pages;
     qreal m_y = 0; // mm from the top of the printable area
+    qreal m_pageTop = 0; // where the page's bands begin, below its headers
 };

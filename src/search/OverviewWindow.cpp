@@ -5,13 +5,14 @@
 #include "desktop/BusyCursor.h"
 #include "desktop/ButtonKeys.h"
 #include "desktop/Clock.h"
+#include "desktop/FileDialog.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "output/OverviewReport.h"
 #include "output/Report.h"
-#include "output/SheetSaveDialog.h"
+#include "output/sheets/Sheets.h"
 #include "search/OverviewModels.h"
 #include "search/QuoteValue.h"
 #include "search/ResultLine.h"
@@ -236,10 +237,12 @@ void OverviewWindow::cmdSalvaClick()
                                              : ui->grdDaCorreggere;
     const QString name = QFileInfo(m_catalogFile).completeBaseName() + QStringLiteral(" - ")
         + ui->tabPagine->tabText(ui->tabPagine->currentIndex());
-    Sheets::Format format;
-    const QString path = SheetSaveDialog::ask(this, QStringLiteral("Salva la tabella come"), name, &format);
+    const QString path
+        = FileDialog::getSaveFileName(this, QStringLiteral("Salva la tabella come"), Sheets::saveFilter(),
+                                      name + QStringLiteral(".xlsx"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
+    const Sheets::Format format = Sheets::formatOf(path);
     const QAbstractItemModel &model = *table->model();
     std::unique_ptr<SheetWriter> writer = Sheets::writer(format);
     bool written = writer->open(path, columnsOf(model, *table));

@@ -8,6 +8,7 @@
 #include "output/sheets/ZipEntries.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -55,6 +56,24 @@ QString suffix(Format format)
         return QStringLiteral("xlsx");
     }
     return {};
+}
+
+QString saveFilter()
+{
+    return QStringLiteral("Cartella di lavoro Excel (*.xlsx);;Foglio di calcolo OpenDocument (*.ods);;"
+                          "CSV con punto e virgola (*.csv)");
+}
+
+Format formatOf(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return extension == u"csv" ? Format::Csv : extension == u"ods" ? Format::Ods : Format::Xlsx;
+}
+
+QString saveFailure()
+{
+    return QStringLiteral("Attenzione: il sistema non permette di salvare il file.\n\r\n\r"
+                          "Accertarsi che il file non sia già aperto in un altro programma.");
 }
 
 } // namespace Sheets

@@ -18,4 +18,12 @@ std::unique_ptr<SheetReader> readerFor(const QString &path);
 std::unique_ptr<SheetWriter> writer(Format format);
 QString suffix(Format format); // "csv", "ods", "xlsx"
 
+// What "Salva come…" offers and does: the save dialog's filter, XLSX first;
+// the format a chosen name asks for by its extension (XLSX unless it ends in
+// .csv or .ods, in any case); and what the user reads when a file could not
+// be written.
+QString saveFilter();
+Format formatOf(const QString &path);
+QString saveFailure();
+
 } // namespace Sheets
