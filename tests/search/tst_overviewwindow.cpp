@@ -5,6 +5,7 @@
 
 #include "desktop/PrintDialogs.h"
 #include "output/BarChart.h"
+#include "output/PrintingSupport.h"
 #include "output/sheets/Sheets.h"
 #include "search/OverviewWindow.h"
 #include "search/ResultLine.h"
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -242,17 +244,22 @@ void TestOverviewWindow::printsFiguresAndChartsAfterThePreview()
     f.open();
     QTest::mouseClick(f.window->findChild<QAbstractButton *>(QStringLiteral("cmdStampa")), Qt::LeftButton);
     QCOMPARE(asked, QList<PrintDialogs::Kind> { PrintDialogs::Preview });
-    QProcess pdftotext;
-    pdftotext.start(
-        QStringLiteral("pdftotext"),
-        { QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    QVERIFY(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    QCOMPARE(text.count(u'\f'), 1); // one page
-    for (const char *expected : { "Panoramica della collezione", "Catalogo: Italia", "Valore della collezione:",
-                                  "1.212,50 €", "15,50 €", "Schede per stato emittente", "San Marino",
-                                  "Schede per decennio di emissione", "1950-1959", "Schede per catalogo", "SAS" })
-        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(pdfPageCount(file.readAll()), 1);
+    // The text where pdftotext is at hand (not in the Windows build's run).
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess pdftotext;
+        pdftotext.start(
+            QStringLiteral("pdftotext"),
+            { QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const char *expected : { "Panoramica della collezione", "Catalogo: Italia", "Valore della collezione:",
+                                      "1.212,50 €", "15,50 €", "Schede per stato emittente", "San Marino",
+                                      "Schede per decennio di emissione", "1950-1959", "Schede per catalogo", "SAS" })
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    }
     QVERIFY(f.messages.shown().isEmpty());
 }
 
