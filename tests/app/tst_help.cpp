@@ -12,6 +12,7 @@
 #include "app/TfrmSplash.h"
 #include "desktop/TMisc.h"
 #include "output/TfrmExpEuro_01.h"
+#include "search/OverviewWindow.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -155,6 +156,31 @@ private slots:
         QCOMPARE(shown.body, asShown(HelpTopics::body(Topic::Esportazione)));
         QCOMPARE(shown.overClass, QStringLiteral("TfrmExpEuro_01"));
         QVERIFY(exportStillOpen);
+    }
+
+    void overviewHelpSitsOverTheOverview()
+    {
+        fx->writeFile(QStringLiteral("Prova.fil"), QByteArray());
+        TfrmArchivio_Euro_01 *catalog = fx->flow->archivio();
+        catalog->setCatalog(fx->folder.file(QStringLiteral("Prova.fil")), QStringLiteral("Prova"));
+        ShellFixture::showActive(catalog);
+        Shown shown;
+        bool overviewStillOpen = false;
+        whenModal<TfrmExpEuro_01>([&](TfrmExpEuro_01 *exportWindow) {
+            whenModal<OverviewWindow>([&](OverviewWindow *overview) {
+                readHelpWhenUp(&shown);
+                clickOn(control<QAbstractButton>(overview, "cmdGuida"));
+                overviewStillOpen = QApplication::activeModalWidget() == overview;
+                clickOn(control<QAbstractButton>(overview, "cmdEsci"));
+            });
+            clickOn(control<QAbstractButton>(exportWindow, "cmdPanoramica"));
+            clickOn(control<QAbstractButton>(exportWindow, "cmdEsci"));
+        });
+        clickOn(control<QAbstractButton>(catalog, "cmdEsporta"));
+        QCOMPARE(shown.title, QStringLiteral("Panoramica della collezione."));
+        QCOMPARE(shown.body, asShown(HelpTopics::body(Topic::Collezione)));
+        QCOMPARE(shown.overClass, QStringLiteral("OverviewWindow"));
+        QVERIFY(overviewStillOpen);
     }
 
     void launcherPicturesOpenInfoAndSplash_data()

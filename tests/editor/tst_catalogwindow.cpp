@@ -3,6 +3,8 @@
 #include "app/FlowWindows.h"
 #include "app/TfrmAvvio.h"
 #include "editor/PhotoView.h"
+#include "output/TfrmExpEuro_01.h"
+#include "search/OverviewWindow.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +110,7 @@ class TestCatalogWindow : public QObject
 
 private slots:
     void panelCentredInMaximisedWindow();
+    void cardChosenInTheOverviewShowsHere();
     void fields_data();
     void fields();
     void typingStopsAtCapacity_data();
@@ -385,6 +390,32 @@ void TestCatalogWindow::listButtonsOpenTheirWindows()
     if (!callerTag.isEmpty())
         QCOMPARE(tag, callerTag);
     QVERIFY(!f.window.findChild<QWidget *>(window));
+}
+
+// A double click on a card of the overview (over the export window) closes
+// both windows and shows the card here.
+void TestCatalogWindow::cardChosenInTheOverviewShowsHere()
+{
+    EditorFixture f;
+    f.writeCatalog({ sampleCard("uno"), sampleCard("due"), sampleCard("tre") });
+    bool overviewOverExport = false;
+    whenModal<TfrmExpEuro_01>([&](TfrmExpEuro_01 *exportWindow) {
+        whenModal<OverviewWindow>([&](OverviewWindow *overview) {
+            overviewOverExport = overview->parentWidget() == exportWindow;
+            overview->findChild<QTabWidget *>(QStringLiteral("tabPagine"))->setCurrentIndex(4);
+            QTableView *cards = overview->findChild<QTableView *>(QStringLiteral("grdSchede"));
+            const QRect cell = cards->visualRect(cards->model()->index(1, 5));
+            QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(cards->viewport(), Qt::LeftButton, {}, cell.center());
+        });
+        QTest::mouseClick(exportWindow->findChild<QAbstractButton *>(QStringLiteral("cmdPanoramica")), Qt::LeftButton);
+    });
+    f.click("cmdEsporta");
+    QVERIFY(overviewOverExport);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(f.label("lblPosizione"), QStringLiteral("2"));
+    QCOMPARE(f.text("txtDescrizione"), sampleCard("due").text(TSchedaFrancobollo::Descrizione));
+    QCOMPARE(f.messages.texts(), QStringList());
 }
 
 // The help button hands the topic over to the flow, once; the card on
