@@ -168,6 +168,13 @@ QVariant CardsModel::headerData(int section, Qt::Orientation orientation, int ro
     return OverviewRows::header(section);
 }
 
+void CardsModel::setOrder(std::vector<quint32> order)
+{
+    beginResetModel();
+    m_rows.setOrder(std::move(order));
+    endResetModel();
+}
+
 void CardsModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= OverviewRows::ColumnCount)

@@ -65,6 +65,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order) override;
+    // The rows in an order worked out beforehand (OverviewRows::sortedOrder).
+    void setOrder(std::vector<quint32> order);
 
 private:
     OverviewRows m_rows;

@@ -126,6 +126,16 @@ qint64 OverviewRows::position(qsizetype index) const
 
 void OverviewRows::sort(int column, Qt::SortOrder order)
 {
+    setOrder(sortedOrder(column, order));
+}
+
+void OverviewRows::setOrder(std::vector<quint32> order)
+{
+    m_order = std::move(order);
+}
+
+std::vector<quint32> OverviewRows::sortedOrder(int column, Qt::SortOrder order) const
+{
     std::vector<quint32> rows(m_rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = quint32(i);
@@ -163,5 +173,5 @@ void OverviewRows::sort(int column, Qt::SortOrder order)
         std::stable_sort(rows.begin(), rows.end(), [&](quint32 x, quint32 y) { return compare(x, y) < 0; });
     else
         std::stable_sort(rows.begin(), rows.end(), [&](quint32 x, quint32 y) { return compare(x, y) > 0; });
-    m_order = std::move(rows);
+    return rows;
 }

@@ -32,6 +32,10 @@ public:
     // the rest by their bytes with A-Z equal to a-z. Rows equal in the column
     // keep the order of the file, whichever the direction.
     void sort(int column, Qt::SortOrder order);
+    // The same in two steps: the order worked out (reading the rows only, so
+    // on any thread while views read them), then put in place.
+    std::vector<quint32> sortedOrder(int column, Qt::SortOrder order) const;
+    void setOrder(std::vector<quint32> order);
 
     // Rows count in sorted order (the file's order before any sort).
     QString text(qsizetype row, int column) const;

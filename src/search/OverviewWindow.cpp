@@ -29,6 +29,7 @@
 namespace {
 
 const QString kReadingCatalog = QStringLiteral("Lettura delle schede in corso...");
+const QString kSortingCards = QStringLiteral("Ordinamento delle schede in corso...");
 const QString kSavingTable = QStringLiteral("Salvataggio della tabella in corso...");
 const QString kCatalogUnreadable = QStringLiteral("Attenzione: il catalogo non può essere letto.");
 const QString kTableNotSaved = QStringLiteral("Attenzione: il sistema non permette di salvare la tabella.\n\r\n\r"
@@ -93,8 +94,13 @@ OverviewWindow::OverviewWindow(QWidget *opener, const QString &catalogFile, cons
     static const int cardWidths[OverviewRows::ColumnCount] = { 100, 120, 60, 110, 110, 200, 90, 80 };
     for (int c = 0; c < OverviewRows::ColumnCount; ++c)
         ui->grdSchede->setColumnWidth(c, cardWidths[c]);
-    ui->grdSchede->setSortingEnabled(true);
-    ui->grdSchede->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // A click on a header sorts by its column, on a worker: half a million
+    // rows take about a second.
+    QHeaderView *header = ui->grdSchede->horizontalHeader();
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &OverviewWindow::sortCards);
     connect(ui->grdDaCorreggere, &QTableView::doubleClicked, this, &OverviewWindow::openCard);
     connect(ui->grdSchede, &QTableView::doubleClicked, this, &OverviewWindow::openCard);
 
@@ -190,6 +196,20 @@ void OverviewWindow::showFigures()
     ui->chtStati->setBars(QStringLiteral("Schede per stato emittente"), barsOf(f.byCountry));
     ui->chtDecenni->setBars(QStringLiteral("Schede per decennio di emissione"), barsOf(f.byDecade));
     ui->chtCataloghi->setBars(QStringLiteral("Schede per catalogo"), barsOf(f.byCatalogue));
+}
+
+void OverviewWindow::sortCards(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= OverviewRows::ColumnCount)
+        return;
+    std::vector<quint32> sorted;
+    {
+        ProgressWindow progress(this, kSortingCards);
+        progress.setCancellable(false);
+        const OverviewRows &rows = m_cards->rows();
+        progress.runOnWorker([&](const ProgressWindow::Report &) { sorted = rows.sortedOrder(column, order); });
+    }
+    m_cards->setOrder(std::move(sorted));
 }
 
 void OverviewWindow::openCard(const QModelIndex &index)

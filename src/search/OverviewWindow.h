@@ -52,6 +52,7 @@ private:
     bool readCatalog();
     void showFigures();
     void setUpTable(QTableView *table);
+    void sortCards(int column, Qt::SortOrder order);
     void openCard(const QModelIndex &index);
     void cmdStampaClick();
     void cmdSalvaClick();
