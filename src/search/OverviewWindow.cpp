@@ -11,8 +11,10 @@
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "output/OverviewReport.h"
+
 #include "output/Report.h"
 #include "output/sheets/Sheets.h"
+#include "search/AlbumPagesWindow.h"
 #include "search/OverviewModels.h"
 #include "search/QuoteValue.h"
 #include "search/ResultLine.h"
@@ -99,6 +101,7 @@ OverviewWindow::OverviewWindow(QWidget *opener, const QString &catalogFile, cons
     connect(ui->grdSchede, &QTableView::doubleClicked, this, &OverviewWindow::openCard);
 
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
+    connect(ui->cmdAlbum, &QAbstractButton::clicked, this, &OverviewWindow::cmdAlbumClick);
     connect(ui->cmdStampa, &QAbstractButton::clicked, this, &OverviewWindow::cmdStampaClick);
     connect(ui->cmdSalva, &QAbstractButton::clicked, this, &OverviewWindow::cmdSalvaClick);
     connect(ui->cmdGuida, &QAbstractButton::clicked, this, &OverviewWindow::helpRequested);
@@ -223,6 +226,14 @@ void OverviewWindow::cmdStampaClick()
     Report report(OverviewReport::templatePath());
     OverviewReport::fill(report, page, Clock::now());
     report.showPreview(this);
+}
+
+// The photos of chosen cards in album pages: the window asks which cards
+// and how many a page, and shows them in the preview.
+void OverviewWindow::cmdAlbumClick()
+{
+    AlbumPagesWindow album(this, m_catalogFile, m_catalogName);
+    album.exec();
 }
 
 // The table of the page in view, as the user sees it (sorted as shown),

@@ -53,6 +53,7 @@ private:
     void showFigures();
     void setUpTable(QTableView *table);
     void openCard(const QModelIndex &index);
+    void cmdAlbumClick();
     void cmdStampaClick();
     void cmdSalvaClick();
     void updateHint(QWidget *under);
