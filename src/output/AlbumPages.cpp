@@ -182,9 +182,11 @@ void AlbumPages::paintCell(QPainter &painter, const AlbumCard &card, const QRect
         target.moveCenter(area.center());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, photo);
-        painter.setPen(QPen(kAlbumFrameColour, 0.2 * dotsPerMm));
+        // A thin frame just outside the photo, covering none of it.
+        const qreal pen = 0.2 * dotsPerMm;
+        painter.setPen(QPen(kAlbumFrameColour, pen));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(target);
+        painter.drawRect(target.adjusted(-pen / 2, -pen / 2, pen / 2, pen / 2));
     }
 
     const QRectF captionArea = scaled(caption, dotsPerMm);
