@@ -288,12 +288,5 @@ void OverviewWindow::cmdSalvaClick()
 
 void OverviewWindow::updateHint(QWidget *under)
 {
-    for (QWidget *w = under; w && w != this; w = w->parentWidget()) {
-        if (!w->statusTip().isEmpty()) {
-            ui->panInfo->setText(w->statusTip());
-            return;
-        }
-    }
-    if (!under || under == this || under == ui->panContainer || under == ui->shpSfondo || under == ui->shpInfo)
-        ui->panInfo->clear();
+    HintLine::showStatusTip(ui->panInfo, this, under, { ui->panContainer, ui->shpSfondo, ui->shpInfo });
 }

@@ -5,7 +5,9 @@
 
 #include "desktop/Formats.h"
 #include "output/AlbumPages.h"
+#include "output/PrintingSupport.h"
 #include "storage/PhotoStore.h"
+#include "support/FileBytes.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
 
@@ -60,15 +62,6 @@ bool printPdf(const AlbumPages &pages, const QString &path)
     return pages.paint(&printer);
 }
 
-int pdfPages(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-    return int(QString::fromLatin1(file.readAll()).count(page));
-}
-
 // The text of every page, as pdftotext lays it out.
 QStringList pdfTexts(const QString &path)
 {
@@ -88,13 +81,7 @@ constexpr int kAlbumDpi = 150;
 
 QImage renderAlbumPage(const AlbumPages &pages, int page)
 {
-    QImage image(210 * kAlbumDpi * 10 / 254, 297 * kAlbumDpi * 10 / 254, QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(kAlbumDpi / 0.0254));
-    image.setDotsPerMeterY(qRound(kAlbumDpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    pages.paintPage(painter, page);
-    return image;
+    return renderSheet(false, kAlbumDpi, [&pages, page](QPainter &painter) { pages.paintPage(painter, page); });
 }
 
 // The smallest rectangle around the pixels near `colour` (JPEG shifts a
@@ -184,7 +171,7 @@ void TestAlbumPages::pagesForCardsAndGroups()
         return;
     const QString pdf = folder.file(QStringLiteral("album.pdf"));
     QVERIFY(printPdf(album, pdf));
-    QCOMPARE(pdfPages(pdf), pages);
+    QCOMPARE(pdfPageCount(readBytes(pdf)), pages);
 }
 
 // Two groups, a photo for some cards: every page's title, each card's
