@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -156,21 +157,28 @@ void AlbumPages::paintPage(QPainter &painter, qsizetype page) const
 
     const QList<AlbumCard> cards = cardsOn(page);
     for (int i = 0; i < cards.size(); ++i)
-        paintCell(painter, cards[i], cellMm(i), dotsPerMm);
+        paintCell(painter, cards[i], i, dotsPerMm);
     painter.restore();
 }
 
-void AlbumPages::paintCell(QPainter &painter, const AlbumCard &card, const QRectF &cell, qreal dotsPerMm) const
+QRectF AlbumPages::photoAreaMm(int index) const
 {
-    const QRectF inside = cell.adjusted(kAlbumCellPadding, kAlbumCellPadding, -kAlbumCellPadding, -kAlbumCellPadding);
-    const QRectF photoArea = inside.adjusted(0, 0, 0, -kAlbumCaptionHeight);
-    const QRectF caption(photoArea.bottomLeft(), QSizeF(inside.width(), kAlbumCaptionHeight));
+    return cellMm(index).adjusted(kAlbumCellPadding, kAlbumCellPadding, -kAlbumCellPadding,
+                                  -kAlbumCellPadding - kAlbumCaptionHeight);
+}
+
+void AlbumPages::paintCell(QPainter &painter, const AlbumCard &card, int index, qreal dotsPerMm) const
+{
+    const QRectF photoArea = photoAreaMm(index);
+    const QRectF caption(photoArea.bottomLeft(), QSizeF(photoArea.width(), kAlbumCaptionHeight));
 
     // Read and decoded here, for this cell only, and let go once drawn.
+    const bool preview = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
+    const qreal photoDpi = preview ? kPreviewPhotoDpi : CardReport::kPhotoDpi;
     QImage photo;
     if (const auto read = CardPhoto::fromFile(PhotoStore::filePath(m_catalogName, QString::number(card.position)),
                                               PhotoStore::folder()))
-        photo = read->scaledToFit((photoArea.size() * CardReport::kPhotoDpi / 25.4).toSize());
+        photo = read->scaledToFit((photoArea.size() * photoDpi / 25.4).toSize());
     const QRectF area = scaled(photoArea, dotsPerMm);
     if (photo.isNull()) {
         // A space to fill: the frame of the photo still to come.

@@ -50,12 +50,20 @@ public:
     // The photo's cell on the sheet, in millimetres: the photo is fitted
     // into its upper part, the caption takes the rest.
     QRectF cellMm(int index) const;
+    // The part of the cell the photo is fitted into, in millimetres.
+    QRectF photoAreaMm(int index) const;
+
+    // Photos print at CardReport::kPhotoDpi. The preview keeps every page it
+    // shows until it closes, photos included: there they are decoded at
+    // this resolution, a quarter of the pixels, still sharp on the screen
+    // at the preview's 100 % and well beyond.
+    static constexpr qreal kPreviewPhotoDpi = 150;
 
     // In the desktop's print preview, whose own button prints.
     void showPreview(QWidget *parent) const;
 
 private:
-    void paintCell(QPainter &painter, const AlbumCard &card, const QRectF &cell, qreal dotsPerMm) const;
+    void paintCell(QPainter &painter, const AlbumCard &card, int index, qreal dotsPerMm) const;
     PagedPrint::PaintPage pagePainter() const;
 
     QString m_catalogName;

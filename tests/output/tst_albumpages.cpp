@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -121,6 +122,8 @@ private slots:
     void photosKeepTheirProportions_data();
     void photosKeepTheirProportions();
     void cardWithoutPhotoGetsAnEmptyFrame();
+    void photosDecodedForTheirCell_data();
+    void photosDecodedForTheirCell();
 };
 
 void TestAlbumPages::pagesForCardsAndGroups_data()
@@ -306,6 +309,62 @@ void TestAlbumPages::cardWithoutPhotoGetsAnEmptyFrame()
     for (const QString &caption :
          QStringList { "SAS 2", "Quotazione 5,00 - Anno 1902", "SAS 3", "Quotazione 6,00 - Anno 1903" })
         QVERIFY2(texts[0].contains(caption), qPrintable(caption));
+}
+
+void TestAlbumPages::photosDecodedForTheirCell_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("preview");
+
+    QTest::newRow("large photo on paper at 2 x 3") << QSize(3000, 2000) << 2 << 3 << false;
+    QTest::newRow("large photo on paper at 3 x 4") << QSize(1600, 2400) << 3 << 4 << false;
+    QTest::newRow("small photo never enlarged") << QSize(200, 100) << 2 << 3 << false;
+    QTest::newRow("large photo in the preview") << QSize(3000, 2000) << 2 << 3 << true;
+}
+
+// On paper a photo is decoded at 300 dpi for its cell, whatever its own
+// size, and never enlarged; in the preview, which keeps its pages, at 150.
+void TestAlbumPages::photosDecodedForTheirCell()
+{
+    QFETCH(QSize, photo);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(bool, preview);
+
+    TempProgramFolder folder;
+    QVERIFY(writePhoto(2, photo, Qt::red));
+    const AlbumPages album(kCatalog, groupedCards({ 3 }), { columns, rows }, kAlbumPrintedAt);
+    RecordingPrinter printer;
+    album.setUpPrinter(printer);
+    if (preview) {
+        // The preview records each page as a picture of its painting.
+        QPicture page;
+        {
+            QPainter painter(&page);
+            album.paintPage(painter, 0);
+        }
+        QPainter painter(&printer);
+        page.play(&painter);
+    } else {
+        QVERIFY(album.paint(&printer));
+    }
+    QCOMPARE(printer.pages().size(), 1);
+    const QList<RecordingPrinter::Picture> &pictures = printer.pages().first().pictures;
+    QCOMPARE(pictures.size(), 1);
+    const qreal dpi = preview ? AlbumPages::kPreviewPhotoDpi : 300;
+    const QSize bound = (album.photoAreaMm(1).size() * dpi / 25.4).toSize();
+    const QSize expected = photo.width() <= bound.width() && photo.height() <= bound.height()
+        ? photo
+        : photo.scaled(bound, Qt::KeepAspectRatio);
+    const QSize decoded = pictures.first().image.size();
+    QVERIFY2(qAbs(decoded.width() - expected.width()) <= 2 && qAbs(decoded.height() - expected.height()) <= 2,
+             qPrintable(QStringLiteral("%1 x %2 decoded, %3 x %4 expected")
+                            .arg(decoded.width())
+                            .arg(decoded.height())
+                            .arg(expected.width())
+                            .arg(expected.height())));
 }
 
 VELBANO_TEST_MAIN(TestAlbumPages)
