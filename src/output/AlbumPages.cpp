@@ -34,13 +34,13 @@ const QColor kAlbumRuleColour(0x6A, 0x5A, 0xCD);
 const QColor kAlbumFrameColour(0x80, 0x80, 0x80);
 const QColor kAlbumEmptyFrameColour(0xA0, 0xA0, 0xA0);
 
-bool sameGroup(const AlbumCard &a, const AlbumCard &b)
+bool albumSameGroup(const AlbumCard &a, const AlbumCard &b)
 {
     return a.country == b.country && a.period == b.period;
 }
 
 // The caption's second line: the value and the year, whichever are written.
-QString valueAndYear(const AlbumCard &card)
+QString albumCaptionLine(const AlbumCard &card)
 {
     QStringList parts;
     if (!card.value.isEmpty())
@@ -51,14 +51,14 @@ QString valueAndYear(const AlbumCard &card)
 }
 
 // A line of text in `area`, cut with an ellipsis when wider.
-void drawLine(QPainter &painter, const QRectF &area, Qt::Alignment alignment, const QString &text)
+void drawAlbumLine(QPainter &painter, const QRectF &area, Qt::Alignment alignment, const QString &text)
 {
     const QString shown
         = QFontMetricsF(painter.font(), painter.device()).elidedText(text, Qt::ElideRight, area.width());
     painter.drawText(area, int(alignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
-QRectF scaled(const QRectF &mm, qreal dotsPerMm)
+QRectF albumScaled(const QRectF &mm, qreal dotsPerMm)
 {
     return { mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm };
 }
@@ -73,7 +73,7 @@ AlbumPages::AlbumPages(const QString &catalogName, const QList<AlbumCard> &cards
 {
     int onPage = 0;
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        if (i == 0 || onPage == m_grid.cells() || !sameGroup(m_cards[i - 1], m_cards[i])) {
+        if (i == 0 || onPage == m_grid.cells() || !albumSameGroup(m_cards[i - 1], m_cards[i])) {
             m_firstCards.append(i);
             onPage = 0;
         }
@@ -118,7 +118,8 @@ void AlbumPages::showPreview(QWidget *parent) const
 {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
-    PagedPrint::preview(parent, printer, pageCount(), pagePainter());
+    PagedPrint::preview(parent, printer, pageCount(), pagePainter(),
+                        QStringLiteral("Preparazione delle pagine d'album in corso..."));
 }
 
 QRectF AlbumPages::cellMm(int index) const
@@ -136,8 +137,8 @@ void AlbumPages::paintPage(QPainter &painter, qsizetype page) const
     painter.save();
     painter.setPen(Qt::black);
     painter.setFont(PagedPrint::font(QStringLiteral("Verdana"), 14, true));
-    drawLine(painter, scaled({ kAlbumMargin, kAlbumTitleTop, inner, kAlbumTitleHeight }, dotsPerMm), Qt::AlignLeft,
-             title(page));
+    drawAlbumLine(painter, albumScaled({ kAlbumMargin, kAlbumTitleTop, inner, kAlbumTitleHeight }, dotsPerMm),
+                  Qt::AlignLeft, title(page));
     painter.setPen(QPen(kAlbumRuleColour, 0.5 * dotsPerMm));
     painter.drawLine(QPointF(kAlbumMargin, kAlbumTitleRule) * dotsPerMm,
                      QPointF(kAlbumMargin + inner, kAlbumTitleRule) * dotsPerMm);
@@ -147,13 +148,13 @@ void AlbumPages::paintPage(QPainter &painter, qsizetype page) const
 
     painter.setPen(Qt::black);
     painter.setFont(PagedPrint::font(QStringLiteral("Arial"), 8));
-    const QRectF footer = scaled({ kAlbumMargin, kAlbumFooterTop, inner, kAlbumFooterHeight }, dotsPerMm);
+    const QRectF footer = albumScaled({ kAlbumMargin, kAlbumFooterTop, inner, kAlbumFooterHeight }, dotsPerMm);
     const QRectF third(footer.topLeft(), QSizeF(footer.width() / 3, footer.height()));
-    drawLine(painter, third, Qt::AlignLeft, QStringLiteral("Catalogo %1").arg(m_catalogName));
-    drawLine(painter, third.translated(third.width(), 0), Qt::AlignHCenter,
-             QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(pageCount()));
-    drawLine(painter, third.translated(2 * third.width(), 0), Qt::AlignRight,
-             QStringLiteral("Stampa eseguita in data %1").arg(Formats::shortDate(m_printedAt.date())));
+    drawAlbumLine(painter, third, Qt::AlignLeft, QStringLiteral("Catalogo %1").arg(m_catalogName));
+    drawAlbumLine(painter, third.translated(third.width(), 0), Qt::AlignHCenter,
+                  QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(pageCount()));
+    drawAlbumLine(painter, third.translated(2 * third.width(), 0), Qt::AlignRight,
+                  QStringLiteral("Stampa eseguita in data %1").arg(Formats::shortDate(m_printedAt.date())));
 
     const QList<AlbumCard> cards = cardsOn(page);
     for (int i = 0; i < cards.size(); ++i)
@@ -179,7 +180,7 @@ void AlbumPages::paintCell(QPainter &painter, const AlbumCard &card, int index, 
     if (const auto read = CardPhoto::fromFile(PhotoStore::filePath(m_catalogName, QString::number(card.position)),
                                               PhotoStore::folder()))
         photo = read->scaledToFit((photoArea.size() * photoDpi / 25.4).toSize());
-    const QRectF area = scaled(photoArea, dotsPerMm);
+    const QRectF area = albumScaled(photoArea, dotsPerMm);
     if (photo.isNull()) {
         // A space to fill: the frame of the photo still to come.
         painter.setPen(QPen(kAlbumEmptyFrameColour, 0.3 * dotsPerMm, Qt::DashLine));
@@ -197,11 +198,11 @@ void AlbumPages::paintCell(QPainter &painter, const AlbumCard &card, int index, 
         painter.drawRect(target.adjusted(-pen / 2, -pen / 2, pen / 2, pen / 2));
     }
 
-    const QRectF captionArea = scaled(caption, dotsPerMm);
+    const QRectF captionArea = albumScaled(caption, dotsPerMm);
     const QRectF firstLine(captionArea.topLeft(), QSizeF(captionArea.width(), captionArea.height() / 2));
     painter.setPen(Qt::black);
     painter.setFont(PagedPrint::font(QStringLiteral("Arial"), 9, true));
-    drawLine(painter, firstLine, Qt::AlignHCenter, card.catalogue);
+    drawAlbumLine(painter, firstLine, Qt::AlignHCenter, card.catalogue);
     painter.setFont(PagedPrint::font(QStringLiteral("Arial"), 8));
-    drawLine(painter, firstLine.translated(0, firstLine.height()), Qt::AlignHCenter, valueAndYear(card));
+    drawAlbumLine(painter, firstLine.translated(0, firstLine.height()), Qt::AlignHCenter, albumCaptionLine(card));
 }

@@ -66,13 +66,21 @@ bool print(QWidget *parent, QPrinter &printer, qsizetype pageCount, const PaintP
     });
 }
 
-void preview(QWidget *parent, QPrinter &printer, qsizetype pageCount, const PaintPage &paintPage)
+void preview(QWidget *parent, QPrinter &printer, qsizetype pageCount, const PaintPage &paintPage,
+             const QString &progressText)
 {
     PrintDialogs::preview(parent, printer, [=](QPrinter *p) {
-        if (!paint(p, pageCount, paintPage)) {
-            QWidget *over = QApplication::activeModalWidget();
-            MessageBox::errorReport(over ? over : parent, failure(*p));
+        QWidget *over = QApplication::activeModalWidget();
+        bool painted = false;
+        if (progressText.isEmpty()) {
+            painted = paint(p, pageCount, paintPage);
+        } else {
+            ProgressWindow progress(over ? over : parent, progressText);
+            painted = paint(p, pageCount, paintPage,
+                            [&progress](qint64 done, qint64 total) { return progress.step(done, total); });
         }
+        if (!painted)
+            MessageBox::errorReport(over ? over : parent, failure(*p));
     });
 }
 

@@ -41,7 +41,11 @@ bool print(QWidget *parent, QPrinter &printer, qsizetype pageCount, const PaintP
 
 // In the desktop's print preview; returns once it is closed. The preview's
 // own print button fails as the print window does: the failure's text in
-// the toolkit's error report, over the preview.
-void preview(QWidget *parent, QPrinter &printer, qsizetype pageCount, const PaintPage &paintPage);
+// the toolkit's error report, over the preview. With `progressText`, pages
+// that take long to paint (photos read and decoded) report to the progress
+// window, whose "Annulla" stops the painting: the preview then shows the
+// pages painted so far, and the paper gets no further page.
+void preview(QWidget *parent, QPrinter &printer, qsizetype pageCount, const PaintPage &paintPage,
+             const QString &progressText = QString());
 
 } // namespace PagedPrint

@@ -8,6 +8,7 @@
 #include "storage/TSchedaFrancobollo.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr F::Field kAlbumFields[] = { F::Nazione, F::Periodo, F::Catalogo, F::Qu
 constexpr F::Field kAlbumSearchedFields[] = { F::Nazione, F::Descrizione, F::Catalogo, F::Serie };
 
 // Natural order, an empty text after every other.
-int compareFilledFirst(const char *a, int aLength, const char *b, int bLength)
+int albumCompareFilledFirst(const char *a, int aLength, const char *b, int bLength)
 {
     if (aLength == 0 || bLength == 0)
         return (aLength == 0) - (bLength == 0);
@@ -96,7 +97,7 @@ void AlbumCards::finish(std::vector<Row> &rows)
         int aLength = 0, bLength = 0;
         const char *aBytes = a.cell(column, &aLength);
         const char *bBytes = b.cell(column, &bLength);
-        return compareFilledFirst(aBytes, aLength, bBytes, bLength);
+        return albumCompareFilledFirst(aBytes, aLength, bBytes, bLength);
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
         for (int column : { Nazione, Periodo, Catalogo }) {

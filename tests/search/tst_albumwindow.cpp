@@ -5,6 +5,7 @@
 // messages, Enter and Esc.
 
 #include "desktop/PrintDialogs.h"
+#include "desktop/ProgressWindow.h"
 #include "output/PrintingSupport.h"
 #include "search/AlbumCards.h"
 #include "search/AlbumPagesWindow.h"
@@ -16,10 +17,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 using F = TSchedaFrancobollo;
 using Choice = AlbumCards::Choice;
@@ -126,6 +130,37 @@ QStringList titlesOf(const PrintRecorder &printed)
     return titles;
 }
 
+// Records the text of every progress window as it shows, and presses
+// "Annulla" in the one that paints the pages.
+class StopAlbumPainting : public QObject
+{
+public:
+    explicit StopAlbumPainting(QStringList *shown)
+        : m_shown(shown)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<ProgressWindow *>(watched);
+        if (!progress || event->type() != QEvent::Show)
+            return false;
+        const QString text = progress->findChild<QLabel *>(QStringLiteral("lblOperazione"))->text();
+        m_shown->append(text);
+        if (text.startsWith(QLatin1String("Preparazione"))) {
+            QTimer::singleShot(0, progress, [progress] {
+                QTest::mouseClick(progress->findChild<QAbstractButton *>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
+            });
+        }
+        return false;
+    }
+
+private:
+    QStringList *m_shown;
+};
+
 } // namespace
 
 class TestAlbumWindow : public QObject
@@ -142,6 +177,7 @@ private slots:
     void typingATextChoosesIt();
     void messagesInsteadOfAnEmptyPreview_data();
     void messagesInsteadOfAnEmptyPreview();
+    void previewStoppedByAnnulla();
     void enterPressesTheFocusedButton();
     void escAndAnnullaClose();
 };
@@ -335,6 +371,25 @@ void TestAlbumWindow::messagesInsteadOfAnEmptyPreview()
     QCOMPARE(f.messages.shown().first().kind, kind);
     QCOMPARE(f.messages.shown().first().text, message);
     QVERIFY(f.window->isVisible());
+}
+
+// Pages whose photos take long to read report to the progress window;
+// "Annulla" there stops the painting: the preview shows the pages painted
+// so far, with no message.
+void TestAlbumWindow::previewStoppedByAnnulla()
+{
+    AlbumWindowFixture f;
+    PrintRecorder printed;
+    ProgressWindow::setImmediateForTesting(true);
+    const auto restore = qScopeGuard([] { ProgressWindow::setImmediateForTesting(false); });
+    QStringList shown;
+    StopAlbumPainting stop(&shown);
+    f.click(QStringLiteral("cmdAnteprima"));
+    QCOMPARE(shown,
+             (QStringList { "Lettura delle schede in corso...", "Preparazione delle pagine d'album in corso..." }));
+    QCOMPARE(printed.requests().size(), 1);
+    QVERIFY(printed.requests().first().pages.size() < 5);
+    QVERIFY(f.messages.shown().isEmpty());
 }
 
 void TestAlbumWindow::enterPressesTheFocusedButton()
