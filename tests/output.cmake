@@ -12,6 +12,8 @@ velbano_add_test(tst_summaryreport output/tst_summaryreport.cpp GUI)
 # The want list for a fair: printed in two columns, read back from PDF with
 # pdftotext, and saved as a spreadsheet.
 velbano_add_test(tst_fairlist output/tst_fairlist.cpp GUI)
+# Album pages: the photos of chosen cards on A4 pages, read back from PDF.
+velbano_add_test(tst_albumpages output/tst_albumpages.cpp GUI)
 velbano_add_test(tst_previewdialog output/tst_previewdialog.cpp GUI)
 velbano_add_test(tst_reporttemplate output/tst_reporttemplate.cpp)
 # The card through the Windows print engine to a printer's file.

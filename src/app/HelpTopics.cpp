@@ -161,6 +161,13 @@ QStringList collezione()
         QStringLiteral("La pagina Schede elenca tutte le schede: un clic sul titolo di una colonna le ordina, e i "
                        "numeri di catalogo e gli anni seguono l'ordine dei numeri (SAS 2 prima di SAS 13). Il pulsante "
                        "Salva salva la tabella della pagina aperta in un foglio di calcolo XLSX, ODS o CSV."),
+        QStringLiteral("Il pulsante Pagine d'album stampa le foto delle schede su pagine A4, come in un album: si "
+                       "sceglie se stampare tutte le schede, quelle della mancolista o quelle che contengono un testo "
+                       "nello stato emittente, nella descrizione, nel catalogo o nella serie, e se mettere 6 foto per "
+                       "pagina (2 × 3) o 12 (3 × 4). Ogni pagina raccoglie le schede di uno stato emittente e di un "
+                       "periodo, in ordine di catalogo; sotto ogni foto si leggono il numero di catalogo, la "
+                       "quotazione e l'anno, e una scheda senza foto lascia una cornice vuota da riempire. Anteprima "
+                       "mostra le pagine, che si stampano dall'anteprima."),
     };
 }
 

@@ -1,7 +1,10 @@
 #include "desktop/HintLine.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
+
+#include <algorithm>
 
 HintLine::HintLine(QWidget *window, Show show)
     : QObject(window)
@@ -27,4 +30,17 @@ bool HintLine::eventFilter(QObject *watched, QEvent *event)
         m_show(m_window->childAt(m_window->mapFromGlobal(global)));
     }
     return QObject::eventFilter(watched, event);
+}
+
+void HintLine::showStatusTip(QLabel *line, QWidget *window, QWidget *under,
+                             std::initializer_list<const QWidget *> background)
+{
+    for (QWidget *w = under; w && w != window; w = w->parentWidget()) {
+        if (!w->statusTip().isEmpty()) {
+            line->setText(w->statusTip());
+            return;
+        }
+    }
+    if (!under || under == window || std::find(background.begin(), background.end(), under) != background.end())
+        line->clear();
 }

@@ -1,13 +1,8 @@
 #include "output/Report.h"
 
-#include "desktop/MessageBox.h"
-#include "desktop/PrintDialogs.h"
-#include "desktop/ProgressWindow.h"
 #include "desktop/SvgPicture.h"
+#include "output/PagedPrint.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -31,11 +26,7 @@ struct Scale
 
 QFont fontOf(const ReportObject &o)
 {
-    QFont font(o.fontFamily);
-    font.setPointSizeF(o.fontSize);
-    font.setBold(o.bold);
-    font.setStyleHint(o.fontFamily.startsWith(QLatin1String("Courier")) ? QFont::TypeWriter : QFont::SansSerif);
-    return font;
+    return PagedPrint::font(o.fontFamily, o.fontSize, o.bold);
 }
 
 // One line of text, or the lines of a long text that fall on this page;
@@ -147,35 +138,12 @@ void Report::setUpPrinter(QPrinter &printer) const
 
 bool Report::paint(QPrinter *printer, const Progress &progress) const
 {
-    // Positions count from the sheet's corner.
-    printer->setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(printer))
-        return false;
-    for (qsizetype page = 0; page < pageCount(); ++page) {
-        if (progress && !progress(page, pageCount())) {
-            // A cancelled print prints nothing further.
-            printer->abort();
-            return true;
-        }
-        if (page > 0)
-            printer->newPage();
-        paintPage(painter, page);
-    }
-    return painter.end();
+    return PagedPrint::paint(printer, pageCount(), pagePainter(), progress);
 }
 
-// Qt's printer gives no reason of its own: the file a PDF goes to tells it.
-static QString printFailure(const QPrinter &printer)
+PagedPrint::PaintPage Report::pagePainter() const
 {
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        QFile file(printer.outputFileName());
-        const QString path = QDir::toNativeSeparators(printer.outputFileName());
-        if (!file.open(QIODevice::Append))
-            return QStringLiteral("Impossibile stampare nel file %1: %2").arg(path, file.errorString());
-        return QStringLiteral("Impossibile stampare nel file %1.").arg(path);
-    }
-    return QStringLiteral("Impossibile stampare sulla stampante %1.").arg(printer.printerName());
+    return [this](QPainter &painter, qsizetype page) { paintPage(painter, page); };
 }
 
 void Report::paintPage(QPainter &painter, qsizetype page) const
@@ -214,25 +182,12 @@ bool Report::print(QWidget *parent, QString *failure) const
 {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
-    failure->clear();
-    return PrintDialogs::print(parent, printer, [this, parent, failure](QPrinter *p) {
-        // Many pages take a while: the progress window lets the user stop.
-        ProgressWindow progress(parent, QStringLiteral("Stampa in corso..."));
-        if (!paint(p, [&progress](qint64 done, qint64 total) { return progress.step(done, total); }))
-            *failure = printFailure(*p);
-    });
+    return PagedPrint::print(parent, printer, pageCount(), pagePainter(), failure);
 }
 
 void Report::showPreview(QWidget *parent) const
 {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
-    // The preview's own print button fails as the print window does: the
-    // failure's text in the toolkit's error report, over the preview.
-    PrintDialogs::preview(parent, printer, [this, parent](QPrinter *p) {
-        if (!paint(p)) {
-            QWidget *over = QApplication::activeModalWidget();
-            MessageBox::errorReport(over ? over : parent, printFailure(*p));
-        }
-    });
+    PagedPrint::preview(parent, printer, pageCount(), pagePainter());
 }

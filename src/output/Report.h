@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/PagedPrint.h"
 #include "output/ReportTemplate.h"
 
 #include <QHash>
@@ -66,6 +67,8 @@ public:
     void showPreview(QWidget *parent) const;
 
 private:
+    PagedPrint::PaintPage pagePainter() const;
+
     ReportTemplate m_design;
     QHash<QString, QImage> m_pictures;
     std::unique_ptr<PreparedReport> m_prepared;

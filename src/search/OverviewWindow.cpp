@@ -11,8 +11,10 @@
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "output/OverviewReport.h"
+
 #include "output/Report.h"
 #include "output/sheets/Sheets.h"
+#include "search/AlbumPagesWindow.h"
 #include "search/OverviewModels.h"
 #include "search/QuoteValue.h"
 #include "search/ResultLine.h"
@@ -105,6 +107,7 @@ OverviewWindow::OverviewWindow(QWidget *opener, const QString &catalogFile, cons
     connect(ui->grdSchede, &QTableView::doubleClicked, this, &OverviewWindow::openCard);
 
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
+    connect(ui->cmdAlbum, &QAbstractButton::clicked, this, &OverviewWindow::cmdAlbumClick);
     connect(ui->cmdStampa, &QAbstractButton::clicked, this, &OverviewWindow::cmdStampaClick);
     connect(ui->cmdSalva, &QAbstractButton::clicked, this, &OverviewWindow::cmdSalvaClick);
     connect(ui->cmdGuida, &QAbstractButton::clicked, this, &OverviewWindow::helpRequested);
@@ -245,6 +248,14 @@ void OverviewWindow::cmdStampaClick()
     report.showPreview(this);
 }
 
+// The photos of chosen cards in album pages: the window asks which cards
+// and how many a page, and shows them in the preview.
+void OverviewWindow::cmdAlbumClick()
+{
+    AlbumPagesWindow album(this, m_catalogFile, m_catalogName);
+    album.exec();
+}
+
 // The table of the page in view, as the user sees it (sorted as shown),
 // through the spreadsheet writers: a file replaced only once whole.
 void OverviewWindow::cmdSalvaClick()
@@ -297,12 +308,5 @@ void OverviewWindow::cmdSalvaClick()
 
 void OverviewWindow::updateHint(QWidget *under)
 {
-    for (QWidget *w = under; w && w != this; w = w->parentWidget()) {
-        if (!w->statusTip().isEmpty()) {
-            ui->panInfo->setText(w->statusTip());
-            return;
-        }
-    }
-    if (!under || under == this || under == ui->panContainer || under == ui->shpSfondo || under == ui->shpInfo)
-        ui->panInfo->clear();
+    HintLine::showStatusTip(ui->panInfo, this, under, { ui->panContainer, ui->shpSfondo, ui->shpInfo });
 }

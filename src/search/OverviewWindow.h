@@ -54,6 +54,7 @@ private:
     void setUpTable(QTableView *table);
     void sortCards(int column, Qt::SortOrder order);
     void openCard(const QModelIndex &index);
+    void cmdAlbumClick();
     void cmdStampaClick();
     void cmdSalvaClick();
     void updateHint(QWidget *under);

@@ -24,7 +24,7 @@ private slots:
         QTest::newRow("catalogs") << Topic::Cataloghi << 6;
         QTest::newRow("catalog window") << Topic::Archivio << 13;
         QTest::newRow("export") << Topic::Esportazione << 3;
-        QTest::newRow("collection overview") << Topic::Collezione << 5;
+        QTest::newRow("collection overview") << Topic::Collezione << 6;
     }
 
     void bodyJoinsParagraphsByOneEmptyLine()

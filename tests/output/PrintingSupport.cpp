@@ -22,7 +22,12 @@ void record(const Report &report, RecordingPrinter &printer)
 
 QImage renderPage(const Report &report, int page, int dpi)
 {
-    const bool landscape = report.design().isLandscape();
+    return renderSheet(report.design().isLandscape(), dpi,
+                       [&report, page](QPainter &painter) { report.paintPage(painter, page); });
+}
+
+QImage renderSheet(bool landscape, int dpi, const std::function<void(QPainter &painter)> &paint)
+{
     const QSize size = landscape ? QSize(297 * dpi * 10 / 254, 210 * dpi * 10 / 254)
                                  : QSize(210 * dpi * 10 / 254, 297 * dpi * 10 / 254);
     QImage image(size, QImage::Format_RGB32);
@@ -30,7 +35,7 @@ QImage renderPage(const Report &report, int page, int dpi)
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(Qt::white);
     QPainter painter(&image);
-    report.paintPage(painter, page);
+    paint(painter);
     return image;
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QPainter;
 class Report;
 
 // Where an object stands, in millimetres from the printable area's corner,
@@ -35,6 +36,8 @@ void record(const Report &report, RecordingPrinter &printer);
 
 // One page painted into a white picture at `dpi`.
 QImage renderPage(const Report &report, int page, int dpi);
+// An A4 sheet painted by `paint` into a white picture at `dpi`.
+QImage renderSheet(bool landscape, int dpi, const std::function<void(QPainter &painter)> &paint);
 // The picture's pixels inside `mm` (millimetres on the sheet) that are not
 // `colour`.
 int pixelsOtherThan(const QImage &page, int dpi, const QRectF &mm, QRgb colour);

@@ -7,6 +7,7 @@
 #include "output/BarChart.h"
 #include "output/PrintingSupport.h"
 #include "output/sheets/Sheets.h"
+#include "search/AlbumPagesWindow.h"
 #include "search/OverviewWindow.h"
 #include "search/ResultLine.h"
 #include "storage/CardAppend.h"
@@ -104,6 +105,7 @@ private slots:
     void doubleClickHandsTheCardOver();
     void tableInViewSavedAsASheet();
     void printsFiguresAndChartsAfterThePreview();
+    void albumButtonOpensTheAlbumWindow();
     void escCloses();
 };
 
@@ -261,6 +263,37 @@ void TestOverviewWindow::printsFiguresAndChartsAfterThePreview()
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     }
     QVERIFY(f.messages.shown().isEmpty());
+}
+
+// "Pagine d'album" beside the print button opens its window over the
+// overview, on the overview's catalog, and the overview stays.
+void TestOverviewWindow::albumButtonOpensTheAlbumWindow()
+{
+    Fixture f;
+    f.open();
+    auto *album = f.window->findChild<QAbstractButton *>(QStringLiteral("cmdAlbum"));
+    QVERIFY(album);
+    QCOMPARE(album->accessibleName(), QStringLiteral("Pagine d'album"));
+    QVERIFY(album->statusTip().startsWith(QStringLiteral("Pagine d'album")));
+    QVERIFY(!album->icon().isNull());
+    const QRect stampa = f.window->findChild<QAbstractButton *>(QStringLiteral("cmdStampa"))->geometry();
+    QVERIFY(!album->geometry().intersects(stampa));
+    QCOMPARE(album->geometry().top(), stampa.top());
+
+    QList<AlbumCards::Choice> choices;
+    PrintRecorder printed;
+    whenModal<AlbumPagesWindow>([&](AlbumPagesWindow *window) {
+        choices.append(window->choice());
+        QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("cmdAnteprima")), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("cmdAnnulla")), Qt::LeftButton);
+    });
+    QTest::mouseClick(album, Qt::LeftButton);
+    QCOMPARE(choices, QList<AlbumCards::Choice> { AlbumCards::Choice::All });
+    // Every card of the overview's catalog: Italia, San Marino, Vaticano and
+    // the card without a country, each on its page.
+    QCOMPARE(printed.requests().size(), 1);
+    QCOMPARE(printed.requests().first().pages.size(), 4);
+    QVERIFY(f.window->isVisible());
 }
 
 void TestOverviewWindow::escCloses()
