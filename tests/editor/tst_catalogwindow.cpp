@@ -404,9 +404,10 @@ void TestCatalogWindow::cardChosenInTheOverviewShowsHere()
             overviewOverExport = overview->parentWidget() == exportWindow;
             overview->findChild<QTabWidget *>(QStringLiteral("tabPagine"))->setCurrentIndex(4);
             QTableView *cards = overview->findChild<QTableView *>(QStringLiteral("grdSchede"));
-            const QRect cell = cards->visualRect(cards->model()->index(1, 5));
-            QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cell.center());
-            QTest::mouseDClick(cards->viewport(), Qt::LeftButton, {}, cell.center());
+            // The view's own signal: a double click closing its window under
+            // the offscreen platform would leave the mouse button down for
+            // the tests after this one (the overview's test clicks for real).
+            emit cards->doubleClicked(cards->model()->index(1, 5));
         });
         QTest::mouseClick(exportWindow->findChild<QAbstractButton *>(QStringLiteral("cmdPanoramica")), Qt::LeftButton);
     });
