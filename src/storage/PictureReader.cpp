@@ -219,7 +219,7 @@ QImage PictureReader::decode(const QByteArray &bytes, const Header &header, cons
     // The reader scales before it turns the picture.
     if (header.byRows) {
         const std::unique_ptr<PictureRows> rows = PictureRows::open(bytes);
-        return rows ? rows->shrunk(target, stop) : QImage();
+        return rows ? PictureRows::onWhite(rows->shrunk(target, stop)) : QImage();
     }
     const QSize storedTarget
         = header.transformation & QImageIOHandler::TransformationRotate90 ? target.transposed() : target;
@@ -235,7 +235,7 @@ QImage PictureReader::decode(const QByteArray &bytes, const Header &header, cons
     QImage image;
     if (!reader.read(&image))
         return QImage();
-    return image;
+    return PictureRows::onWhite(std::move(image));
 }
 
 QByteArray PictureReader::jpegByRows(const QByteArray &bytes, const Header &header)

@@ -563,6 +563,24 @@ QImage PictureRows::shrunk(const QSize &target, const std::function<bool()> &sto
     return image;
 }
 
+QImage PictureRows::onWhite(QImage image)
+{
+    if (image.isNull() || !image.hasAlphaChannel())
+        return image;
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *pixel = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            // Premultiplied: what the picture adds, plus white where it is
+            // transparent.
+            const int white = 255 - qAlpha(pixel[x]);
+            pixel[x] = qRgb(qRed(pixel[x]) + white, qGreen(pixel[x]) + white, qBlue(pixel[x]) + white);
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
 QByteArray PictureRows::jpeg()
 {
     const int width = m_size.width();
@@ -586,7 +604,7 @@ QByteArray PictureRows::jpeg()
             if (!read(reinterpret_cast<QRgb *>(part.scanLine(y))))
                 return QByteArray();
         }
-        const QByteArray encoded = jpegOf(part);
+        const QByteArray encoded = jpegOf(onWhite(std::move(part)));
         JpegParts parts;
         if (!partsOf(encoded, parts))
             return QByteArray();

@@ -39,6 +39,11 @@ public:
     // says the picture is no longer wanted.
     QImage shrunk(const QSize &target, const std::function<bool()> &stop = {});
 
+    // A picture with transparent parts laid on white, in place: a card's
+    // photo is the same stored as JPEG, on screen, on paper and in the slide
+    // show, whatever shows through it.
+    static QImage onWhite(QImage image);
+
     // The picture as a JPEG at Qt's usual quality, encoded a strip of rows at
     // a time. Empty when a row cannot be read or the encoding fails.
     QByteArray jpeg();

@@ -120,9 +120,57 @@ private slots:
     void linksMustStayInTheFolder();
     void decodesAtTheSizeShown();
     void cameraOrientationIsApplied();
+    void transparencyLiesOnWhite_data();
+    void transparencyLiesOnWhite();
     void largePngIsStoredWhole();
     void decodeOfAPhotoLeftBehindIsDropped();
 };
+
+void TestPictureReader::transparencyLiesOnWhite_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Opaque red on the left, fully transparent in the middle, half
+    // transparent blue on the right.
+    QImage argb(30, 10, QImage::Format_ARGB32);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 30; ++x)
+            argb.setPixel(x, y, x < 10 ? qRgba(200, 20, 20, 255) : x < 20 ? qRgba(0, 0, 0, 0) : qRgba(0, 0, 200, 128));
+    }
+    QTest::newRow("PNG with alpha") << encodedAs(argb, "PNG");
+    QImage indexed = argb.convertToFormat(QImage::Format_Indexed8,
+                                          { qRgba(200, 20, 20, 255), qRgba(0, 0, 0, 0), qRgba(0, 0, 200, 128) });
+    QTest::newRow("PNG with a palette's alpha") << encodedAs(indexed, "PNG");
+}
+
+// What is transparent shows white, what is half so half white, the same on
+// every path a photo goes.
+void TestPictureReader::transparencyLiesOnWhite()
+{
+    QFETCH(QByteArray, bytes);
+    const std::optional<PictureReader::Header> header = PictureReader::header(bytes);
+    QVERIFY(header);
+    const QImage image = PictureReader::decode(bytes, *header, QSize(30, 10));
+    QVERIFY(!image.hasAlphaChannel());
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2
+            && std::abs(qBlue(a) - qBlue(b)) <= 2;
+    };
+    QVERIFY(near(image.pixel(5, 5), qRgb(200, 20, 20)));
+    QVERIFY(near(image.pixel(15, 5), qRgb(255, 255, 255)));
+    QVERIFY2(near(image.pixel(25, 5), qRgb(127, 127, 227)), qPrintable(QColor(image.pixel(25, 5)).name()));
+    // Stored as the photo store's JPEG, strip by strip: the same, within
+    // what JPEG changes.
+    if (header->byRows) {
+        const QImage stored = QImage::fromData(PictureReader::jpegByRows(bytes, *header), "JPEG");
+        QCOMPARE(stored.size(), QSize(30, 10));
+        const auto close = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24
+                && std::abs(qBlue(a) - qBlue(b)) <= 24;
+        };
+        QVERIFY2(close(stored.pixel(15, 5), qRgb(255, 255, 255)), qPrintable(QColor(stored.pixel(15, 5)).name()));
+        QVERIFY2(close(stored.pixel(25, 5), qRgb(127, 127, 227)), qPrintable(QColor(stored.pixel(25, 5)).name()));
+    }
+}
 
 void TestPictureReader::formats_data()
 {

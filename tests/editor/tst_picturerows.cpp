@@ -200,8 +200,8 @@ void TestPictureRows::pixelsAreQts_data()
     QTest::newRow("BMP of Qt's writing") << encodedAs(testPicture(301, 47, qRgb(30, 160, 90)), "BMP");
 }
 
-// At its own size, every pixel as Qt decodes it to 8 bits a colour (what is
-// transparent compared as such).
+// At its own size, every pixel as Qt decodes it to 8 bits a colour, what is
+// transparent laid on white.
 void TestPictureRows::pixelsAreQts()
 {
     QFETCH(QByteArray, bytes);
@@ -209,8 +209,8 @@ void TestPictureRows::pixelsAreQts()
     QVERIFY(!qt.isNull());
     const QImage rows = byRows(bytes, qt.size());
     QCOMPARE(rows.size(), qt.size());
-    QCOMPARE(rows.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-             qt.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QVERIFY(!rows.hasAlphaChannel());
+    QCOMPARE(rows, PictureRows::onWhite(qt.convertToFormat(QImage::Format_ARGB32)));
 }
 
 void TestPictureRows::shrinkingFollowsQt_data()
@@ -236,7 +236,9 @@ void TestPictureRows::shrinkingFollowsQt()
     const QImage qt = QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32);
     const QImage rows = byRows(bytes, bound);
     QCOMPARE(rows.size(), qt.size().scaled(bound, Qt::KeepAspectRatio));
-    QVERIFY2(largestDifference(rows, qt.scaled(rows.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)) <= 3,
+    QVERIFY2(largestDifference(
+                 rows, PictureRows::onWhite(qt.scaled(rows.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)))
+                 <= 3,
              "shrunk unlike Qt");
 }
 
@@ -300,7 +302,7 @@ void TestPictureRows::storedInStripsAsIfWhole()
     QVERIFY(photo->saveJpeg(stored));
     const QByteArray strips = readBytes(stored);
     QVERIFY(strips.contains("\xFF\xDD")); // restart markers, so strips indeed
-    const QImage whole = QImage::fromData(encodedAs(QImage::fromData(readBytes(file)), "JPEG"));
+    const QImage whole = QImage::fromData(encodedAs(PictureRows::onWhite(QImage::fromData(readBytes(file))), "JPEG"));
     QCOMPARE(QImage::fromData(strips, "JPEG"), whole);
 }
 
