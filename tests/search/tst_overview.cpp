@@ -4,6 +4,7 @@
 
 #include "search/CollectionFigures.h"
 #include "search/NaturalOrder.h"
+#include "search/OverviewCards.h"
 #include "search/OverviewRows.h"
 #include "search/QuoteValue.h"
 #include "storage/CardAppend.h"
@@ -25,31 +26,17 @@ Q_DECLARE_METATYPE(QuoteValue::Kind)
 
 namespace {
 
-// "Nazione|Anno|Catalogo|Quotazione|Mancolista|Descrizione" as a card.
-F card(const QString &fields)
-{
-    const QStringList parts = fields.split(u'|');
-    F c;
-    c.setText(F::Nazione, parts.value(0));
-    c.setText(F::Anno, parts.value(1));
-    c.setText(F::Catalogo, parts.value(2));
-    c.setText(F::Quotazione, parts.value(3));
-    c.setMancolista(parts.value(4) == u"S");
-    c.setText(F::Descrizione, parts.value(5));
-    return c;
-}
-
 QList<F> fixture()
 {
     return {
-        card("Italia|1950|SAS 620|€ 12,50||Lavoro"), // 1
-        card(" italia |1955|Sassone 700|1.200||Gronchi"), // 2
-        card("San Marino|1961|UNI 5|12.50|S|Castello"), // 3
-        card("SanMarino|1899|Yvert 3|L. 500||Antico"), // 4
-        card("Vaticano||BOL 1|circa dieci||Papa"), // 5
-        card("|2001|Michel 7|EUR 3|S|Euro"), // 6
-        card("Italia|1951|XYZ 1|||Senza valore"), // 7
-        card("Italia|1952||1.200,00 €||Alto valore"), // 8
+        overviewCard("Italia|1950|SAS 620|€ 12,50||Lavoro"), // 1
+        overviewCard(" italia |1955|Sassone 700|1.200||Gronchi"), // 2
+        overviewCard("San Marino|1961|UNI 5|12.50|S|Castello"), // 3
+        overviewCard("SanMarino|1899|Yvert 3|L. 500||Antico"), // 4
+        overviewCard("Vaticano||BOL 1|circa dieci||Papa"), // 5
+        overviewCard("|2001|Michel 7|EUR 3|S|Euro"), // 6
+        overviewCard("Italia|1951|XYZ 1|||Senza valore"), // 7
+        overviewCard("Italia|1952||1.200,00 €||Alto valore"), // 8
     };
 }
 
@@ -254,8 +241,8 @@ void TestOverview::figuresOfASmallCatalog()
 void TestOverview::tableSortsEveryColumn()
 {
     OverviewRows rows;
-    const QList<F> cards = { card("b|1950|SAS 13|12,50|S|x"), card("A|987|SAS 2|L. 5||y"),
-                             card("a|1950|SAS 140a|3|S|z"), card("c|2001|SAS 140|1.200||w") };
+    const QList<F> cards = { overviewCard("b|1950|SAS 13|12,50|S|x"), overviewCard("A|987|SAS 2|L. 5||y"),
+                             overviewCard("a|1950|SAS 140a|3|S|z"), overviewCard("c|2001|SAS 140|1.200||w") };
     for (qsizetype i = 0; i < cards.size(); ++i)
         rows.append(cards[i].data(), i + 1);
     const auto order = [&rows] {
@@ -289,7 +276,7 @@ void TestOverview::stopAndUnreadableFile()
     const QString path = folder.filePath(QStringLiteral("Grande.fil"));
     CatalogFile file(path);
     QVERIFY(file.open(CatalogFile::Mode::Write));
-    QCOMPARE(CardAppend::appendAll(file, 1000, [](qint64, F &c) { c = card("Italia|1950|SAS 1|1||x"); }), 1);
+    QCOMPARE(CardAppend::appendAll(file, 1000, [](qint64, F &c) { c = overviewCard("Italia|1950|SAS 1|1||x"); }), 1);
     file.close();
     CollectionFigures f;
     qint64 heard = 0;

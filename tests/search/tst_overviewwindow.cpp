@@ -8,6 +8,7 @@
 #include "output/PrintingSupport.h"
 #include "output/sheets/Sheets.h"
 #include "search/AlbumPagesWindow.h"
+#include "search/OverviewCards.h"
 #include "search/OverviewWindow.h"
 #include "search/ResultLine.h"
 #include "storage/CardAppend.h"
@@ -33,24 +34,10 @@ using F = TSchedaFrancobollo;
 
 namespace {
 
-// "Nazione|Anno|Catalogo|Quotazione|Mancolista|Descrizione" as a card.
-F card(const QString &fields)
-{
-    const QStringList parts = fields.split(u'|');
-    F c;
-    c.setText(F::Nazione, parts.value(0));
-    c.setText(F::Anno, parts.value(1));
-    c.setText(F::Catalogo, parts.value(2));
-    c.setText(F::Quotazione, parts.value(3));
-    c.setMancolista(parts.value(4) == u"S");
-    c.setText(F::Descrizione, parts.value(5));
-    return c;
-}
-
 const QList<F> kCards = {
-    card("Italia|1950|SAS 620|€ 12,50||Lavoro"),    card("Italia|1955|SAS 13|1.200||Gronchi"),
-    card("San Marino|1961|UNI 5|12.50|S|Castello"), card("San Marino|1899|SAS 2|L. 500||Antico"),
-    card("Vaticano||BOL 1|circa dieci||Papa"),      card("|2001|SAS 140a|EUR 3|S|Euro"),
+    overviewCard("Italia|1950|SAS 620|€ 12,50||Lavoro"),    overviewCard("Italia|1955|SAS 13|1.200||Gronchi"),
+    overviewCard("San Marino|1961|UNI 5|12.50|S|Castello"), overviewCard("San Marino|1899|SAS 2|L. 500||Antico"),
+    overviewCard("Vaticano||BOL 1|circa dieci||Papa"),      overviewCard("|2001|SAS 140a|EUR 3|S|Euro"),
 };
 
 struct Fixture
