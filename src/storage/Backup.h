@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// A backup of the program folder: one ZIP file (ZIP64 where it needs to be)
+// holding every catalog ("*.fil" at the top of the folder), the named single
+// files and the flat folders of the scope, and a manifest that lists each
+// file's path, size and SHA-256, the program's version and the date.
+//
+// Files are streamed through the archive a block at a time, in both
+// directions, so memory stays small whatever the size of the photo store.
+// A backup from elsewhere is outside input: its entry names, its manifest and
+// the bytes of every entry are checked while reading, and nothing is written
+// before the whole backup has been found sound.
+
+// What a backup holds of the program folder.
+struct BackupScope
+{
+    QString folder;      // the program folder, ending with "/"
+    QStringList files;   // single files at the top of the folder, by name
+    QStringList folders; // flat folders at the top of the folder, by name
+};
+
+// One file of a backup, as the manifest lists it. `name` is relative to
+// the program folder, with "/" between a folder and its file.
+struct BackupEntry
+{
+    QString name;
+    qint64 size = 0;
+    QByteArray sha256; // 32 bytes
+    QDateTime modified;
+};
+
+// What a backup holds, read from its manifest.
+struct BackupContents
+{
+    QDateTime made;
+    QString version;
+    QList<BackupEntry> entries;
+};
+
+// `done` of `total` bytes are through; false to stop. Called from the
+// thread that does the work.
+using BackupProgress = std::function<bool(qint64 done, qint64 total)>;
+
+enum class BackupResult { Done, Cancelled, Failed };
+
+namespace Backup {
+
+// "Velbano copia AAAA-MM-GG.zip"
+QString fileName(const QDate &date);
+
+// Writes the backup of `scope` to `target`: under a temporary name in the
+// same folder, flushed to the disk and renamed to `target` only once whole.
+// Any failure (a full disk, a removed stick) and a cancel leave no file, the
+// temporary one included; `error` then says why in Italian.
+BackupResult write(const BackupScope &scope, const QString &target, const BackupProgress &progress,
+                   QString *error);
+
+} // namespace Backup
+
+// Reads a backup: open() reads the manifest and checks every entry's name;
+// verify() inflates every entry and checks it against the manifest; restore()
+// writes the entries into the program folder.
+class BackupReader
+{
+public:
+    BackupReader();
+    ~BackupReader();
+    BackupReader(const BackupReader &) = delete;
+    BackupReader &operator=(const BackupReader &) = delete;
+
+    // False when the file is no backup, its manifest is missing or damaged,
+    // or an entry's name lies outside the program's own files and folders
+    // (absolute, "..", a drive letter, a link, an unknown folder);
+    // errorString() says why in Italian.
+    bool open(const QString &path, const BackupScope &scope);
+    const BackupContents &contents() const;
+
+    // Inflates every entry, each stopped at the size the manifest claims,
+    // and compares size and SHA-256. `mismatched` gets the names of the
+    // entries that do not match (or are missing). Done when all match.
+    BackupResult verify(const BackupProgress &progress, QStringList *mismatched);
+
+    // Writes every entry into `scope.folder`, each under a temporary name
+    // checked again against the manifest, then put in place of the old
+    // file. A catalog whose writer lock is held (open in this program or
+    // another) is left alone and named in `busy`.
+    BackupResult restore(const BackupScope &scope, const BackupProgress &progress, QStringList *busy,
+                         QString *error);
+
+    const QString &errorString() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
