@@ -1,6 +1,7 @@
 velbano_add_test(tst_login app/tst_login.cpp app/ShellFixture.h GUI
     UNPRIVILEGED changeThatCannotBeWrittenKeepsEverything)
 velbano_add_test(tst_launcher app/tst_launcher.cpp app/ShellFixture.h GUI)
+velbano_add_test(tst_backupflow app/tst_backupflow.cpp app/ShellFixture.h GUI)
 velbano_add_test(tst_catalogs app/tst_catalogs.cpp app/ShellFixture.h GUI
     UNPRIVILEGED createFailureShowsItsOwnText)
 velbano_add_test(tst_enterkeys app/tst_enterkeys.cpp app/ShellFixture.h GUI)

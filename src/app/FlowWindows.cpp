@@ -1,5 +1,6 @@
 #include "app/FlowWindows.h"
 
+#include "app/BackupFlow.h"
 #include "app/HelpTopics.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmCambiaPassword.h"
@@ -83,6 +84,11 @@ void FlowWindows::connectAvvio()
     QObject::connect(launcher, &TfrmAvvio::openCatalogRequested, launcher,
                      [this, launcher] { switchTo(launcher, apriCatalogo()); });
     QObject::connect(launcher, &TfrmAvvio::exitRequested, launcher, &FlowWindows::endProgram);
+    QObject::connect(launcher, &TfrmAvvio::backupRequested, launcher, [launcher] {
+        if (BackupFlow::backUp(launcher))
+            launcher->refreshLastBackup();
+    });
+    QObject::connect(launcher, &TfrmAvvio::restoreRequested, launcher, [launcher] { BackupFlow::restore(launcher); });
 }
 
 void FlowWindows::connectCambiaPassword()

@@ -3,16 +3,20 @@
 #include "ui_TfrmAvvio.h"
 
 #include "VelbanoConfig.h"
+#include "app/LastBackup.h"
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "desktop/ButtonKeys.h"
+#include "desktop/Clock.h"
 #include "desktop/SvgPicture.h"
 #include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
+#include "storage/ProgramFolder.h"
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QUrl>
 
 namespace {
@@ -44,6 +48,8 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     connect(ui->imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(ui->cmdCopia, &QAbstractButton::clicked, this, &TfrmAvvio::cmdCopiaClick);
+    connect(ui->cmdRipristina, &QAbstractButton::clicked, this, &TfrmAvvio::cmdRipristinaClick);
     ButtonKeys::attach(this, { { QKeySequence(Qt::Key_F1), ui->imgGuida } });
 }
 
@@ -53,6 +59,23 @@ void TfrmAvvio::closeEvent(QCloseEvent *event)
 {
     event->accept();
     emit exitRequested();
+}
+
+void TfrmAvvio::showEvent(QShowEvent *event)
+{
+    refreshLastBackup();
+    QWidget::showEvent(event);
+}
+
+void TfrmAvvio::refreshLastBackup()
+{
+    const std::optional<LastBackup::Made> made = LastBackup::read(ProgramFolder::path());
+    const QDateTime now = Clock::now();
+    ui->lblUltimaCopia->setText(LastBackup::line(made, now));
+    ui->lblUltimaCopia->setProperty("vecchia", LastBackup::isOld(made, now));
+    // The style sheet reads the property only when the label is polished again.
+    ui->lblUltimaCopia->style()->unpolish(ui->lblUltimaCopia);
+    ui->lblUltimaCopia->style()->polish(ui->lblUltimaCopia);
 }
 
 void TfrmAvvio::imgAnagraficaClick()
@@ -90,4 +113,14 @@ void TfrmAvvio::imgCopyrightClick()
 void TfrmAvvio::imgEsciClick()
 {
     emit exitRequested();
+}
+
+void TfrmAvvio::cmdCopiaClick()
+{
+    emit backupRequested();
+}
+
+void TfrmAvvio::cmdRipristinaClick()
+{
+    emit restoreRequested();
 }

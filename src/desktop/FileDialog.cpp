@@ -64,6 +64,13 @@ QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, con
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+QString FileDialog::getExistingDirectory(QWidget *parent, const QString &caption, const QString &folder)
+{
+    if (fileDialogHandler())
+        return fileDialogHandler()(Folder, caption, QString());
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
 QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &filter,
                                     const QString &fileName, const QString &defaultSuffix)
 {

@@ -21,7 +21,10 @@ public:
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &filter,
                                    const QString &fileName, const QString &defaultSuffix);
 
-    enum Kind { Open, Save };
+    // A folder: the folder the user picked, or an empty text for Cancel.
+    static QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &folder);
+
+    enum Kind { Open, Save, Folder };
     using Handler = std::function<QString(Kind, const QString &caption, const QString &filter)>;
     static void setHandler(Handler handler);
 };

@@ -69,6 +69,11 @@ QString shortDate(const QDate &date)
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
+QString count(qint64 n)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
+}
+
 QString longTime(const QTime &time)
 {
     return QLocale().toString(time, QLocale::LongFormat);

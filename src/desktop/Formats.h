@@ -15,5 +15,7 @@ void applyProcessWide();
 // the locale gives them once applyProcessWide() has run.
 QString shortDate(const QDate &date);
 QString longTime(const QTime &time);
+// A count with the thousands separated as in Italian: "100.000".
+QString count(qint64 n);
 
 } // namespace Formats

@@ -2,15 +2,10 @@
 
 #include "search/QuoteValue.h"
 
-#include <QLocale>
+#include "desktop/Formats.h"
 
 namespace OverviewModels {
 namespace {
-
-QString count(qint64 n)
-{
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
-}
 
 QVariant rightAligned()
 {
@@ -55,7 +50,7 @@ QVariant GroupsModel::data(const QModelIndex &index, int role) const
     case 0:
         return group.label;
     case 1:
-        return count(group.cards);
+        return Formats::count(group.cards);
     default:
         return QuoteValue::format(group.cents);
     }

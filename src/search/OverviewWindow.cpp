@@ -8,6 +8,7 @@
 #include "desktop/FileDialog.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
+#include "desktop/Formats.h"
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "output/OverviewReport.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLocale>
 #include <QShowEvent>
 
 namespace {
@@ -39,11 +39,6 @@ const QString kTableNotSaved = QStringLiteral("Attenzione: il sistema non permet
                                               "cartella permetta di scrivere.");
 
 constexpr int kTableRowHeight = 21;
-
-QString countText(qint64 n)
-{
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
-}
 
 QList<BarChart::Bar> barsOf(const QList<CollectionFigures::Group> &groups)
 {
@@ -182,16 +177,16 @@ bool OverviewWindow::readCatalog()
 void OverviewWindow::showFigures()
 {
     const CollectionFigures &f = m_figures;
-    ui->lblSchede->setText(countText(f.cards));
-    ui->lblMancolista->setText(countText(f.wanted));
-    ui->lblConFoto->setText(countText(f.withPhoto));
+    ui->lblSchede->setText(Formats::count(f.cards));
+    ui->lblMancolista->setText(Formats::count(f.wanted));
+    ui->lblConFoto->setText(Formats::count(f.withPhoto));
     ui->lblValore->setText(QuoteValue::format(f.collectionCents));
     ui->lblValoreMancolista->setText(QuoteValue::format(f.wantedCents));
-    ui->lblSenzaQuotazione->setText(countText(f.withoutValue));
+    ui->lblSenzaQuotazione->setText(Formats::count(f.withoutValue));
     ui->lblDaCorreggere->setText(f.unread.isEmpty()
                                      ? QStringLiteral("Tutte le quotazioni sono importi in euro.")
                                      : QStringLiteral("Quotazioni non sommate (in lire o senza un importo): %1")
-                                           .arg(countText(f.unread.size())));
+                                           .arg(Formats::count(f.unread.size())));
     m_unread->setCards(f.unread);
     m_countries->setGroups(f.byCountry);
     m_decades->setGroups(f.byDecade);
@@ -239,7 +234,7 @@ void OverviewWindow::cmdStampaClick()
     page.withPhoto = ui->lblConFoto->text();
     page.value = ui->lblValore->text();
     page.wantedValue = ui->lblValoreMancolista->text();
-    page.unread = countText(m_figures.unread.size());
+    page.unread = Formats::count(m_figures.unread.size());
     page.byCountry = barsOf(m_figures.byCountry);
     page.byDecade = barsOf(m_figures.byDecade);
     page.byCatalogue = barsOf(m_figures.byCatalogue);

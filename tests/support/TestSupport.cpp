@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "app/LastBackup.h"
 #include "storage/ProgramFolder.h"
 #include "support/FileAccess.h"
 
@@ -63,6 +64,16 @@ TempProgramFolder::TempProgramFolder()
     const QString folder = m_dir.filePath(QStringLiteral("Francobolli di papà/Velbano"));
     QDir().mkpath(folder);
     ProgramFolder::setForTesting(folder);
+    // The user's settings stay out of the program folder and out of the
+    // real user's settings.
+    LastBackup::setFileForTesting(m_dir.filePath(QStringLiteral("Impostazioni/Velbano.ini")));
+}
+
+QString TempProgramFolder::outside(const QString &folder) const
+{
+    const QString path = m_dir.filePath(folder);
+    QDir().mkpath(path);
+    return path;
 }
 
 TempProgramFolder::~TempProgramFolder()
@@ -72,6 +83,7 @@ TempProgramFolder::~TempProgramFolder()
     for (const QString &file : heldOpenInside(m_dir.path()))
         QTest::qFail(qPrintable(QStringLiteral("still open at the end: ") + file), __FILE__, __LINE__);
     ProgramFolder::setForTesting(QString());
+    LastBackup::setFileForTesting(QString());
 }
 
 QString TempProgramFolder::path() const

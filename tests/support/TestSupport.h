@@ -154,6 +154,8 @@ public:
     ~TempProgramFolder();
     QString path() const; // ends with "/"
     QString file(const QString &name) const { return path() + name; }
+    // A folder beside the program folder (a USB stick, say), made when asked.
+    QString outside(const QString &folder) const;
 
 private:
     QTemporaryDir m_dir;

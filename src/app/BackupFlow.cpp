@@ -1,0 +1,234 @@
+#include "app/BackupFlow.h"
+
+#include "app/LastBackup.h"
+#include "app/PasswordStore.h"
+#include "app/RestoreWindow.h"
+#include "desktop/Clock.h"
+#include "desktop/FileDialog.h"
+#include "desktop/MessageBox.h"
+#include "desktop/ProgressWindow.h"
+#include "output/ExportSheet.h"
+#include "storage/AttachmentFolder.h"
+#include "storage/PhotoStore.h"
+#include "storage/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace BackupFlow {
+namespace {
+
+const QString kChooseFolder = QStringLiteral("Cartella della copia di sicurezza");
+const QString kChooseBackup = QStringLiteral("Ripristina da una copia di sicurezza");
+const QString kBackupFilter = QStringLiteral("Copie di sicurezza di Velbano (*.zip)");
+const QString kWriting = QStringLiteral("Copia di sicurezza della collezione in corso...");
+const QString kWritingBefore = QStringLiteral("Copia di sicurezza della collezione com'è ora...");
+const QString kOpening = QStringLiteral("Lettura della copia di sicurezza in corso...");
+const QString kChecking = QStringLiteral("Controllo della copia di sicurezza in corso...");
+const QString kRestoring = QStringLiteral("Ripristino della collezione in corso...");
+const QString kInsideProgramFolder = QStringLiteral(
+    "Attenzione: la copia di sicurezza non può essere salvata nella cartella del programma.\r\n\r\n"
+    "Scegliere un'altra cartella, meglio se su un altro disco o su una chiavetta USB.");
+const QString kReplaceToday = QStringLiteral(
+    "Attenzione: nella cartella c'è già una copia di sicurezza di oggi, %1.\r\n\r\nSi vuole sostituirla?");
+const QString kWritten = QStringLiteral("La copia di sicurezza della collezione è stata salvata nel file:\r\n%1");
+const QString kNotWritten = QStringLiteral("Attenzione: la copia di sicurezza non è stata salvata.\r\n\r\n%1");
+const QString kRefused = QStringLiteral("Attenzione: il file non può essere ripristinato.\r\n\r\n%1");
+const QString kDamaged = QStringLiteral(
+    "Attenzione: la copia di sicurezza è danneggiata e non può essere ripristinata: questi file non "
+    "corrispondono a quanto la copia dichiara.\r\n\r\n%1");
+const QString kNotBackedUpBefore = QStringLiteral(
+    "Attenzione: la collezione com'è ora non può essere salvata prima del ripristino, e il ripristino non è "
+    "stato fatto.\r\n\r\n%1\r\n\r\nCopiare il file della copia di sicurezza in una cartella che permetta di "
+    "scrivere e ripristinare da lì.");
+const QString kRestored = QStringLiteral(
+    "La collezione è stata ripristinata dalla copia di sicurezza del %1.\r\n\r\n"
+    "La collezione com'era prima è salvata nel file:\r\n%2");
+const QString kBusy = QStringLiteral(
+    "\r\n\r\nQuesti cataloghi sono aperti in un'altra copia del programma e non sono stati ripristinati:\r\n%1");
+const QString kNotRestored = QStringLiteral(
+    "Attenzione: il ripristino non è stato completato.\r\n\r\n%1\r\n\r\n"
+    "La collezione com'era prima è salvata nel file:\r\n%2");
+
+// More names than this are summed up, so the box fits on the screen.
+constexpr qsizetype kNamesShown = 12;
+
+QString nameList(const QStringList &names)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < names.size() && i < kNamesShown; ++i)
+        lines.append(QStringLiteral("- ") + QDir::toNativeSeparators(names[i]));
+    if (names.size() > kNamesShown)
+        lines.append(QStringLiteral("... e altri %1.").arg(names.size() - kNamesShown));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString folderName(const QString &path)
+{
+    return QDir(path).dirName();
+}
+
+bool isInside(const QString &folder, const QString &parent)
+{
+    const QString a = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
+    const QString b = QDir::cleanPath(QFileInfo(parent).absoluteFilePath()) + u'/';
+#ifdef Q_OS_WIN
+    return a.startsWith(b, Qt::CaseInsensitive);
+#else
+    return a.startsWith(b);
+#endif
+}
+
+QString startFolder()
+{
+    const QString last = LastBackup::lastFolder(ProgramFolder::path());
+    return last.isEmpty() ? QDir::homePath() : last;
+}
+
+// Writes the backup with progress; `error` is set on failure.
+BackupResult writeWithProgress(QWidget *opener, const QString &text, const QString &target, QString *error)
+{
+    BackupResult result = BackupResult::Failed;
+    const BackupScope what = scope();
+    ProgressWindow progress(opener, text);
+    progress.runOnWorker([&](const ProgressWindow::Report &report) {
+        result = Backup::write(what, target, report, error);
+    });
+    return result;
+}
+
+// A name for the backup of the folder as it is before a restore, beside the
+// backup being restored; never one that is there already.
+QString beforeRestoreName(const QString &backupFile)
+{
+    const QString folder = QFileInfo(backupFile).absolutePath() + u'/';
+    const QString stem = QStringLiteral("Velbano copia %1 prima del ripristino")
+                             .arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd hh.mm")));
+    QString name = folder + stem + QStringLiteral(".zip");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = folder + stem + QStringLiteral(" (%1).zip").arg(n);
+    return name;
+}
+
+// Opens and checks the backup; false (after telling the user) when it is
+// refused, damaged or the user stopped the check.
+bool openAndCheck(QWidget *opener, const QString &file, BackupReader &reader)
+{
+    bool opened = false;
+    const BackupScope what = scope();
+    {
+        ProgressWindow progress(opener, kOpening);
+        progress.setCancellable(false);
+        progress.runOnWorker([&](const ProgressWindow::Report &) { opened = reader.open(file, what); });
+    }
+    if (!opened) {
+        MessageBox::warning(opener, kRefused.arg(reader.errorString()));
+        return false;
+    }
+    BackupResult checked = BackupResult::Failed;
+    QStringList mismatched;
+    {
+        ProgressWindow progress(opener, kChecking);
+        progress.runOnWorker(
+            [&](const ProgressWindow::Report &report) { checked = reader.verify(report, &mismatched); });
+    }
+    if (checked == BackupResult::Cancelled)
+        return false;
+    if (!mismatched.isEmpty()) {
+        MessageBox::warning(opener, kDamaged.arg(nameList(mismatched)));
+        return false;
+    }
+    if (checked != BackupResult::Done) {
+        MessageBox::warning(opener, kRefused.arg(reader.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BackupScope scope()
+{
+    BackupScope what;
+    what.folder = ProgramFolder::path();
+    what.files = { ExportSheet::fileName(), PasswordStore::fileName() };
+    what.folders = { folderName(PhotoStore::folder()), folderName(AttachmentFolder::folder()) };
+    return what;
+}
+
+bool backUp(QWidget *opener)
+{
+    const QString folder = FileDialog::getExistingDirectory(opener, kChooseFolder, startFolder());
+    if (folder.isEmpty())
+        return false;
+    if (isInside(folder, ProgramFolder::path())) {
+        MessageBox::warning(opener, kInsideProgramFolder);
+        return false;
+    }
+    const QDateTime now = Clock::now();
+    const QString target = QDir(folder).filePath(Backup::fileName(now.date()));
+    if (QFileInfo::exists(target) && !MessageBox::confirm(opener, kReplaceToday.arg(QFileInfo(target).fileName())))
+        return false;
+    QString error;
+    const BackupResult result = writeWithProgress(opener, kWriting, target, &error);
+    if (result == BackupResult::Cancelled)
+        return false;
+    if (result == BackupResult::Failed) {
+        MessageBox::warning(opener, kNotWritten.arg(error));
+        return false;
+    }
+    LastBackup::record(ProgramFolder::path(), { now, target });
+    MessageBox::information(opener, kWritten.arg(QDir::toNativeSeparators(target)));
+    return true;
+}
+
+bool restore(QWidget *opener)
+{
+    const QString file = FileDialog::getOpenFileName(opener, kChooseBackup, startFolder(), kBackupFilter);
+    if (file.isEmpty())
+        return false;
+    BackupReader reader;
+    if (!openAndCheck(opener, file, reader))
+        return false;
+    {
+        RestoreWindow window(opener, reader.contents(), file);
+        if (window.exec() != QDialog::Accepted)
+            return false;
+    }
+    const QString before = beforeRestoreName(file);
+    QString error;
+    const BackupResult saved = writeWithProgress(opener, kWritingBefore, before, &error);
+    if (saved == BackupResult::Cancelled)
+        return false;
+    if (saved == BackupResult::Failed) {
+        MessageBox::warning(opener, kNotBackedUpBefore.arg(error));
+        return false;
+    }
+    BackupResult restored = BackupResult::Failed;
+    QStringList busy;
+    const BackupScope what = scope();
+    {
+        ProgressWindow progress(opener, kRestoring);
+        // Stopped halfway, the folder would hold some files of each.
+        progress.setCancellable(false);
+        progress.runOnWorker([&](const ProgressWindow::Report &report) {
+            restored = reader.restore(what, report, &busy, &error);
+        });
+    }
+    const QString beforeShown = QDir::toNativeSeparators(before);
+    if (restored != BackupResult::Done) {
+        MessageBox::warning(opener, kNotRestored.arg(error, beforeShown));
+        return false;
+    }
+    const QDateTime made = reader.contents().made.toLocalTime();
+    QString text = kRestored.arg(made.toString(QStringLiteral("dd/MM/yyyy hh:mm")), beforeShown);
+    if (busy.isEmpty()) {
+        MessageBox::information(opener, text);
+    } else {
+        text += kBusy.arg(nameList(busy));
+        MessageBox::warning(opener, text);
+    }
+    return true;
+}
+
+} // namespace BackupFlow
