@@ -15,8 +15,8 @@
 
 #include "output/sheets/Sheets.h"
 #include "output/sheets/XlsSheet.h"
-#include "output/sheets/ZipEntries.h"
 #include "storage/Cp1252.h"
+#include "storage/ZipEntries.h"
 
 #include <QCoreApplication>
 #include <QDir>

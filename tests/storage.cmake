@@ -11,6 +11,14 @@ velbano_add_test(tst_sharing storage/tst_sharing.cpp storage/SharingCard.h)
 target_compile_definitions(tst_sharing PRIVATE VELBANO_SHARING_WORKER="$<TARGET_FILE:sharing_worker>")
 add_dependencies(tst_sharing sharing_worker)
 
+# The backup and its restore; crafted archives are made with libzip, and a
+# second process holds a catalog's writer lock.
+velbano_add_test(tst_backup storage/tst_backup.cpp UNPRIVILEGED unreadableFileLeavesNoFile)
+target_include_directories(tst_backup PRIVATE ${LIBZIP_INCLUDE_DIR})
+target_link_libraries(tst_backup PRIVATE ${LIBZIP_LIBRARY})
+target_compile_definitions(tst_backup PRIVATE VELBANO_SHARING_WORKER="$<TARGET_FILE:sharing_worker>")
+add_dependencies(tst_backup sharing_worker)
+
 # The manual as an installed program folder holds it, read back with pdftotext;
 # cmake and pdftotext are programs of the building machine.
 if(NOT CMAKE_CROSSCOMPILING)

@@ -23,8 +23,8 @@
 // What a backup holds of the program folder.
 struct BackupScope
 {
-    QString folder;      // the program folder, ending with "/"
-    QStringList files;   // single files at the top of the folder, by name
+    QString folder; // the program folder, ending with "/"
+    QStringList files; // single files at the top of the folder, by name
     QStringList folders; // flat folders at the top of the folder, by name
 };
 
@@ -61,8 +61,7 @@ QString fileName(const QDate &date);
 // same folder, flushed to the disk and renamed to `target` only once whole.
 // Any failure (a full disk, a removed stick) and a cancel leave no file, the
 // temporary one included; `error` then says why in Italian.
-BackupResult write(const BackupScope &scope, const QString &target, const BackupProgress &progress,
-                   QString *error);
+BackupResult write(const BackupScope &scope, const QString &target, const BackupProgress &progress, QString *error);
 
 } // namespace Backup
 
@@ -92,9 +91,11 @@ public:
     // Writes every entry into `scope.folder`, each under a temporary name
     // checked again against the manifest, then put in place of the old
     // file. A catalog whose writer lock is held (open in this program or
-    // another) is left alone and named in `busy`.
-    BackupResult restore(const BackupScope &scope, const BackupProgress &progress, QStringList *busy,
-                         QString *error);
+    // another) is left alone and named in `busy`. Without a verify() that
+    // found every entry sound, it runs one first (the progress then goes
+    // through twice), so a damaged backup replaces nothing. Files of the
+    // folder the backup does not hold stay as they are.
+    BackupResult restore(const BackupScope &scope, const BackupProgress &progress, QStringList *busy, QString *error);
 
     const QString &errorString() const;
 

@@ -34,6 +34,17 @@ void CatalogFile::setLockWaitForTesting(std::chrono::milliseconds wait)
     g_lockWait = wait;
 }
 
+bool CatalogFile::writerLockHeld(const QString &path)
+{
+    CatalogFile probe(path);
+    bool busy = false;
+    if (probe.tryLock(&busy)) {
+        probe.unlock();
+        return false;
+    }
+    return busy;
+}
+
 CatalogFile::CatalogFile(const QString &path)
     : m_path(path)
     , m_file(path)

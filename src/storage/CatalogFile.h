@@ -38,6 +38,9 @@ public:
     // How long a writer waits for another program's lock: 10 seconds.
     static std::chrono::milliseconds lockWait();
     static void setLockWaitForTesting(std::chrono::milliseconds wait);
+    // True when a writer, in this program or another, holds the lock of the
+    // catalog at `path` right now; never waits.
+    static bool writerLockHeld(const QString &path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
 

@@ -49,6 +49,11 @@ bool staysInFolder(const QString &name)
     return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
 }
 
+bool isCatalogFileName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".fil"), Qt::CaseInsensitive) && staysInFolder(name);
+}
+
 bool createEmpty(const QString &path, QString *error)
 {
     QFile file(path);

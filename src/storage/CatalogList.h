@@ -21,6 +21,10 @@ bool isRefusedCharacter(QChar c);
 // a path separator or a drive colon.
 bool staysInFolder(const QString &name);
 
+// A name files() lists that stays in the folder: it ends with ".fil" in
+// any case and holds no path separator or drive colon.
+bool isCatalogFileName(const QString &name);
+
 // Creates an empty catalog file where nothing of that name exists yet; on
 // failure `error` gets the failure's own text.
 bool createEmpty(const QString &path, QString *error);

@@ -3,6 +3,8 @@
 //                                          own open, lock and close
 //   sharing_worker scan PATH TOTAL         reads the catalog over and over
 //                                          until it holds TOTAL cards
+//   sharing_worker hold PATH               takes the writer lock, says "held"
+//                                          and keeps it until its input ends
 // Exits with 0 when everything went as it should; the scanner prints how
 // many scans it made.
 #include "SharingCard.h"
@@ -59,6 +61,17 @@ int scan(const QString &path, qint64 total)
     return 0;
 }
 
+int hold(const QString &path)
+{
+    CatalogFile file(path);
+    if (!file.open(CatalogFile::Mode::Write))
+        return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) { }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -69,6 +82,8 @@ int main(int argc, char *argv[])
         return append(args[2], args[3], args[4].toInt());
     if (args.size() == 4 && args[1] == QLatin1String("scan"))
         return scan(args[2], args[3].toLongLong());
-    std::fprintf(stderr, "usage: sharing_worker append PATH TAG COUNT | scan PATH TOTAL\n");
+    if (args.size() == 3 && args[1] == QLatin1String("hold"))
+        return hold(args[2]);
+    std::fprintf(stderr, "usage: sharing_worker append PATH TAG COUNT | scan PATH TOTAL | hold PATH\n");
     return 2;
 }

@@ -2,7 +2,7 @@
 
 #include "output/sheets/Sheet.h"
 #include "output/sheets/XmlTokens.h"
-#include "output/sheets/ZipEntries.h"
+#include "storage/ZipEntries.h"
 
 #include <QTemporaryFile>
 #include <QXmlStreamWriter>
@@ -34,7 +34,7 @@ private:
     bool failReading();
     static bool holdsNoCard(const QStringList &cells);
 
-    ZipEntries m_zip;
+    ZipEntries m_zip { SheetLimits::kZip };
     XmlTokens m_xml;
     QByteArray m_bytes; // the UTF-8 of the cell being read
     QStringList m_names;

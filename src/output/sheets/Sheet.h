@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ZipEntries.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -124,5 +126,8 @@ QString markupTooLong(qint64 limit);
 QString textTooBig(qint64 limit);
 QString tooManyStrings();
 QString stringsTooLong();
+
+// The zip entries of XLSX and ODS files.
+inline constexpr ZipLimits kZip { kMaxEntryBytes, kMaxWholeEntryBytes, &entryTooBig };
 
 } // namespace SheetLimits

@@ -5,7 +5,7 @@
 #include "output/sheets/OdsSheet.h"
 #include "output/sheets/XlsSheet.h"
 #include "output/sheets/XlsxSheet.h"
-#include "output/sheets/ZipEntries.h"
+#include "storage/ZipEntries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ std::unique_ptr<SheetReader> readerFor(const QString &path)
     QFile file(path);
     const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(512) : QByteArray();
     if (head.startsWith("PK\x03\x04")) {
-        ZipEntries zip;
+        ZipEntries zip(SheetLimits::kZip);
         if (zip.open(path) && zip.contains(QStringLiteral("xl/workbook.xml")))
             return std::make_unique<XlsxSheetReader>();
         return std::make_unique<OdsSheetReader>();

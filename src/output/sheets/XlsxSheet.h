@@ -3,7 +3,7 @@
 #include "output/sheets/NumberFormat.h"
 #include "output/sheets/Sheet.h"
 #include "output/sheets/XmlTokens.h"
-#include "output/sheets/ZipEntries.h"
+#include "storage/ZipEntries.h"
 
 #include <QTemporaryDir>
 
@@ -42,7 +42,7 @@ private:
     // for the XML or the archive's own reason.
     bool failReading();
 
-    ZipEntries m_zip;
+    ZipEntries m_zip { SheetLimits::kZip };
     XmlTokens m_xml;
     QByteArray m_bytes; // the UTF-8 of the text being read
     QStringList m_names;

@@ -1,7 +1,7 @@
 #include "output/sheets/XmlTokens.h"
 
 #include "output/sheets/Sheet.h"
-#include "output/sheets/ZipEntries.h"
+#include "storage/ZipEntries.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "output/sheets/Sheets.h"
 #include "output/sheets/XlsxSheet.h"
 #include "output/sheets/XmlTokens.h"
-#include "output/sheets/ZipEntries.h"
+#include "storage/ZipEntries.h"
 #include "support/TestMain.h"
 
 #include <QTemporaryDir>

@@ -1,14 +1,23 @@
-#include "output/sheets/ZipEntries.h"
-
-#include "output/sheets/Sheet.h"
+#include "storage/ZipEntries.h"
 
 #include <QFile>
 
 #include <zip.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
-constexpr qsizetype kBlock = 256 * 1024;
+constexpr qsizetype kZipBlock = 256 * 1024;
+
+// The file type bits of a Unix mode, as zip archives carry them in the high
+// half of the external attributes (the values of <sys/stat.h>, which
+// Windows lacks).
+constexpr zip_uint32_t kUnixTypeMask = 0170000;
+constexpr zip_uint32_t kUnixPlainFile = 0100000;
+// The MS-DOS attribute of a folder, in the low byte.
+constexpr zip_uint32_t kDosFolder = 0x10;
 
 QString zipError(zip_t *archive)
 {
@@ -16,6 +25,11 @@ QString zipError(zip_t *archive)
 }
 
 } // namespace
+
+ZipEntries::ZipEntries(const ZipLimits &limits)
+    : m_limits(limits)
+{
+}
 
 ZipEntries::~ZipEntries()
 {
@@ -52,23 +66,48 @@ bool ZipEntries::contains(const QString &name) const
     return m_archive && zip_name_locate(m_archive, name.toUtf8().constData(), 0) >= 0;
 }
 
+qint64 ZipEntries::count() const
+{
+    return m_archive ? qint64(zip_get_num_entries(m_archive, 0)) : 0;
+}
+
+ZipEntries::Info ZipEntries::info(qint64 index) const
+{
+    Info info;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (!m_archive || index < 0 || zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) != 0)
+        return info;
+    if (stat.valid & ZIP_STAT_NAME)
+        info.name = QString::fromUtf8(stat.name);
+    if (stat.valid & ZIP_STAT_SIZE)
+        info.size = qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(m_archive, zip_uint64_t(index), 0, &system, &attributes) != 0)
+        return info;
+    const zip_uint32_t unixType = (attributes >> 16) & kUnixTypeMask;
+    const bool plainByMode = system != ZIP_OPSYS_UNIX || unixType == 0 || unixType == kUnixPlainFile;
+    info.plainFile = !info.name.endsWith(u'/') && !(attributes & kDosFolder) && plainByMode;
+    return info;
+}
+
 // The entry, unless its own header already claims more than `limit` bytes.
-zip_file *ZipEntries::openEntry(const QString &name, qint64 limit)
+zip_file *ZipEntries::openEntry(qint64 index, qint64 limit)
 {
     m_inflated = 0;
     m_entryLimit = limit;
-    if (!m_archive)
+    if (!m_archive || index < 0)
         return nullptr;
-    const QByteArray utf8 = name.toUtf8();
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat(m_archive, utf8.constData(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
         && stat.size > zip_uint64_t(limit)) {
-        m_limit = SheetLimits::entryTooBig(limit);
+        m_limit = m_limits.tooBig(limit);
         m_error = m_limit;
         return nullptr;
     }
-    zip_file_t *entry = zip_fopen(m_archive, utf8.constData(), 0);
+    zip_file_t *entry = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
     if (!entry)
         m_error = zipError(m_archive);
     return entry;
@@ -79,7 +118,7 @@ bool ZipEntries::count(qint64 got)
     m_inflated += got;
     if (m_inflated <= m_entryLimit)
         return true;
-    m_limit = SheetLimits::entryTooBig(m_entryLimit);
+    m_limit = m_limits.tooBig(m_entryLimit);
     m_error = m_limit;
     return false;
 }
@@ -87,10 +126,13 @@ bool ZipEntries::count(qint64 got)
 bool ZipEntries::read(const QString &name, QByteArray &bytes)
 {
     bytes.clear();
-    zip_file_t *entry = openEntry(name, SheetLimits::kMaxWholeEntryBytes);
+    const zip_int64_t index = m_archive ? zip_name_locate(m_archive, name.toUtf8().constData(), 0) : -1;
+    if (m_archive && index < 0)
+        m_error = zipError(m_archive);
+    zip_file_t *entry = openEntry(index, m_limits.wholeBytes);
     if (!entry)
         return false;
-    QByteArray block(kBlock, Qt::Uninitialized);
+    QByteArray block(kZipBlock, Qt::Uninitialized);
     zip_int64_t got;
     bool whole = true;
     while ((got = zip_fread(entry, block.data(), zip_uint64_t(block.size()))) > 0) {
@@ -128,10 +170,25 @@ bool ZipEntries::openStream(const QString &name)
 {
     closeEntry();
     m_error.clear();
-    m_entry = openEntry(name, SheetLimits::kMaxEntryBytes);
+    const zip_int64_t index = m_archive ? zip_name_locate(m_archive, name.toUtf8().constData(), 0) : -1;
+    if (m_archive && index < 0)
+        m_error = zipError(m_archive);
+    return startStream(index, m_limits.streamBytes);
+}
+
+bool ZipEntries::openStream(qint64 index, qint64 limit)
+{
+    closeEntry();
+    m_error.clear();
+    return startStream(index, limit);
+}
+
+bool ZipEntries::startStream(qint64 index, qint64 limit)
+{
+    m_entry = openEntry(index, limit);
     if (!m_entry)
         return false;
-    m_block.resize(kBlock);
+    m_block.resize(kZipBlock);
     return true;
 }
 

@@ -9,15 +9,36 @@
 struct zip;
 struct zip_file;
 
-// Reads the entries of a zip archive (XLSX and ODS files are zip archives of
-// XML files). An entry can be read whole, or a block at a time as it is
-// inflated, so a sheet of 100,000 rows is never in memory at once. The bytes
-// inflated are counted as they come out, against the size an entry may
-// have (SheetLimits), whatever the archive claims.
+// What a reader of zip entries holds to, whatever an archive claims: the
+// bytes an entry may inflate to, and the sentence that names the limit
+// when an entry goes past it. The caller's own, so the sentence speaks of
+// what the archive is to it (a spreadsheet, a backup).
+struct ZipLimits
+{
+    qint64 streamBytes; // an entry read a block at a time
+    qint64 wholeBytes; // an entry read whole
+    QString (*tooBig)(qint64 limit);
+};
+
+// Reads the entries of a zip archive (XLSX and ODS files, backups). An
+// entry can be read whole, or a block at a time as it is inflated, so a
+// sheet of 100,000 rows or a photo store is never in memory at once. The
+// bytes inflated are counted as they come out, against the size an entry may
+// have, whatever the archive claims.
 class ZipEntries
 {
 public:
-    ZipEntries() = default;
+    // One entry as the archive's central directory describes it.
+    struct Info
+    {
+        QString name;
+        qint64 size = -1; // as claimed; -1 when not given
+        // A folder entry, a link or any other kind of file than a plain
+        // one, by its name or its external attributes.
+        bool plainFile = false;
+    };
+
+    explicit ZipEntries(const ZipLimits &limits);
     ~ZipEntries();
     ZipEntries(const ZipEntries &) = delete;
     ZipEntries &operator=(const ZipEntries &) = delete;
@@ -27,6 +48,10 @@ public:
     // The whole entry; false when it is missing or damaged.
     bool read(const QString &name, QByteArray &bytes);
 
+    // The entries in the archive's order.
+    qint64 count() const;
+    Info info(qint64 index) const;
+
     // Hands the entry's bytes to `block` a block at a time, as they are
     // inflated, until the entry ends; false when the entry is missing,
     // damaged or past its size, or when `block` returned false to stop.
@@ -34,6 +59,9 @@ public:
 
     // Opens the entry to be read a block at a time with nextBlock().
     bool openStream(const QString &name);
+    // The same, by position, stopped past `limit` bytes instead of the
+    // limits' own.
+    bool openStream(qint64 index, qint64 limit);
     // The next block of the entry opened by openStream(), valid until the
     // next call; an empty block at the entry's end. False when the entry is
     // damaged or past its size.
@@ -48,10 +76,12 @@ public:
 
 private:
     void closeEntry();
-    zip_file *openEntry(const QString &name, qint64 limit);
+    zip_file *openEntry(qint64 index, qint64 limit);
+    bool startStream(qint64 index, qint64 limit);
     // Counts `got` more bytes of the open entry; false past its limit.
     bool count(qint64 got);
 
+    ZipLimits m_limits;
     zip *m_archive = nullptr;
     zip_file *m_entry = nullptr;
     QByteArray m_block;

@@ -1,0 +1,268 @@
+// BackupReader: a backup from anywhere, checked name by name and byte by
+// byte against its manifest before anything of it reaches the program
+// folder.
+#include "storage/Backup.h"
+#include "storage/BackupManifest.h"
+#include "storage/BackupTexts.h"
+#include "storage/CatalogFile.h"
+#include "storage/CatalogList.h"
+#include "storage/DurableFile.h"
+#include "storage/ZipEntries.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryFile>
+
+namespace {
+
+// How an entry went through: whole and as the manifest says, or not.
+enum class Pass { Match, Mismatch, Cancelled, Stopped };
+
+} // namespace
+
+struct BackupReader::Private
+{
+    // Only the manifest is read whole; every other entry is read as a
+    // stream stopped at the size the manifest claims for it.
+    ZipEntries zip { { BackupManifest::kMaxBytes, BackupManifest::kMaxBytes, &BackupTexts::manifestTooBig } };
+    BackupContents contents;
+    QList<qint64> indexes; // each manifest entry's position in the archive
+    qint64 total = 0;
+    bool opened = false;
+    bool verified = false;
+    QString error;
+
+    bool fail(const QString &text)
+    {
+        error = text;
+        contents = {};
+        indexes.clear();
+        return false;
+    }
+    bool checkNames(const QString &path, const BackupScope &scope, QHash<QString, qint64> *byName);
+    bool readManifest(const QString &path, const QHash<QString, qint64> &byName);
+    Pass stream(qsizetype i, const std::function<bool(QByteArrayView)> &sink, const BackupProgress &progress,
+                qint64 &done);
+};
+
+// Every entry's name, kind and case, before a byte of any is read.
+bool BackupReader::Private::checkNames(const QString &path, const BackupScope &scope, QHash<QString, qint64> *byName)
+{
+    const qint64 count = zip.count();
+    if (count > BackupManifest::kMaxEntries + 1)
+        return fail(BackupTexts::notABackup(path, BackupTexts::tooManyEntries(BackupManifest::kMaxEntries)));
+    QSet<QString> folded;
+    for (qint64 i = 0; i < count; ++i) {
+        const ZipEntries::Info info = zip.info(i);
+        const QString refusal = BackupManifest::refusal(info.name, scope);
+        if (!refusal.isEmpty())
+            return fail(BackupTexts::refusedEntry(info.name, refusal));
+        if (!info.plainFile)
+            return fail(BackupTexts::refusedEntry(info.name, BackupTexts::notPlainFile()));
+        const QString key = BackupManifest::folded(info.name);
+        if (folded.contains(key))
+            return fail(BackupTexts::refusedEntry(info.name, BackupTexts::sameNameOtherCase()));
+        folded.insert(key);
+        byName->insert(info.name, i);
+    }
+    if (!byName->contains(BackupManifest::entryName()))
+        return fail(BackupTexts::notABackup(path, BackupTexts::manifestMissing()));
+    return true;
+}
+
+// The manifest, and each entry listed in it once and the other way round.
+bool BackupReader::Private::readManifest(const QString &path, const QHash<QString, qint64> &byName)
+{
+    QByteArray bytes;
+    if (!zip.read(BackupManifest::entryName(), bytes)) {
+        return fail(!zip.limitMessage().isEmpty()
+                        ? zip.limitMessage()
+                        : BackupTexts::notABackup(path, BackupTexts::manifestDamaged(zip.errorString())));
+    }
+    BackupContents read;
+    QString reason;
+    if (!BackupManifest::read(bytes, &read, &reason))
+        return fail(BackupTexts::notABackup(path, reason));
+    QSet<QString> listed;
+    for (const BackupEntry &entry : std::as_const(read.entries)) {
+        if (entry.name == BackupManifest::entryName() || !byName.contains(entry.name))
+            return fail(BackupTexts::notABackup(path, BackupTexts::listedButMissing(entry.name)));
+        if (listed.contains(entry.name))
+            return fail(BackupTexts::refusedEntry(entry.name, BackupTexts::listedTwice()));
+        listed.insert(entry.name);
+        indexes.append(byName.value(entry.name));
+        total += entry.size;
+    }
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        if (it.key() != BackupManifest::entryName() && !listed.contains(it.key()))
+            return fail(BackupTexts::refusedEntry(it.key(), BackupTexts::notListed()));
+    }
+    contents = read;
+    return true;
+}
+
+// Inflates entry `i` into `sink`, stopped past the size the manifest
+// claims, and compares it with the manifest.
+Pass BackupReader::Private::stream(qsizetype i, const std::function<bool(QByteArrayView)> &sink,
+                                   const BackupProgress &progress, qint64 &done)
+{
+    const BackupEntry &entry = contents.entries.at(i);
+    if (!zip.openStream(indexes.at(i), entry.size))
+        return Pass::Mismatch;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 size = 0;
+    QByteArrayView block;
+    while (zip.nextBlock(block)) {
+        if (block.isEmpty())
+            return size == entry.size && hash.result() == entry.sha256 ? Pass::Match : Pass::Mismatch;
+        hash.addData(block);
+        size += block.size();
+        done += block.size();
+        if (!sink(block))
+            return Pass::Stopped;
+        if (progress && !progress(std::min(done, total), total))
+            return Pass::Cancelled;
+    }
+    return Pass::Mismatch;
+}
+
+BackupReader::BackupReader()
+    : d(std::make_unique<Private>())
+{
+}
+
+BackupReader::~BackupReader() = default;
+
+bool BackupReader::open(const QString &path, const BackupScope &scope)
+{
+    d = std::make_unique<Private>();
+    if (!d->zip.open(path))
+        return d->fail(BackupTexts::notABackup(path, d->zip.errorString()));
+    QHash<QString, qint64> byName;
+    if (!d->checkNames(path, scope, &byName) || !d->readManifest(path, byName))
+        return false;
+    d->opened = true;
+    return true;
+}
+
+const BackupContents &BackupReader::contents() const
+{
+    return d->contents;
+}
+
+const QString &BackupReader::errorString() const
+{
+    return d->error;
+}
+
+BackupResult BackupReader::verify(const BackupProgress &progress, QStringList *mismatched)
+{
+    QStringList bad;
+    if (!d->opened)
+        return BackupResult::Failed;
+    qint64 done = 0;
+    for (qsizetype i = 0; i < d->contents.entries.size(); ++i) {
+        const Pass pass = d->stream(
+            i, [](QByteArrayView) { return true; }, progress, done);
+        if (pass == Pass::Cancelled)
+            return BackupResult::Cancelled;
+        if (pass != Pass::Match)
+            bad.append(d->contents.entries.at(i).name);
+    }
+    if (mismatched)
+        *mismatched = bad;
+    if (!bad.isEmpty()) {
+        d->error = BackupTexts::mismatched(bad);
+        return BackupResult::Failed;
+    }
+    d->verified = true;
+    return BackupResult::Done;
+}
+
+namespace {
+
+// Where an entry lands: its folder made when missing.
+bool makeFolderFor(const QString &target, QString *reason)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (QDir().mkpath(folder))
+        return true;
+    *reason = QStringLiteral("impossibile creare la cartella %1").arg(BackupTexts::path(folder));
+    return false;
+}
+
+// A file written anew keeps the permissions of the one it replaces.
+QFileDevice::Permissions permissionsFor(const QString &target)
+{
+    const QFileInfo old(target);
+    if (old.isFile())
+        return old.permissions();
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+}
+
+} // namespace
+
+BackupResult BackupReader::restore(const BackupScope &scope, const BackupProgress &progress, QStringList *busy,
+                                   QString *error)
+{
+    QStringList held;
+    QString ignored;
+    QString &why = error ? *error : ignored;
+    auto finish = [&](BackupResult result, const QString &text) {
+        if (busy)
+            *busy = held;
+        why = text;
+        d->error = text;
+        return result;
+    };
+    if (!d->opened)
+        return finish(BackupResult::Failed, d->error);
+    // Nothing is replaced before every entry is known to be sound.
+    if (!d->verified) {
+        const BackupResult checked = verify(progress, nullptr);
+        if (checked == BackupResult::Cancelled)
+            return finish(checked, BackupTexts::restoreCancelled());
+        if (checked != BackupResult::Done)
+            return finish(checked, d->error);
+    }
+    const QDir top(scope.folder);
+    qint64 done = 0;
+    for (qsizetype i = 0; i < d->contents.entries.size(); ++i) {
+        const BackupEntry &entry = d->contents.entries.at(i);
+        const QString target = top.filePath(entry.name);
+        const bool catalog = !entry.name.contains(u'/') && CatalogList::isCatalogFileName(entry.name);
+        if (catalog && CatalogFile::writerLockHeld(target)) {
+            held.append(entry.name);
+            done += entry.size;
+            continue;
+        }
+        QString reason;
+        if (!makeFolderFor(target, &reason))
+            return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, reason));
+        QTemporaryFile temp(QFileInfo(target).absolutePath() + QStringLiteral("/.velbano-XXXXXX.tmp"));
+        if (!temp.open())
+            return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, temp.errorString()));
+        const Pass pass = d->stream(
+            i, [&](QByteArrayView block) { return temp.write(block.data(), block.size()) == block.size(); }, progress,
+            done);
+        if (pass == Pass::Cancelled)
+            return finish(BackupResult::Cancelled, BackupTexts::restoreCancelled());
+        if (pass == Pass::Stopped)
+            return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, temp.errorString()));
+        if (pass == Pass::Mismatch)
+            return finish(BackupResult::Failed, BackupTexts::entryMismatch(entry.name));
+        if (entry.modified.isValid())
+            temp.setFileTime(entry.modified, QFileDevice::FileModificationTime);
+        temp.setPermissions(permissionsFor(target));
+        if (!DurableFile::syncToDisk(temp))
+            return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, BackupTexts::notOnDisk()));
+        temp.close();
+        if (!DurableFile::replace(temp.fileName(), target, &reason))
+            return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, reason));
+    }
+    return finish(BackupResult::Done, QString());
+}

@@ -1,0 +1,417 @@
+// Backup::write: every file of the scope streamed into one zip archive, read
+// once, a block at a time, and hashed as libzip pulls its bytes; the
+// manifest last, made from those hashes when libzip comes to it.
+#include "VelbanoConfig.h"
+#include "storage/Backup.h"
+#include "storage/BackupManifest.h"
+#include "storage/BackupTexts.h"
+#include "storage/CatalogList.h"
+#include "storage/DurableFile.h"
+#include "storage/TSchedaFrancobollo.h"
+#include "storage/ZipEntries.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kReadBlock = 256 * 1024;
+constexpr zip_uint32_t kDeflateLevel = 6;
+
+struct WriteRun;
+
+// One file of the folder on its way into the archive: the callback of a
+// libzip source of its own.
+struct SourceFile
+{
+    WriteRun *run = nullptr;
+    QString path;
+    QString name;
+    bool catalog = false;
+    qint64 listed = 0; // the size when the folder was read, for the progress
+
+    QFile file;
+    std::optional<QCryptographicHash> hash;
+    QByteArray block;
+    qint64 blockUsed = 0;
+    qint64 size = -1; // fixed when the file is opened
+    qint64 read = 0;
+    bool opened = false;
+    bool done = false;
+    QByteArray sha256;
+    QDateTime modified;
+    zip_error_t error;
+
+    SourceFile() { zip_error_init(&error); }
+    ~SourceFile() { zip_error_fini(&error); }
+    SourceFile(const SourceFile &) = delete;
+    SourceFile &operator=(const SourceFile &) = delete;
+};
+
+struct WriteRun
+{
+    explicit WriteRun(const BackupProgress &p)
+        : progress(p)
+    {
+        zip_error_init(&manifestError);
+    }
+    ~WriteRun() { zip_error_fini(&manifestError); }
+    WriteRun(const WriteRun &) = delete;
+    WriteRun &operator=(const WriteRun &) = delete;
+    const BackupProgress &progress;
+    qint64 total = 0;
+    qint64 done = 0;
+    bool cancelled = false;
+    QString failure; // set by a source that could not read its file
+    std::vector<std::unique_ptr<SourceFile>> files;
+    // The manifest, made when libzip reaches it, every file then hashed.
+    QByteArray manifest;
+    bool manifestMade = false;
+    qint64 manifestRead = 0;
+    zip_error_t manifestError;
+};
+
+bool isJpeg(const QString &name)
+{
+    return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+}
+
+zip_int64_t failSource(zip_error_t *error, int code)
+{
+    zip_error_set(error, code, 0);
+    return -1;
+}
+
+// What the sources below answer: read from the start, never sought.
+zip_int64_t readableSource()
+{
+    return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                          ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+}
+
+// Opens the file and fixes its size: a catalog's whole cards only, as any
+// reader of it counts them, so one being appended to by another copy of
+// the program comes in with whole cards.
+bool openSource(SourceFile &s)
+{
+    if (s.opened)
+        return true;
+    s.file.setFileName(s.path);
+    if (!s.file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        s.run->failure = BackupTexts::readFailed(s.path, s.file.errorString());
+        return false;
+    }
+    const qint64 size = s.file.size();
+    s.size = s.catalog ? size / TSchedaFrancobollo::Size * TSchedaFrancobollo::Size : size;
+    s.modified = QFileInfo(s.file).lastModified();
+    s.opened = true;
+    return true;
+}
+
+zip_int64_t readSource(SourceFile &s, char *data, zip_uint64_t length)
+{
+    if (s.blockUsed == s.block.size()) {
+        const qint64 want = std::min(kReadBlock, s.size - s.read);
+        s.block.resize(qsizetype(std::max<qint64>(want, 0)));
+        s.blockUsed = 0;
+        if (want <= 0)
+            return 0;
+        const qint64 got = s.file.read(s.block.data(), want);
+        if (got != want) {
+            s.run->failure
+                = BackupTexts::readFailed(s.path, got < 0 ? s.file.errorString() : BackupTexts::fileChanged());
+            return failSource(&s.error, ZIP_ER_READ);
+        }
+        s.hash->addData(QByteArrayView(s.block));
+        s.run->done += got;
+        if (s.run->progress && !s.run->progress(std::min(s.run->done, s.run->total), s.run->total)) {
+            s.run->cancelled = true;
+            return failSource(&s.error, ZIP_ER_CANCELLED);
+        }
+    }
+    const qint64 n = std::min<qint64>(qint64(length), s.block.size() - s.blockUsed);
+    std::memcpy(data, s.block.constData() + s.blockUsed, size_t(n));
+    s.blockUsed += n;
+    s.read += n;
+    if (s.read == s.size && !s.done) {
+        s.sha256 = s.hash->result();
+        s.done = true;
+    }
+    return n;
+}
+
+zip_int64_t fileCallback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    SourceFile &s = *static_cast<SourceFile *>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        if (!openSource(s) || !s.file.seek(0))
+            return failSource(&s.error, ZIP_ER_OPEN);
+        s.hash.emplace(QCryptographicHash::Sha256);
+        s.block.clear();
+        s.blockUsed = 0;
+        s.read = 0;
+        s.done = s.size == 0;
+        if (s.done)
+            s.sha256 = s.hash->result();
+        return 0;
+    case ZIP_SOURCE_READ:
+        return readSource(s, static_cast<char *>(data), length);
+    case ZIP_SOURCE_CLOSE:
+        s.file.close();
+        s.block = QByteArray();
+        s.hash.reset();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        zip_stat_t *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &s.error);
+        if (!st)
+            return -1;
+        // libzip asks just before it opens the file: opening it now makes
+        // the size it is told the size it reads.
+        if (!openSource(s))
+            return failSource(&s.error, ZIP_ER_OPEN);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        st->size = zip_uint64_t(s.size);
+        st->mtime = time_t(s.modified.toSecsSinceEpoch());
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s.error, data, length);
+    case ZIP_SOURCE_FREE:
+        return 0; // the run owns it
+    case ZIP_SOURCE_SUPPORTS:
+        return readableSource();
+    default:
+        return failSource(&s.error, ZIP_ER_OPNOTSUPP);
+    }
+}
+
+bool makeManifest(WriteRun &run)
+{
+    if (run.manifestMade)
+        return true;
+    BackupContents contents;
+    contents.made = QDateTime::currentDateTime();
+    contents.version = QString::fromLatin1(VelbanoConfig::Version);
+    for (const auto &s : run.files) {
+        if (!s->done)
+            return false;
+        contents.entries.append({ s->name, s->size, s->sha256, s->modified });
+    }
+    run.manifest = BackupManifest::write(contents);
+    run.manifestMade = true;
+    return true;
+}
+
+zip_int64_t manifestCallback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    WriteRun &run = *static_cast<WriteRun *>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        if (!makeManifest(run))
+            return failSource(&run.manifestError, ZIP_ER_INTERNAL);
+        run.manifestRead = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 n = std::min<qint64>(qint64(length), run.manifest.size() - run.manifestRead);
+        std::memcpy(data, run.manifest.constData() + run.manifestRead, size_t(n));
+        run.manifestRead += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        zip_stat_t *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &run.manifestError);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_MTIME;
+        st->mtime = time(nullptr);
+        // Known once every file before it went through.
+        if (makeManifest(run)) {
+            st->valid |= ZIP_STAT_SIZE;
+            st->size = zip_uint64_t(run.manifest.size());
+        }
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&run.manifestError, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return readableSource();
+    default:
+        return failSource(&run.manifestError, ZIP_ER_OPNOTSUPP);
+    }
+}
+
+// The files of the scope, each with its entry name; false, with `error`,
+// for a name a restore would refuse or two names only case tells apart.
+bool listFiles(const BackupScope &scope, const QStringList &skip, WriteRun &run, QString *error)
+{
+    auto add = [&](const QFileInfo &fi, const QString &name, bool catalog) {
+        if (skip.contains(fi.absoluteFilePath()))
+            return;
+        auto s = std::make_unique<SourceFile>();
+        s->run = &run;
+        s->path = fi.absoluteFilePath();
+        s->name = name;
+        s->catalog = catalog;
+        s->listed = catalog ? fi.size() / TSchedaFrancobollo::Size * TSchedaFrancobollo::Size : fi.size();
+        run.total += s->listed;
+        run.files.push_back(std::move(s));
+    };
+    const QDir top(scope.folder);
+    for (const QString &name : CatalogList::files(scope.folder))
+        add(QFileInfo(top.filePath(name)), name, true);
+    for (const QString &name : scope.files) {
+        const QFileInfo fi(top.filePath(name));
+        if (fi.isFile() && !CatalogList::isCatalogFileName(name))
+            add(fi, name, false);
+    }
+    for (const QString &folder : scope.folders) {
+        const QDir dir(top.filePath(folder));
+        for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            if (fi.isFile())
+                add(fi, folder + QLatin1Char('/') + fi.fileName(), false);
+        }
+    }
+    QHash<QString, QString> seen;
+    for (const auto &s : run.files) {
+        if (!BackupManifest::refusal(s->name, scope).isEmpty()) {
+            *error = BackupTexts::nameNotStorable(s->path);
+            return false;
+        }
+        const QString key = BackupManifest::folded(s->name);
+        if (seen.contains(key)) {
+            *error = BackupTexts::namesCollide(seen.value(key), s->path);
+            return false;
+        }
+        seen.insert(key, s->path);
+    }
+    return true;
+}
+
+QString systemReason(zip_error_t *error)
+{
+    const int system = zip_error_code_system(error);
+    if (zip_error_system_type(error) == ZIP_ET_SYS && system != 0) {
+#ifdef EDQUOT
+        if (system == EDQUOT)
+            return BackupTexts::diskFull();
+#endif
+        if (system == ENOSPC || system == EFBIG)
+            return BackupTexts::diskFull();
+        return qt_error_string(system);
+    }
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+// Adds every file and the manifest; false when libzip refuses one.
+bool addEntries(zip_t *archive, WriteRun &run)
+{
+    for (const auto &s : run.files) {
+        zip_source_t *source = zip_source_function(archive, fileCallback, s.get());
+        if (!source)
+            return false;
+        const zip_int64_t index = zip_file_add(archive, s->name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return false;
+        }
+        // A JPEG does not shrink: stored, it costs only the copy.
+        const bool stored = isJpeg(s->name);
+        if (zip_set_file_compression(archive, zip_uint64_t(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     stored ? 0 : kDeflateLevel)
+            != 0)
+            return false;
+    }
+    zip_source_t *manifest = zip_source_function(archive, manifestCallback, &run);
+    if (!manifest)
+        return false;
+    if (zip_file_add(archive, BackupManifest::entryName().toUtf8().constData(), manifest, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(manifest);
+        return false;
+    }
+    return true;
+}
+
+// The archive written whole under `temp`, or nothing there.
+BackupResult writeArchive(const QString &temp, const QString &target, WriteRun &run, QString *error)
+{
+    int code = 0;
+    zip_t *archive = zip_open(ZipEntries::nativePath(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        *error = BackupTexts::writeFailed(target, systemReason(&e));
+        zip_error_fini(&e);
+        return BackupResult::Failed;
+    }
+    // libzip writes into a file of its own beside `temp` and renames it
+    // there once whole; on any failure it removes that file.
+    if (addEntries(archive, run) && zip_close(archive) == 0)
+        return BackupResult::Done;
+    const QString reason = systemReason(zip_get_error(archive));
+    zip_discard(archive);
+    if (run.cancelled) {
+        *error = BackupTexts::backupCancelled();
+        return BackupResult::Cancelled;
+    }
+    *error = run.failure.isEmpty() ? BackupTexts::writeFailed(target, reason) : run.failure;
+    return BackupResult::Failed;
+}
+
+} // namespace
+
+namespace Backup {
+
+QString fileName(const QDate &date)
+{
+    return QStringLiteral("Velbano copia %1.zip").arg(date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+BackupResult write(const BackupScope &scope, const QString &target, const BackupProgress &progress, QString *error)
+{
+    QString ignored;
+    QString &why = error ? *error : ignored;
+    const QString final = QFileInfo(target).absoluteFilePath();
+    const QString temp = final + QStringLiteral(".part");
+    WriteRun run(progress);
+    if (!listFiles(scope, { final, temp }, run, &why))
+        return BackupResult::Failed;
+    const BackupResult result = writeArchive(temp, final, run, &why);
+    if (result != BackupResult::Done) {
+        QFile::remove(temp);
+        return result;
+    }
+    QFile written(temp);
+    QString reason;
+    if (!written.open(QIODevice::ReadWrite)) {
+        reason = written.errorString();
+    } else if (!DurableFile::syncToDisk(written)) {
+        reason = BackupTexts::notOnDisk();
+    } else {
+        written.close();
+        if (DurableFile::replace(temp, final, &reason))
+            return BackupResult::Done;
+    }
+    written.close();
+    QFile::remove(temp);
+    why = BackupTexts::writeFailed(final, reason);
+    return BackupResult::Failed;
+}
+
+} // namespace Backup
