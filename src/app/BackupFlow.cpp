@@ -26,29 +26,27 @@ const QString kWritingBefore = QStringLiteral("Copia di sicurezza della collezio
 const QString kOpening = QStringLiteral("Lettura della copia di sicurezza in corso...");
 const QString kChecking = QStringLiteral("Controllo della copia di sicurezza in corso...");
 const QString kRestoring = QStringLiteral("Ripristino della collezione in corso...");
-const QString kInsideProgramFolder = QStringLiteral(
-    "Attenzione: la copia di sicurezza non può essere salvata nella cartella del programma.\r\n\r\n"
-    "Scegliere un'altra cartella, meglio se su un altro disco o su una chiavetta USB.");
+const QString kInsideProgramFolder
+    = QStringLiteral("Attenzione: la copia di sicurezza non può essere salvata nella cartella del programma.\r\n\r\n"
+                     "Scegliere un'altra cartella, meglio se su un altro disco o su una chiavetta USB.");
 const QString kReplaceToday = QStringLiteral(
     "Attenzione: nella cartella c'è già una copia di sicurezza di oggi, %1.\r\n\r\nSi vuole sostituirla?");
 const QString kWritten = QStringLiteral("La copia di sicurezza della collezione è stata salvata nel file:\r\n%1");
 const QString kNotWritten = QStringLiteral("Attenzione: la copia di sicurezza non è stata salvata.\r\n\r\n%1");
 const QString kRefused = QStringLiteral("Attenzione: il file non può essere ripristinato.\r\n\r\n%1");
-const QString kDamaged = QStringLiteral(
-    "Attenzione: la copia di sicurezza è danneggiata e non può essere ripristinata: questi file non "
-    "corrispondono a quanto la copia dichiara.\r\n\r\n%1");
+const QString kDamaged
+    = QStringLiteral("Attenzione: la copia di sicurezza è danneggiata e non può essere ripristinata: questi file non "
+                     "corrispondono a quanto la copia dichiara.\r\n\r\n%1");
 const QString kNotBackedUpBefore = QStringLiteral(
     "Attenzione: la collezione com'è ora non può essere salvata prima del ripristino, e il ripristino non è "
     "stato fatto.\r\n\r\n%1\r\n\r\nCopiare il file della copia di sicurezza in una cartella che permetta di "
     "scrivere e ripristinare da lì.");
-const QString kRestored = QStringLiteral(
-    "La collezione è stata ripristinata dalla copia di sicurezza del %1.\r\n\r\n"
-    "La collezione com'era prima è salvata nel file:\r\n%2");
+const QString kRestored = QStringLiteral("La collezione è stata ripristinata dalla copia di sicurezza del %1.\r\n\r\n"
+                                         "La collezione com'era prima è salvata nel file:\r\n%2");
 const QString kBusy = QStringLiteral(
     "\r\n\r\nQuesti cataloghi sono aperti in un'altra copia del programma e non sono stati ripristinati:\r\n%1");
-const QString kNotRestored = QStringLiteral(
-    "Attenzione: il ripristino non è stato completato.\r\n\r\n%1\r\n\r\n"
-    "La collezione com'era prima è salvata nel file:\r\n%2");
+const QString kNotRestored = QStringLiteral("Attenzione: il ripristino non è stato completato.\r\n\r\n%1\r\n\r\n"
+                                            "La collezione com'era prima è salvata nel file:\r\n%2");
 
 // More names than this are summed up, so the box fits on the screen.
 constexpr qsizetype kNamesShown = 12;
@@ -91,9 +89,8 @@ BackupResult writeWithProgress(QWidget *opener, const QString &text, const QStri
     BackupResult result = BackupResult::Failed;
     const BackupScope what = scope();
     ProgressWindow progress(opener, text);
-    progress.runOnWorker([&](const ProgressWindow::Report &report) {
-        result = Backup::write(what, target, report, error);
-    });
+    progress.runOnWorker(
+        [&](const ProgressWindow::Report &report) { result = Backup::write(what, target, report, error); });
     return result;
 }
 
@@ -211,9 +208,8 @@ bool restore(QWidget *opener)
         ProgressWindow progress(opener, kRestoring);
         // Stopped halfway, the folder would hold some files of each.
         progress.setCancellable(false);
-        progress.runOnWorker([&](const ProgressWindow::Report &report) {
-            restored = reader.restore(what, report, &busy, &error);
-        });
+        progress.runOnWorker(
+            [&](const ProgressWindow::Report &report) { restored = reader.restore(what, report, &busy, &error); });
     }
     const QString beforeShown = QDir::toNativeSeparators(before);
     if (restored != BackupResult::Done) {

@@ -226,7 +226,13 @@ private slots:
         clickOn(control<QAbstractButton>(launcher(), "cmdRipristina"));
 
         QCOMPARE(shownCatalogs, (QStringList { "Italia|3", QStringLiteral("Vaticano è bello|1") }));
-        QVERIFY2(shownCopy.startsWith(QStringLiteral("Copia di sicurezza del 17/12/2026 21:30")), qPrintable(shownCopy));
+        // The manifest keeps when the backup was really written:
+        // "Copia di sicurezza del dd/mm/yyyy hh:mm, Velbano x.y".
+        const QString intro = QStringLiteral("Copia di sicurezza del ");
+        const QString madeShown = shownCopy.mid(intro.size(), 16);
+        QVERIFY2(shownCopy.startsWith(intro + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                 qPrintable(shownCopy));
+        QVERIFY2(shownCopy.contains(QStringLiteral(", Velbano ")), qPrintable(shownCopy));
         QCOMPARE(shownPhotos, QStringLiteral("Foto: 2"));
         QCOMPARE(shownAttachments, QStringLiteral("Allegati: 1"));
 
@@ -235,12 +241,13 @@ private slots:
         // What the backup does not hold stays.
         QCOMPARE(bytesOf(fx->folder.file(QStringLiteral("Nuovo.fil"))), cards(2, 'N'));
 
-        const QString before = QDir(stick).filePath(QStringLiteral("Velbano copia 2026-12-17 21.30 prima del ripristino.zip"));
+        const QString before
+            = QDir(stick).filePath(QStringLiteral("Velbano copia 2026-12-17 21.30 prima del ripristino.zip"));
         QVERIFY(QFileInfo::exists(before));
         QCOMPARE(fx->messages.texts(),
-                 QStringList { QStringLiteral("La collezione è stata ripristinata dalla copia di sicurezza del "
-                                              "17/12/2026 21:30.\r\n\r\nLa collezione com'era prima è salvata nel "
-                                              "file:\r\n")
+                 QStringList { QStringLiteral("La collezione è stata ripristinata dalla copia di sicurezza del ")
+                               + madeShown
+                               + QStringLiteral(".\r\n\r\nLa collezione com'era prima è salvata nel file:\r\n")
                                + QDir::toNativeSeparators(before) });
 
         // The backup made before the restore holds the folder as it was:
@@ -299,7 +306,8 @@ private slots:
         QVERIFY2(fx->messages.texts()[0].startsWith(
                      QStringLiteral("Attenzione: la copia di sicurezza è danneggiata e non può essere ripristinata")),
                  qPrintable(fx->messages.texts()[0]));
-        QVERIFY(fx->messages.texts()[0].contains(QDir::toNativeSeparators(QStringLiteral("Foto_Francobolli/Italia_Foto_1.jpg"))));
+        QVERIFY(fx->messages.texts()[0].contains(
+            QDir::toNativeSeparators(QStringLiteral("Foto_Francobolli/Italia_Foto_1.jpg"))));
         QCOMPARE(bytesOf(fx->folder.file(QStringLiteral("Italia.fil"))), cards(5, 'Z'));
     }
 

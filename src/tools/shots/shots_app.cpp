@@ -50,7 +50,8 @@ const bool ripristino = Shots::add("ripristino", [] {
     contents.entries.append({ QStringLiteral("Vaticano.fil"), 3284LL * 312, {}, made.addDays(-40) });
     contents.entries.append({ QStringLiteral("San Marino.fil"), 3284LL * 87, {}, made.addDays(-5) });
     for (int i = 1; i <= 1480; ++i)
-        contents.entries.append({ QStringLiteral("Foto_Francobolli/Italia Repubblica_Foto_%1.jpg").arg(i), 1, {}, made });
+        contents.entries.append(
+            { QStringLiteral("Foto_Francobolli/Italia Repubblica_Foto_%1.jpg").arg(i), 1, {}, made });
     for (int i = 1; i <= 6; ++i)
         contents.entries.append({ QStringLiteral("Documenti_Allegati/perizia %1.pdf").arg(i), 1, {}, made });
     return new RestoreWindow(launcher, contents, QStringLiteral("/media/chiavetta/Velbano copia 2026-11-03.zip"));
