@@ -16,6 +16,9 @@
 #include <QSet>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // How an entry went through: whole and as the manifest says, or not.
