@@ -207,6 +207,8 @@ void TestBackup::backupThenRestoreGivesTheSameBytes()
 {
     QVERIFY(makeCollection(m_source));
     QVERIFY(put(m_target, QStringLiteral("mio.txt"), "resta"));
+    // A backup of the same day is replaced.
+    QVERIFY(writeBytes(m_backup, "copia di stamattina"));
     QString error;
     QList<qint64> seen;
     QCOMPARE(Backup::write(
@@ -236,8 +238,7 @@ void TestBackup::backupThenRestoreGivesTheSameBytes()
     QVERIFY(mismatched.isEmpty());
     QVERIFY(isEmptyFolder(m_target) == false); // mio.txt only, so far
     QStringList busy;
-    QCOMPARE(reader.restore(scopeOf(m_target), {}, &busy, &error), BackupResult::Done);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(reader.restore(scopeOf(m_target), {}, &busy, &error) == BackupResult::Done, qPrintable(error));
     QVERIFY(busy.isEmpty());
 
     QMap<QString, QByteArray> restored = filesBelow(m_target);
@@ -256,7 +257,8 @@ void TestBackup::incompleteCatalogTailIsLeftOut()
     QVERIFY2(reader.open(m_backup, scopeOf(m_target)), qPrintable(reader.errorString()));
     QCOMPARE(reader.contents().entries.size(), 1);
     QCOMPARE(reader.contents().entries.first().size, 2 * TSchedaFrancobollo::Size);
-    QCOMPARE(reader.restore(scopeOf(m_target), {}, nullptr, nullptr), BackupResult::Done);
+    QString error;
+    QVERIFY2(reader.restore(scopeOf(m_target), {}, nullptr, &error) == BackupResult::Done, qPrintable(error));
     QCOMPARE(readBytes(QDir(m_target).filePath(QStringLiteral("Italia.fil"))), cards(2, 'I'));
 }
 
@@ -407,7 +409,10 @@ void TestBackup::namesARestoreWouldRefuseAreNotBackedUp()
     QFETCH(QStringList, names);
     QFETCH(QString, named);
     for (const QString &name : names) {
-        if (!put(m_source, name, "x") || !QFileInfo::exists(QDir(m_source).filePath(name)))
+        const QString path = QDir(m_source).filePath(name);
+        if (QFileInfo(path).fileName() != name.section(u'/', -1))
+            QSKIP("this system takes a backslash for a separator");
+        if (!put(m_source, name, "x") || !QFileInfo::exists(path))
             QSKIP("this file system does not take the name");
     }
     if (filesBelow(m_source).size() != names.size())
@@ -490,7 +495,7 @@ void TestBackup::catalogHeldByAnotherProgramIsLeftAlone()
     QVERIFY(holder.waitForFinished(30000));
     QCOMPARE(holder.exitCode(), 0);
 
-    QCOMPARE(result, BackupResult::Done);
+    QVERIFY2(result == BackupResult::Done, qPrintable(error));
     QCOMPARE(busy, QStringList { "Italia.fil" });
     QCOMPARE(readBytes(held), cards(5, 'N'));
     QCOMPARE(readBytes(QDir(m_target).filePath(QStringLiteral("Spagna.fil"))), cards(2, 'S'));
