@@ -142,6 +142,9 @@ BackupReader::~BackupReader() = default;
 bool BackupReader::open(const QString &path, const BackupScope &scope)
 {
     d = std::make_unique<Private>();
+    const qint64 claimed = ZipEntries::claimedEntries(path);
+    if (claimed > BackupManifest::kMaxEntries + 1)
+        return d->fail(BackupTexts::notABackup(path, BackupTexts::tooManyEntries(BackupManifest::kMaxEntries)));
     if (!d->zip.open(path))
         return d->fail(BackupTexts::notABackup(path, d->zip.errorString()));
     QHash<QString, qint64> byName;

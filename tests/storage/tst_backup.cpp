@@ -178,6 +178,7 @@ private slots:
     void entryPastItsClaimedSize();
     void craftedNamesAreRefused_data();
     void craftedNamesAreRefused();
+    void endRecordClaimingTooManyEntries();
     void namesARestoreWouldRefuseAreNotBackedUp_data();
     void namesARestoreWouldRefuseAreNotBackedUp();
     void fullDiskLeavesNoFile();
@@ -391,6 +392,41 @@ void TestBackup::craftedNamesAreRefused()
     QCOMPARE(reader.verify({}, nullptr), BackupResult::Failed);
     QCOMPARE(reader.restore(scopeOf(m_target), {}, nullptr, nullptr), BackupResult::Failed);
     QVERIFY(isEmptyFolder(m_target));
+}
+
+// An archive whose comment holds a zip64 end record claiming a trillion
+// entries: refused before libzip would make room for them.
+void TestBackup::endRecordClaimingTooManyEntries()
+{
+    QVERIFY(craft(m_backup, { { QStringLiteral("Italia.fil"), cards(1, 'I') } }));
+    constexpr int kZip64 = 56, kLocator = 20, kEnd = 22;
+    {
+        int error = 0;
+        zip_t *archive = zip_open(ZipEntries::nativePath(m_backup).constData(), 0, &error);
+        QVERIFY(archive);
+        const QByteArray placeholder(kZip64 + kLocator + kEnd, 'c');
+        QCOMPARE(zip_set_archive_comment(archive, placeholder.constData(), zip_uint16_t(placeholder.size())), 0);
+        QCOMPARE(zip_close(archive), 0);
+    }
+    QByteArray bytes = readBytes(m_backup);
+    const qsizetype record = bytes.size() - (kZip64 + kLocator + kEnd);
+    auto put64 = [&](qsizetype at, quint64 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    bytes.replace(record, kZip64 + kLocator + kEnd, QByteArray(kZip64 + kLocator + kEnd, '\0'));
+    bytes.replace(record, 4, "PK\x06\x06");
+    put64(record + 24, quint64(1) << 40, 8);
+    put64(record + 32, quint64(1) << 40, 8);
+    bytes.replace(record + kZip64, 4, "PK\x06\x07");
+    put64(record + kZip64 + 8, quint64(record), 8);
+    bytes.replace(record + kZip64 + kLocator, 4, "PK\x05\x06");
+    QVERIFY(writeBytes(m_backup, bytes));
+
+    BackupReader reader;
+    QVERIFY(!reader.open(m_backup, scopeOf(m_target)));
+    QVERIFY2(reader.errorString().contains(BackupTexts::tooManyEntries(BackupManifest::kMaxEntries)),
+             qPrintable(reader.errorString()));
 }
 
 // Names only some systems allow: the backup says which file to rename
