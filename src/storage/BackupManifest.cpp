@@ -15,8 +15,9 @@ namespace {
 
 constexpr int kManifestFormat = 1;
 constexpr int kSha256Bytes = 32;
-// Integers a JSON number carries exactly.
-constexpr double kMaxExactSize = 9007199254740992.0;
+// A terabyte: more than any file of a collection, and little enough that
+// the sizes of every entry add up without overflow.
+constexpr double kMaxEntrySize = double(qint64(1) << 40);
 
 bool isControl(QChar c)
 {
@@ -52,7 +53,7 @@ std::optional<BackupEntry> readEntry(const QJsonValue &value)
     if (!name.isString() || !size.isDouble())
         return std::nullopt;
     const double bytes = size.toDouble();
-    if (!(bytes >= 0 && bytes <= kMaxExactSize) || bytes != double(qint64(bytes)))
+    if (!(bytes >= 0 && bytes <= kMaxEntrySize) || bytes != double(qint64(bytes)))
         return std::nullopt;
     const QByteArray hash = QByteArray::fromHex(sha);
     if (sha.size() != 2 * kSha256Bytes || hash.size() != kSha256Bytes || hash.toHex() != sha.toLower())

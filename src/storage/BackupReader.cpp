@@ -13,8 +13,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryFile>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -139,6 +142,9 @@ BackupReader::~BackupReader() = default;
 bool BackupReader::open(const QString &path, const BackupScope &scope)
 {
     d = std::make_unique<Private>();
+    const qint64 claimed = ZipEntries::claimedEntries(path);
+    if (claimed > BackupManifest::kMaxEntries + 1)
+        return d->fail(BackupTexts::notABackup(path, BackupTexts::tooManyEntries(BackupManifest::kMaxEntries)));
     if (!d->zip.open(path))
         return d->fail(BackupTexts::notABackup(path, d->zip.errorString()));
     QHash<QString, qint64> byName;
@@ -161,6 +167,8 @@ const QString &BackupReader::errorString() const
 BackupResult BackupReader::verify(const BackupProgress &progress, QStringList *mismatched)
 {
     QStringList bad;
+    if (mismatched)
+        mismatched->clear();
     if (!d->opened)
         return BackupResult::Failed;
     qint64 done = 0;
@@ -193,6 +201,44 @@ bool makeFolderFor(const QString &target, QString *reason)
     *reason = QStringLiteral("impossibile creare la cartella %1").arg(BackupTexts::path(folder));
     return false;
 }
+
+// A file of its own beside the one it will replace, removed unless it took
+// that one's place. (QTemporaryFile keeps its handle open after close(),
+// and Windows renames no open file.)
+class RestoredFile
+{
+public:
+    bool open(const QString &folder)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_file.setFileName(QStringLiteral("%1/.velbano-%2.tmp")
+                                   .arg(folder)
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return true;
+            if (!QFileInfo::exists(m_file.fileName()))
+                return false;
+        }
+        return false;
+    }
+    ~RestoredFile()
+    {
+        m_file.close();
+        if (!m_placed && m_file.exists())
+            m_file.remove();
+    }
+    QFile &file() { return m_file; }
+    bool replace(const QString &target, QString *reason)
+    {
+        m_file.close();
+        m_placed = DurableFile::replace(m_file.fileName(), target, reason);
+        return m_placed;
+    }
+
+private:
+    QFile m_file;
+    bool m_placed = false;
+};
 
 // A file written anew keeps the permissions of the one it replaces.
 QFileDevice::Permissions permissionsFor(const QString &target)
@@ -243,8 +289,9 @@ BackupResult BackupReader::restore(const BackupScope &scope, const BackupProgres
         QString reason;
         if (!makeFolderFor(target, &reason))
             return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, reason));
-        QTemporaryFile temp(QFileInfo(target).absolutePath() + QStringLiteral("/.velbano-XXXXXX.tmp"));
-        if (!temp.open())
+        RestoredFile restored;
+        QFile &temp = restored.file();
+        if (!restored.open(QFileInfo(target).absolutePath()))
             return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, temp.errorString()));
         const Pass pass = d->stream(
             i, [&](QByteArrayView block) { return temp.write(block.data(), block.size()) == block.size(); }, progress,
@@ -260,8 +307,7 @@ BackupResult BackupReader::restore(const BackupScope &scope, const BackupProgres
         temp.setPermissions(permissionsFor(target));
         if (!DurableFile::syncToDisk(temp))
             return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, BackupTexts::notOnDisk()));
-        temp.close();
-        if (!DurableFile::replace(temp.fileName(), target, &reason))
+        if (!restored.replace(target, &reason))
             return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, reason));
     }
     return finish(BackupResult::Done, QString());

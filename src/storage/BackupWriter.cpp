@@ -1,6 +1,7 @@
 // Backup::write: every file of the scope streamed into one zip archive, read
-// once, a block at a time, and hashed as libzip pulls its bytes; the
-// manifest last, made from those hashes when libzip comes to it.
+// once, a block at a time, and hashed as libzip pulls its bytes (on a thread
+// of its own, beside the deflating and the writing); the manifest last, made
+// from those hashes when libzip comes to it.
 #include "VelbanoConfig.h"
 #include "storage/Backup.h"
 #include "storage/BackupManifest.h"
@@ -18,18 +19,89 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <ctime>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr qint64 kReadBlock = 256 * 1024;
 constexpr zip_uint32_t kDeflateLevel = 6;
+// Blocks read and waiting for their hash: a few megabytes at most.
+constexpr size_t kBlocksQueued = 8;
 
 struct WriteRun;
+struct SourceFile;
+
+// SHA-256 on a thread of its own: it is the slowest step of the backup,
+// and beside it the reading, the deflating and the writing cost nothing.
+// Each file's blocks are hashed in the order they were read.
+class BlockHasher
+{
+public:
+    BlockHasher()
+        : m_thread([this] { run(); })
+    {
+    }
+    ~BlockHasher()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    BlockHasher(const BlockHasher &) = delete;
+    BlockHasher &operator=(const BlockHasher &) = delete;
+
+    void start(SourceFile *file) { push({ file, {}, Job::Start }); }
+    // `block` is shared, never copied: its reader allocates the next one.
+    void add(SourceFile *file, const QByteArray &block) { push({ file, block, Job::Add }); }
+    // Sets the file's sha256 and done.
+    void finish(SourceFile *file) { push({ file, {}, Job::Finish }); }
+    // Returns once every job given is done.
+    void drain()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+    }
+
+private:
+    struct Job
+    {
+        SourceFile *file;
+        QByteArray block;
+        enum Kind { Start, Add, Finish } kind;
+    };
+
+    void push(Job job)
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_changed.wait(lock, [this] { return m_jobs.size() < kBlocksQueued; });
+            m_jobs.push_back(std::move(job));
+        }
+        m_changed.notify_all();
+    }
+    void run();
+    static void work(const Job &job);
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
 
 // One file of the folder on its way into the archive: the callback of a
 // libzip source of its own.
@@ -42,12 +114,14 @@ struct SourceFile
     qint64 listed = 0; // the size when the folder was read, for the progress
 
     QFile file;
-    std::optional<QCryptographicHash> hash;
     QByteArray block;
     qint64 blockUsed = 0;
     qint64 size = -1; // fixed when the file is opened
     qint64 read = 0;
     bool opened = false;
+    bool allRead = false;
+    // The hasher's own, read once it is drained.
+    std::optional<QCryptographicHash> hash;
     bool done = false;
     QByteArray sha256;
     QDateTime modified;
@@ -75,6 +149,8 @@ struct WriteRun
     bool cancelled = false;
     QString failure; // set by a source that could not read its file
     std::vector<std::unique_ptr<SourceFile>> files;
+    // After the files: it stops before they go.
+    BlockHasher hasher;
     // The manifest, made when libzip reaches it, every file then hashed.
     QByteArray manifest;
     bool manifestMade = false;
@@ -92,6 +168,44 @@ zip_int64_t failSource(zip_error_t *error, int code)
 {
     zip_error_set(error, code, 0);
     return -1;
+}
+
+void BlockHasher::run()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+        if (m_stop)
+            return;
+        const Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_busy = true;
+        lock.unlock();
+        m_changed.notify_all();
+        work(job);
+        lock.lock();
+        m_busy = false;
+        m_changed.notify_all();
+    }
+}
+
+void BlockHasher::work(const Job &job)
+{
+    SourceFile &s = *job.file;
+    switch (job.kind) {
+    case Job::Start:
+        s.hash.emplace(QCryptographicHash::Sha256);
+        s.done = false;
+        break;
+    case Job::Add:
+        s.hash->addData(QByteArrayView(job.block));
+        break;
+    case Job::Finish:
+        s.sha256 = s.hash->result();
+        s.hash.reset();
+        s.done = true;
+        break;
+    }
 }
 
 // What the sources below answer: read from the start, never sought.
@@ -124,17 +238,19 @@ zip_int64_t readSource(SourceFile &s, char *data, zip_uint64_t length)
 {
     if (s.blockUsed == s.block.size()) {
         const qint64 want = std::min(kReadBlock, s.size - s.read);
-        s.block.resize(qsizetype(std::max<qint64>(want, 0)));
         s.blockUsed = 0;
-        if (want <= 0)
+        if (want <= 0) {
+            s.block.clear();
             return 0;
+        }
+        s.block = QByteArray(qsizetype(want), Qt::Uninitialized);
         const qint64 got = s.file.read(s.block.data(), want);
         if (got != want) {
             s.run->failure
                 = BackupTexts::readFailed(s.path, got < 0 ? s.file.errorString() : BackupTexts::fileChanged());
             return failSource(&s.error, ZIP_ER_READ);
         }
-        s.hash->addData(QByteArrayView(s.block));
+        s.run->hasher.add(&s, s.block);
         s.run->done += got;
         if (s.run->progress && !s.run->progress(std::min(s.run->done, s.run->total), s.run->total)) {
             s.run->cancelled = true;
@@ -145,9 +261,9 @@ zip_int64_t readSource(SourceFile &s, char *data, zip_uint64_t length)
     std::memcpy(data, s.block.constData() + s.blockUsed, size_t(n));
     s.blockUsed += n;
     s.read += n;
-    if (s.read == s.size && !s.done) {
-        s.sha256 = s.hash->result();
-        s.done = true;
+    if (s.read == s.size && !s.allRead) {
+        s.allRead = true;
+        s.run->hasher.finish(&s);
     }
     return n;
 }
@@ -159,20 +275,19 @@ zip_int64_t fileCallback(void *state, void *data, zip_uint64_t length, zip_sourc
     case ZIP_SOURCE_OPEN:
         if (!openSource(s) || !s.file.seek(0))
             return failSource(&s.error, ZIP_ER_OPEN);
-        s.hash.emplace(QCryptographicHash::Sha256);
+        s.run->hasher.start(&s);
         s.block.clear();
         s.blockUsed = 0;
         s.read = 0;
-        s.done = s.size == 0;
-        if (s.done)
-            s.sha256 = s.hash->result();
+        s.allRead = s.size == 0;
+        if (s.allRead)
+            s.run->hasher.finish(&s);
         return 0;
     case ZIP_SOURCE_READ:
         return readSource(s, static_cast<char *>(data), length);
     case ZIP_SOURCE_CLOSE:
         s.file.close();
         s.block = QByteArray();
-        s.hash.reset();
         return 0;
     case ZIP_SOURCE_STAT: {
         zip_stat_t *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &s.error);
@@ -203,6 +318,7 @@ bool makeManifest(WriteRun &run)
 {
     if (run.manifestMade)
         return true;
+    run.hasher.drain();
     BackupContents contents;
     contents.made = QDateTime::currentDateTime();
     contents.version = QString::fromLatin1(VelbanoConfig::Version);

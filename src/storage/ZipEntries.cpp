@@ -19,6 +19,21 @@ constexpr zip_uint32_t kUnixPlainFile = 0100000;
 // The MS-DOS attribute of a folder, in the low byte.
 constexpr zip_uint32_t kDosFolder = 0x10;
 
+// The end records of a zip archive: the last lies within the last 64 kB
+// and 22 bytes (its comment at most 65,535 bytes long).
+constexpr qint64 kEndSearch = 65535 + 22;
+constexpr int kEndSize = 22;
+constexpr int kLocatorSize = 20;
+constexpr int kZip64EndSize = 56;
+
+quint64 littleEndian(const QByteArray &bytes, qsizetype at, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes[at + i]);
+    return value;
+}
+
 QString zipError(zip_t *archive)
 {
     return QString::fromLocal8Bit(zip_strerror(archive));
@@ -36,6 +51,37 @@ ZipEntries::~ZipEntries()
     closeEntry();
     if (m_archive)
         zip_discard(m_archive);
+}
+
+qint64 ZipEntries::claimedEntries(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 start = std::max<qint64>(0, file.size() - kEndSearch);
+    if (!file.seek(start))
+        return -1;
+    const QByteArray tail = file.read(kEndSearch);
+    qint64 most = 0;
+    for (qsizetype at = tail.lastIndexOf("PK\x05\x06"); at >= 0;
+         at = at > 0 ? tail.lastIndexOf("PK\x05\x06", at - 1) : -1) {
+        if (at + kEndSize > tail.size())
+            continue;
+        most = std::max<qint64>(most, qint64(littleEndian(tail, at + 10, 2)));
+        // A zip64 end record, found through the locator just before.
+        if (at < kLocatorSize || !tail.mid(at - kLocatorSize, 4).startsWith("PK\x06\x07"))
+            continue;
+        const quint64 record = littleEndian(tail, at - kLocatorSize + 8, 8);
+        QByteArray zip64;
+        if (record <= quint64(file.size()) && file.seek(qint64(record)))
+            zip64 = file.read(kZip64EndSize);
+        if (zip64.size() == kZip64EndSize && zip64.startsWith("PK\x06\x06")) {
+            const quint64 claimed = std::max(littleEndian(zip64, 24, 8), littleEndian(zip64, 32, 8));
+            most = std::max<qint64>(most,
+                                    qint64(std::min<quint64>(claimed, quint64(std::numeric_limits<qint64>::max()))));
+        }
+    }
+    return most;
 }
 
 QByteArray ZipEntries::nativePath(const QString &path)

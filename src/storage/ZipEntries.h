@@ -71,6 +71,11 @@ public:
     // Set when an entry went past its size: the sentence naming the limit.
     const QString &limitMessage() const { return m_limit; }
 
+    // The most entries any end record near the end of the file at `path`
+    // claims (the archive's own or a zip64 one), read before libzip loads
+    // that many into memory; -1 when the file cannot be read.
+    static qint64 claimedEntries(const QString &path);
+
     // The name libzip expects for a file path on this platform.
     static QByteArray nativePath(const QString &path);
 

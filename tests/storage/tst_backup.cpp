@@ -178,6 +178,7 @@ private slots:
     void entryPastItsClaimedSize();
     void craftedNamesAreRefused_data();
     void craftedNamesAreRefused();
+    void endRecordClaimingTooManyEntries();
     void namesARestoreWouldRefuseAreNotBackedUp_data();
     void namesARestoreWouldRefuseAreNotBackedUp();
     void fullDiskLeavesNoFile();
@@ -207,6 +208,8 @@ void TestBackup::backupThenRestoreGivesTheSameBytes()
 {
     QVERIFY(makeCollection(m_source));
     QVERIFY(put(m_target, QStringLiteral("mio.txt"), "resta"));
+    // A backup of the same day is replaced.
+    QVERIFY(writeBytes(m_backup, "copia di stamattina"));
     QString error;
     QList<qint64> seen;
     QCOMPARE(Backup::write(
@@ -236,8 +239,7 @@ void TestBackup::backupThenRestoreGivesTheSameBytes()
     QVERIFY(mismatched.isEmpty());
     QVERIFY(isEmptyFolder(m_target) == false); // mio.txt only, so far
     QStringList busy;
-    QCOMPARE(reader.restore(scopeOf(m_target), {}, &busy, &error), BackupResult::Done);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(reader.restore(scopeOf(m_target), {}, &busy, &error) == BackupResult::Done, qPrintable(error));
     QVERIFY(busy.isEmpty());
 
     QMap<QString, QByteArray> restored = filesBelow(m_target);
@@ -256,7 +258,8 @@ void TestBackup::incompleteCatalogTailIsLeftOut()
     QVERIFY2(reader.open(m_backup, scopeOf(m_target)), qPrintable(reader.errorString()));
     QCOMPARE(reader.contents().entries.size(), 1);
     QCOMPARE(reader.contents().entries.first().size, 2 * TSchedaFrancobollo::Size);
-    QCOMPARE(reader.restore(scopeOf(m_target), {}, nullptr, nullptr), BackupResult::Done);
+    QString error;
+    QVERIFY2(reader.restore(scopeOf(m_target), {}, nullptr, &error) == BackupResult::Done, qPrintable(error));
     QCOMPARE(readBytes(QDir(m_target).filePath(QStringLiteral("Italia.fil"))), cards(2, 'I'));
 }
 
@@ -391,6 +394,41 @@ void TestBackup::craftedNamesAreRefused()
     QVERIFY(isEmptyFolder(m_target));
 }
 
+// An archive whose comment holds a zip64 end record claiming a trillion
+// entries: refused before libzip would make room for them.
+void TestBackup::endRecordClaimingTooManyEntries()
+{
+    QVERIFY(craft(m_backup, { { QStringLiteral("Italia.fil"), cards(1, 'I') } }));
+    constexpr int kZip64 = 56, kLocator = 20, kEnd = 22;
+    {
+        int error = 0;
+        zip_t *archive = zip_open(ZipEntries::nativePath(m_backup).constData(), 0, &error);
+        QVERIFY(archive);
+        const QByteArray placeholder(kZip64 + kLocator + kEnd, 'c');
+        QCOMPARE(zip_set_archive_comment(archive, placeholder.constData(), zip_uint16_t(placeholder.size())), 0);
+        QCOMPARE(zip_close(archive), 0);
+    }
+    QByteArray bytes = readBytes(m_backup);
+    const qsizetype record = bytes.size() - (kZip64 + kLocator + kEnd);
+    auto put64 = [&](qsizetype at, quint64 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    bytes.replace(record, kZip64 + kLocator + kEnd, QByteArray(kZip64 + kLocator + kEnd, '\0'));
+    bytes.replace(record, 4, "PK\x06\x06");
+    put64(record + 24, quint64(1) << 40, 8);
+    put64(record + 32, quint64(1) << 40, 8);
+    bytes.replace(record + kZip64, 4, "PK\x06\x07");
+    put64(record + kZip64 + 8, quint64(record), 8);
+    bytes.replace(record + kZip64 + kLocator, 4, "PK\x05\x06");
+    QVERIFY(writeBytes(m_backup, bytes));
+
+    BackupReader reader;
+    QVERIFY(!reader.open(m_backup, scopeOf(m_target)));
+    QVERIFY2(reader.errorString().contains(BackupTexts::tooManyEntries(BackupManifest::kMaxEntries)),
+             qPrintable(reader.errorString()));
+}
+
 // Names only some systems allow: the backup says which file to rename
 // instead of writing a backup no restore would take.
 void TestBackup::namesARestoreWouldRefuseAreNotBackedUp_data()
@@ -407,7 +445,10 @@ void TestBackup::namesARestoreWouldRefuseAreNotBackedUp()
     QFETCH(QStringList, names);
     QFETCH(QString, named);
     for (const QString &name : names) {
-        if (!put(m_source, name, "x") || !QFileInfo::exists(QDir(m_source).filePath(name)))
+        const QString path = QDir(m_source).filePath(name);
+        if (QFileInfo(path).fileName() != name.section(u'/', -1))
+            QSKIP("this system takes a backslash for a separator");
+        if (!put(m_source, name, "x") || !QFileInfo::exists(path))
             QSKIP("this file system does not take the name");
     }
     if (filesBelow(m_source).size() != names.size())
@@ -490,7 +531,7 @@ void TestBackup::catalogHeldByAnotherProgramIsLeftAlone()
     QVERIFY(holder.waitForFinished(30000));
     QCOMPARE(holder.exitCode(), 0);
 
-    QCOMPARE(result, BackupResult::Done);
+    QVERIFY2(result == BackupResult::Done, qPrintable(error));
     QCOMPARE(busy, QStringList { "Italia.fil" });
     QCOMPARE(readBytes(held), cards(5, 'N'));
     QCOMPARE(readBytes(QDir(m_target).filePath(QStringLiteral("Spagna.fil"))), cards(2, 'S'));
