@@ -21,11 +21,6 @@ inline QString megabytes(qint64 bytes)
 
 // The backup.
 
-inline QString backupDone(const QString &target)
-{
-    return QStringLiteral("La copia di sicurezza è stata salvata nel file %1.").arg(path(target));
-}
-
 inline QString backupCancelled()
 {
     return QStringLiteral("Copia di sicurezza annullata: non è stato scritto nessun file.");
@@ -43,7 +38,7 @@ inline QString notOnDisk()
 
 inline QString readFailed(const QString &file, const QString &reason)
 {
-    return QStringLiteral("Impossibile leggere il file %1: %2.\nLa copia di sicurezza non è stata scritta.")
+    return QStringLiteral("Impossibile leggere il file %1: %2.\r\nLa copia di sicurezza non è stata scritta.")
         .arg(path(file), reason);
 }
 
@@ -54,7 +49,7 @@ inline QString fileChanged()
 
 inline QString writeFailed(const QString &target, const QString &reason)
 {
-    return QStringLiteral("Impossibile scrivere la copia di sicurezza %1: %2.\nNon è stato scritto nessun file.")
+    return QStringLiteral("Impossibile scrivere la copia di sicurezza %1: %2.\r\nNon è stato scritto nessun file.")
         .arg(path(target), reason);
 }
 
@@ -104,7 +99,7 @@ inline QString manifestDamaged(const QString &reason)
 // `reason` is one of the refusals below.
 inline QString refusedEntry(const QString &name, const QString &reason)
 {
-    return QStringLiteral("La copia contiene il file \"%1\", che non può essere ripristinato: %2.\n"
+    return QStringLiteral("La copia contiene il file \"%1\", che non può essere ripristinato: %2.\r\n"
                           "Non è stato scritto nessun file.")
         .arg(name, reason);
 }
@@ -178,20 +173,21 @@ inline QString listedButMissing(const QString &name)
 
 inline QString mismatched(const QStringList &names)
 {
-    return QStringLiteral("La copia è danneggiata: questi file non corrispondono all'elenco dei file della copia:\n%1")
-        .arg(names.join(QLatin1Char('\n')));
+    return QStringLiteral(
+               "La copia è danneggiata: questi file non corrispondono all'elenco dei file della copia:\r\n%1")
+        .arg(names.join(QStringLiteral("\r\n")));
 }
 
 inline QString entryMismatch(const QString &name)
 {
-    return QStringLiteral("La copia è danneggiata: il file \"%1\" non corrisponde all'elenco dei file della copia.\n"
+    return QStringLiteral("La copia è danneggiata: il file \"%1\" non corrisponde all'elenco dei file della copia.\r\n"
                           "I file ripristinati prima di esso sono al loro posto, gli altri sono rimasti come erano.")
         .arg(name);
 }
 
 inline QString restoreFailed(const QString &file, const QString &reason)
 {
-    return QStringLiteral("Impossibile ripristinare il file %1: %2.\n"
+    return QStringLiteral("Impossibile ripristinare il file %1: %2.\r\n"
                           "I file ripristinati prima di esso sono al loro posto, gli altri sono rimasti come erano.")
         .arg(path(file), reason);
 }
@@ -200,18 +196,6 @@ inline QString restoreCancelled()
 {
     return QStringLiteral("Ripristino annullato: i file ripristinati fino a quel momento sono al loro posto, gli altri "
                           "sono rimasti come erano.");
-}
-
-inline QString busyCatalogs(const QStringList &names)
-{
-    return QStringLiteral("Questi cataloghi sono aperti in questo o in un altro programma e non sono stati "
-                          "ripristinati:\n%1\nChiuderli e ripetere il ripristino.")
-        .arg(names.join(QLatin1Char('\n')));
-}
-
-inline QString restoreDone()
-{
-    return QStringLiteral("Il ripristino è stato completato.");
 }
 
 } // namespace BackupTexts
