@@ -238,12 +238,22 @@ QImage PictureReader::decode(const QByteArray &bytes, const Header &header, cons
     return PictureRows::onWhite(std::move(image));
 }
 
-QByteArray PictureReader::jpegByRows(const QByteArray &bytes, const Header &header)
+bool PictureReader::jpegByRows(const QByteArray &bytes, const Header &header, QIODevice &device)
 {
     if (!header.byRows)
-        return QByteArray();
+        return false;
     const std::unique_ptr<PictureRows> rows = PictureRows::open(bytes);
-    return rows ? rows->jpeg() : QByteArray();
+    return rows && rows->writeJpeg(device);
+}
+
+QByteArray PictureReader::jpegByRows(const QByteArray &bytes, const Header &header)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!jpegByRows(bytes, header, buffer))
+        return QByteArray();
+    return jpeg;
 }
 
 namespace {
