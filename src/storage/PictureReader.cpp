@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -168,6 +169,9 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
         header.pixelBytes = 4;
     } else {
         header.stored = reader.size();
+        // Qt gives a BMP stored top row first a negative height.
+        if (header.format == "bmp")
+            header.stored.setHeight(std::abs(header.stored.height()));
         if (header.stored.isEmpty())
             return std::nullopt;
         const QImage::Format format = reader.imageFormat();
