@@ -360,8 +360,9 @@ void TestPictureRows::storedInStripsAsIfWhole_data()
     QTest::newRow("one strip") << testPicture(90, 30, qRgb(20, 140, 190)) << QByteArray("PNG");
 }
 
-// The strips' data joined at restart markers decode to the very pixels of
-// Qt's JPEG of the whole picture.
+// Fed to one compressor strip by strip, restarting at each row of blocks,
+// the stored JPEG decodes to the very pixels of Qt's JPEG of the whole
+// picture.
 void TestPictureRows::storedInStripsAsIfWhole()
 {
     QFETCH(QImage, picture);
