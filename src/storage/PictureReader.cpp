@@ -162,7 +162,7 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
         = header.transformation == QImageIOHandler::TransformationNone ? PictureRows::open(bytes) : nullptr;
     if (rows) {
         header.stored = rows->size();
-        if (qint64(header.stored.width()) * header.stored.height() > kMaxRowsPixels)
+        if (rows->endsEarly() || qint64(header.stored.width()) * header.stored.height() > kMaxRowsPixels)
             return std::nullopt;
         header.byRows = true;
         header.rowsBytes = rows->workingBytes();

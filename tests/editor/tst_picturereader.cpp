@@ -48,6 +48,12 @@ void putBe32(QByteArray &bytes, qsizetype at, quint32 value)
         bytes[at + i] = char(value >> (24 - 8 * i));
 }
 
+void putLe32(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+}
+
 QByteArray jpegOf(const QImage &image, bool progressive)
 {
     QByteArray bytes;
@@ -97,10 +103,7 @@ QByteArray bmpWithAlpha(const QImage &image, bool topDown)
 {
     const int header = 14 + 108;
     QByteArray bytes(header + 4 * image.width() * image.height(), '\0');
-    const auto le32 = [&bytes](qsizetype at, quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = char(value >> (8 * i));
-    };
+    const auto le32 = [&bytes](qsizetype at, quint32 value) { putLe32(bytes, at, value); };
     bytes[0] = 'B';
     bytes[1] = 'M';
     le32(2, quint32(bytes.size()));
@@ -275,6 +278,11 @@ void TestPictureReader::craftedHeadersAreRefusedAtOnce_data()
     QTest::newRow("PNG claiming 16000 x 16000") << pngClaiming(QSize(16000, 16000)) << false << QByteArray();
     QTest::newRow("PNG claiming 10000 x 10000") << pngClaiming(QSize(10000, 10000)) << true << QByteArray();
     QTest::newRow("JPEG claiming 0 x 0") << jpegClaiming(QSize(0, 0), false) << false << QByteArray();
+    // 50 million pixels across, two rows, in 200 bytes: the rows are not there.
+    QByteArray bmp = encodedAs(plain(40, 1, qRgb(1, 2, 3)), "BMP");
+    putLe32(bmp, 18, 50'000'000);
+    putLe32(bmp, 22, quint32(-2));
+    QTest::newRow("BMP claiming 50000000 x 2") << bmp << false << QByteArray();
 }
 
 // A refusal costs the header and nothing more; a picture accepted on its
