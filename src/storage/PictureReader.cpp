@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QThread>
 #include <QThreadPool>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,6 +103,28 @@ qint64 jpegCoefficientBytes(const QByteArray &bytes)
     return -1;
 }
 
+// An uncompressed BMP whose file cannot hold the rows its header claims is
+// cut short: refused on its header, before any decoder makes room for rows
+// that are not there (a 70-byte file may claim 400 MB of them). Divided,
+// not multiplied: a header may claim more bytes than 64 bits count.
+bool bmpCutShort(const QByteArray &bytes)
+{
+    if (bytes.size() < 14 + 40)
+        return false; // no header to go by: Qt's reader refuses it
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qint64 infoSize = qFromLittleEndian<quint32>(b + 14);
+    const qint64 width = qFromLittleEndian<qint32>(b + 18);
+    const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(b + 22)));
+    const qint64 bits = qFromLittleEndian<quint16>(b + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(b + 30);
+    // Plain rows, or rows under colour masks (BI_RGB, BI_BITFIELDS).
+    if (infoSize < 40 || width <= 0 || height == 0 || bits == 0 || (compression != 0 && compression != 3))
+        return false;
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    const qint64 room = bytes.size() - 14 - infoSize;
+    return room < 0 || height > room / stride;
+}
+
 // Qt refuses any picture of more than 128 MB; the budget takes its place,
 // checked before any decoding starts.
 void raiseQtLimit()
@@ -146,6 +169,8 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
     header.format = formatOf(bytes);
     if (header.format.isEmpty())
         return std::nullopt;
+    if (header.format == "bmp" && bmpCutShort(bytes))
+        return std::nullopt;
     if (header.format == "jpeg") {
         header.coefficientBytes = jpegCoefficientBytes(bytes);
         if (header.coefficientBytes < 0)
@@ -162,7 +187,7 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
         = header.transformation == QImageIOHandler::TransformationNone ? PictureRows::open(bytes) : nullptr;
     if (rows) {
         header.stored = rows->size();
-        if (rows->endsEarly() || qint64(header.stored.width()) * header.stored.height() > kMaxRowsPixels)
+        if (qint64(header.stored.width()) * header.stored.height() > kMaxRowsPixels)
             return std::nullopt;
         header.byRows = true;
         header.rowsBytes = rows->workingBytes();

@@ -241,9 +241,6 @@ bool BmpRows::start(const QByteArray &bytes)
     m_bytesPerPixel = bits / 8;
     m_stride = (qint64(width) * bits + 31) / 32 * 4;
     m_pixels = le32(m_bytes + 10);
-    // The rows lie in the file as they are: one that cannot hold them all
-    // is cut short, known before a row is read.
-    m_endsEarly = m_pixels + (m_size.height() - 1) * m_stride + qint64(width) * m_bytesPerPixel > m_length;
     return m_pixels >= 54;
 }
 

@@ -31,9 +31,6 @@ public:
     QSize size() const { return m_size; }
     // True when some pixel may be less than opaque.
     bool hasAlpha() const { return m_hasAlpha; }
-    // True when the header already shows that the bytes end before the last
-    // row (a BMP's rows are not compressed): the picture is damaged.
-    bool endsEarly() const { return m_endsEarly; }
     // The bytes held while reading, besides the caller's row.
     virtual qint64 workingBytes() const = 0;
 
@@ -64,5 +61,4 @@ public:
 protected:
     QSize m_size;
     bool m_hasAlpha = false;
-    bool m_endsEarly = false;
 };

@@ -278,11 +278,17 @@ void TestPictureReader::craftedHeadersAreRefusedAtOnce_data()
     QTest::newRow("PNG claiming 16000 x 16000") << pngClaiming(QSize(16000, 16000)) << false << QByteArray();
     QTest::newRow("PNG claiming 10000 x 10000") << pngClaiming(QSize(10000, 10000)) << true << QByteArray();
     QTest::newRow("JPEG claiming 0 x 0") << jpegClaiming(QSize(0, 0), false) << false << QByteArray();
-    // 50 million pixels across, two rows, in 200 bytes: the rows are not there.
+    // 50 million pixels across, two rows, in some 200 bytes: the rows are not
+    // there.
     QByteArray bmp = encodedAs(plain(40, 1, qRgb(1, 2, 3)), "BMP");
     putLe32(bmp, 18, 50'000'000);
     putLe32(bmp, 22, quint32(-2));
     QTest::newRow("BMP claiming 50000000 x 2") << bmp << false << QByteArray();
+    // The same under colour masks, which Qt's reader decodes whole.
+    QByteArray masked = bmpWithAlpha(plain(40, 1, qRgb(1, 2, 3)), false);
+    putLe32(masked, 18, 50'000'000);
+    putLe32(masked, 22, quint32(-2));
+    QTest::newRow("BMP with colour masks claiming 50000000 x 2") << masked << false << QByteArray();
 }
 
 // A refusal costs the header and nothing more; a picture accepted on its
