@@ -221,6 +221,7 @@ private slots:
     void storedInStripsAsIfWhole();
     void largeScanIsStoredAsOneJpeg();
     void damagedStoreLosesOneRowOfBlocks();
+    void storeThatFailsKeepsTheFileThere();
     void copyKeepsTheFileBytes();
     void windowKeepsServingWhileStoring();
     void decodeNoLongerWantedStops_data();
@@ -446,6 +447,26 @@ void TestPictureRows::damagedStoreLosesOneRowOfBlocks()
     QVERIFY(back.copy(0, 0, 400, 143) == whole.copy(0, 0, 400, 143));
     QVERIFY(back.copy(0, 144, 400, 16) != whole.copy(0, 144, 400, 16));
     QVERIFY(back.copy(0, 161, 400, 159) == whole.copy(0, 161, 400, 159));
+}
+
+// A PNG found damaged only at its end, once every row went into the file
+// being written: the photo there stays as it was, and nothing else is left.
+void TestPictureRows::storeThatFailsKeepsTheFileThere()
+{
+    QByteArray data = randomRgbData(43);
+    data[data.size() - 1] = char(data.at(data.size() - 1) ^ 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scan.png"));
+    QVERIFY(writeBytes(file, rgbPngOf(data, true)));
+    const QString stored = dir.filePath(QStringLiteral("Italia_Foto_1.jpg"));
+    const QByteArray before = jpegOf(testPicture(40, 30, qRgb(1, 2, 3)));
+    QVERIFY(writeBytes(stored, before));
+    const std::optional<CardPhoto> photo = CardPhoto::fromFile(file);
+    QVERIFY(photo);
+    QVERIFY(!photo->saveJpeg(stored));
+    QCOMPARE(readBytes(stored), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({ QStringLiteral("Italia_Foto_1.jpg"), QStringLiteral("scan.png") }));
 }
 
 // "Salva con nome" keeps a PNG's or BMP's own bytes under its own extension.
