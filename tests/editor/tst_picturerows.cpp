@@ -11,6 +11,7 @@
 #include "storage/PictureReader.h"
 #include "storage/PictureRows.h"
 #include "support/FileBytes.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QImageReader>
@@ -221,6 +222,7 @@ private slots:
     void storedInStripsAsIfWhole();
     void largeScanIsStoredAsOneJpeg();
     void damagedStoreLosesOneRowOfBlocks();
+    void storeThatFailsKeepsTheFileThere_data();
     void storeThatFailsKeepsTheFileThere();
     void copyKeepsTheFileBytes();
     void windowKeepsServingWhileStoring();
@@ -449,24 +451,40 @@ void TestPictureRows::damagedStoreLosesOneRowOfBlocks()
     QVERIFY(back.copy(0, 161, 400, 159) == whole.copy(0, 161, 400, 159));
 }
 
-// A PNG found damaged only at its end, once every row went into the file
-// being written: the photo there stays as it was, and nothing else is left.
-void TestPictureRows::storeThatFailsKeepsTheFileThere()
+void TestPictureRows::storeThatFailsKeepsTheFileThere_data()
 {
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<bool>("fullDisk");
+    // Found damaged only at its end, once every row went into the file.
     QByteArray data = randomRgbData(43);
     data[data.size() - 1] = char(data.at(data.size() - 1) ^ 1);
+    QTest::newRow("damaged at its end") << rgbPngOf(data, true) << false;
+    QTest::newRow("disk full midway") << encodedAs(testPicture(900, 600, qRgb(20, 140, 190)), "PNG") << true;
+}
+
+// A scan stored straight into the file as it is read, and the store fails
+// on the way: the photo there stays as it was, and nothing is left beside it.
+void TestPictureRows::storeThatFailsKeepsTheFileThere()
+{
+    QFETCH(QByteArray, png);
+    QFETCH(bool, fullDisk);
     QTemporaryDir dir;
+    SmallDisk disk;
+    if (fullDisk)
+        VELBANO_SKIP_UNLESS_SMALL_DISK(disk, dir.path());
     const QString file = dir.filePath(QStringLiteral("scan.png"));
-    QVERIFY(writeBytes(file, rgbPngOf(data, true)));
+    QVERIFY(writeBytes(file, png));
     const QString stored = dir.filePath(QStringLiteral("Italia_Foto_1.jpg"));
     const QByteArray before = jpegOf(testPicture(40, 30, qRgb(1, 2, 3)));
     QVERIFY(writeBytes(stored, before));
     const std::optional<CardPhoto> photo = CardPhoto::fromFile(file);
     QVERIFY(photo);
+    if (fullDisk)
+        QVERIFY(disk.fill(16 * 1024)); // room for a part of the JPEG
     QVERIFY(!photo->saveJpeg(stored));
     QCOMPARE(readBytes(stored), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             QStringList({ QStringLiteral("Italia_Foto_1.jpg"), QStringLiteral("scan.png") }));
+    QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("Italia_Foto_1*") }, QDir::Files | QDir::Hidden),
+             QStringList { QStringLiteral("Italia_Foto_1.jpg") });
 }
 
 // "Salva con nome" keeps a PNG's or BMP's own bytes under its own extension.
