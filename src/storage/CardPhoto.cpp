@@ -102,12 +102,28 @@ bool CardPhoto::saveJpeg(const QString &path) const
     // it takes the old one's place, take longer than a window may wait.
     bool written = false;
     PictureReader::runWhileServing([&] {
+        if (m_header.byRows) {
+            written = writeByRows(path);
+            return;
+        }
         QByteArray bytes = jpegBytes();
         if (bytes.isEmpty())
-            bytes = m_header.byRows ? PictureReader::jpegByRows(m_bytes, m_header) : encoded(image(), "jpeg");
+            bytes = encoded(image(), "jpeg");
         written = !bytes.isEmpty() && writeFile(path, bytes);
     });
     return written;
+}
+
+bool CardPhoto::writeByRows(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!PictureReader::jpegByRows(m_bytes, m_header, file)) {
+        file.cancelWriting();
+        return false;
+    }
+    return commitWhole(file);
 }
 
 CardPhoto::Copy CardPhoto::saveCopy(const QString &path) const

@@ -15,8 +15,9 @@
 // shown in a 308-pixel square is decoded at about that size. When the bytes
 // are a JPEG, storing the picture writes them as they are instead of encoding
 // it once more (JPEG loses a little on every encoding). Any other picture is
-// encoded as JPEG when it is stored, a strip of rows at a time when it is
-// read by rows (a scan too large to decode whole keeps its full size). Files are read through PictureReader:
+// encoded as JPEG when it is stored, a strip of rows at a time straight into
+// the file when it is read by rows (a scan too large to decode whole keeps
+// its full size). Files are read through PictureReader:
 // pictures are decoded within its budget and turned as the camera was held.
 class CardPhoto
 {
@@ -57,6 +58,8 @@ public:
 
 private:
     bool writeFile(const QString &path, const QByteArray &bytes) const;
+    // A picture read by rows, encoded straight into the file as it is read.
+    bool writeByRows(const QString &path) const;
 
     QImage m_image;
     QByteArray m_bytes;

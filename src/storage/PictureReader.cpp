@@ -11,8 +11,10 @@
 #include <QImageReader>
 #include <QThread>
 #include <QThreadPool>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -101,6 +103,28 @@ qint64 jpegCoefficientBytes(const QByteArray &bytes)
     return -1;
 }
 
+// An uncompressed BMP whose file cannot hold the rows its header claims is
+// cut short: refused on its header, before any decoder makes room for rows
+// that are not there (a 70-byte file may claim 400 MB of them). Divided,
+// not multiplied: a header may claim more bytes than 64 bits count.
+bool bmpCutShort(const QByteArray &bytes)
+{
+    if (bytes.size() < 14 + 40)
+        return false; // no header to go by: Qt's reader refuses it
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qint64 infoSize = qFromLittleEndian<quint32>(b + 14);
+    const qint64 width = qFromLittleEndian<qint32>(b + 18);
+    const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(b + 22)));
+    const qint64 bits = qFromLittleEndian<quint16>(b + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(b + 30);
+    // Plain rows, or rows under colour masks (BI_RGB, BI_BITFIELDS).
+    if (infoSize < 40 || width <= 0 || height == 0 || bits == 0 || (compression != 0 && compression != 3))
+        return false;
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    const qint64 room = bytes.size() - 14 - infoSize;
+    return room < 0 || height > room / stride;
+}
+
 // Qt refuses any picture of more than 128 MB; the budget takes its place,
 // checked before any decoding starts.
 void raiseQtLimit()
@@ -145,6 +169,8 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
     header.format = formatOf(bytes);
     if (header.format.isEmpty())
         return std::nullopt;
+    if (header.format == "bmp" && bmpCutShort(bytes))
+        return std::nullopt;
     if (header.format == "jpeg") {
         header.coefficientBytes = jpegCoefficientBytes(bytes);
         if (header.coefficientBytes < 0)
@@ -168,6 +194,9 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
         header.pixelBytes = 4;
     } else {
         header.stored = reader.size();
+        // Qt gives a BMP stored top row first a negative height.
+        if (header.format == "bmp")
+            header.stored.setHeight(std::abs(header.stored.height()));
         if (header.stored.isEmpty())
             return std::nullopt;
         const QImage::Format format = reader.imageFormat();
@@ -238,12 +267,22 @@ QImage PictureReader::decode(const QByteArray &bytes, const Header &header, cons
     return PictureRows::onWhite(std::move(image));
 }
 
-QByteArray PictureReader::jpegByRows(const QByteArray &bytes, const Header &header)
+bool PictureReader::jpegByRows(const QByteArray &bytes, const Header &header, QIODevice &device)
 {
     if (!header.byRows)
-        return QByteArray();
+        return false;
     const std::unique_ptr<PictureRows> rows = PictureRows::open(bytes);
-    return rows ? rows->jpeg() : QByteArray();
+    return rows && rows->writeJpeg(device);
+}
+
+QByteArray PictureReader::jpegByRows(const QByteArray &bytes, const Header &header)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!jpegByRows(bytes, header, buffer))
+        return QByteArray();
+    return jpeg;
 }
 
 namespace {

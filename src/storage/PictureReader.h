@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QIODevice;
 class QThreadPool;
 
 // The one way the program reads a picture file, wherever a photo is shown,
@@ -78,8 +79,11 @@ public:
     // The bytes decoding `header` at `bound` takes at most.
     static qint64 decodingCost(const Header &header, const QSize &bound);
 
-    // A picture read by rows as a JPEG at its full size, encoded a strip at a
-    // time; empty when it is not read by rows or does not decode.
+    // A picture read by rows written into `device` as a JPEG at its full
+    // size, encoded a strip at a time as the rows are read; false when it is
+    // not read by rows, does not decode or the device takes no more.
+    static bool jpegByRows(const QByteArray &bytes, const Header &header, QIODevice &device);
+    // The same JPEG as bytes; empty on any failure.
     static QByteArray jpegByRows(const QByteArray &bytes, const Header &header);
 
     // The program's own decoding thread.

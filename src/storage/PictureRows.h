@@ -7,12 +7,17 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
+
 // A PNG or BMP read one row at a time, top to bottom, so that a scan of an
 // album page (10,000 x 14,000 pixels, 560 MB once whole) is shown, printed
-// and stored holding a few rows at once. A PNG's rows are inflated as they
-// come and unfiltered against the row before; a BMP's are taken from the
-// bytes. Interlaced PNGs, compressed BMPs and BMPs with colour masks are not
-// read here (open() gives nothing): they are decoded whole, when that fits.
+// and stored holding a few rows at once. A PNG's rows come from libspng's
+// progressive decoder, within limits on the picture's sides and on what its
+// other chunks may keep; one whose chunk checksums (CRC) or data checksum
+// (zlib's Adler-32) are wrong gives no picture. A BMP's rows are taken from
+// the bytes. Interlaced PNGs, compressed BMPs and BMPs with colour masks are
+// not read here (open() gives nothing): they are decoded whole, when that
+// fits.
 class PictureRows
 {
 public:
@@ -44,9 +49,11 @@ public:
     // show, whatever shows through it.
     static QImage onWhite(QImage image);
 
-    // The picture as a JPEG at Qt's usual quality, encoded a strip of rows at
-    // a time. Empty when a row cannot be read or the encoding fails.
-    QByteArray jpeg();
+    // The picture written into `device` as one JPEG (JpegWriter), transparent
+    // parts laid on white, fed a strip of rows at a time as they are read.
+    // False when a row cannot be read, the picture is too large for a JPEG
+    // or the device takes no more.
+    bool writeJpeg(QIODevice &device);
 
     // What averaging down to `target` holds besides the reader and the picture.
     static qint64 shrinkingBytes(const QSize &size, const QSize &target);

@@ -48,6 +48,12 @@ void putBe32(QByteArray &bytes, qsizetype at, quint32 value)
         bytes[at + i] = char(value >> (24 - 8 * i));
 }
 
+void putLe32(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+}
+
 QByteArray jpegOf(const QImage &image, bool progressive)
 {
     QByteArray bytes;
@@ -89,6 +95,37 @@ QByteArray withOrientation(QByteArray jpeg, int orientation)
     QByteArray segment("\xFF\xE1", 2);
     segment.append(char((exif.size() + 2) >> 8)).append(char(exif.size() + 2)).append(exif);
     return jpeg.insert(2, segment);
+}
+
+// A BMP of 32 bits a pixel whose fourth byte is alpha, as a BITMAPV4HEADER
+// with colour masks says.
+QByteArray bmpWithAlpha(const QImage &image, bool topDown)
+{
+    const int header = 14 + 108;
+    QByteArray bytes(header + 4 * image.width() * image.height(), '\0');
+    const auto le32 = [&bytes](qsizetype at, quint32 value) { putLe32(bytes, at, value); };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    le32(2, quint32(bytes.size()));
+    le32(10, header);
+    le32(14, 108);
+    le32(18, quint32(image.width()));
+    le32(22, quint32(topDown ? -image.height() : image.height()));
+    le32(26, 1 | (32 << 16)); // one plane, 32 bits
+    le32(30, 3); // BI_BITFIELDS
+    le32(34, quint32(4 * image.width() * image.height()));
+    le32(54, 0x00FF0000); // red, green, blue and alpha masks
+    le32(58, 0x0000FF00);
+    le32(62, 0x000000FF);
+    le32(66, 0xFF000000);
+    le32(70, 0x73524742); // sRGB
+    qsizetype at = header;
+    for (int row = 0; row < image.height(); ++row) {
+        const int y = topDown ? row : image.height() - 1 - row;
+        for (int x = 0; x < image.width(); ++x, at += 4)
+            le32(at, image.pixel(x, y));
+    }
+    return bytes;
 }
 
 QImage plain(int width, int height, QRgb colour)
@@ -140,6 +177,8 @@ void TestPictureReader::transparencyLiesOnWhite_data()
     QImage indexed = argb.convertToFormat(QImage::Format_Indexed8,
                                           { qRgba(200, 20, 20, 255), qRgba(0, 0, 0, 0), qRgba(0, 0, 200, 128) });
     QTest::newRow("PNG with a palette's alpha") << encodedAs(indexed, "PNG");
+    QTest::newRow("BMP of 32 bits with alpha") << bmpWithAlpha(argb, false);
+    QTest::newRow("BMP of 32 bits with alpha, top row first") << bmpWithAlpha(argb, true);
 }
 
 // What is transparent shows white, what is half so half white, the same on
@@ -158,18 +197,30 @@ void TestPictureReader::transparencyLiesOnWhite()
     QVERIFY(near(image.pixel(5, 5), qRgb(200, 20, 20)));
     QVERIFY(near(image.pixel(15, 5), qRgb(255, 255, 255)));
     QVERIFY2(near(image.pixel(25, 5), qRgb(127, 127, 227)), qPrintable(QColor(image.pixel(25, 5)).name()));
+    const auto close = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24
+            && std::abs(qBlue(a) - qBlue(b)) <= 24;
+    };
     // Stored as the photo store's JPEG, strip by strip: the same, within
     // what JPEG changes.
     if (header->byRows) {
         const QImage stored = QImage::fromData(PictureReader::jpegByRows(bytes, *header), "JPEG");
         QCOMPARE(stored.size(), QSize(30, 10));
-        const auto close = [](QRgb a, QRgb b) {
-            return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24
-                && std::abs(qBlue(a) - qBlue(b)) <= 24;
-        };
         QVERIFY2(close(stored.pixel(15, 5), qRgb(255, 255, 255)), qPrintable(QColor(stored.pixel(15, 5)).name()));
         QVERIFY2(close(stored.pixel(25, 5), qRgb(127, 127, 227)), qPrintable(QColor(stored.pixel(25, 5)).name()));
     }
+    // The file chosen for a card, stored by the photo store whichever way
+    // it is read.
+    QTemporaryDir dir;
+    const std::optional<CardPhoto> photo = CardPhoto::fromFile(fileWith(dir, QStringLiteral("scelta"), bytes));
+    QVERIFY(photo);
+    const QString path = dir.filePath(QStringLiteral("Italia_Foto_1.jpg"));
+    QVERIFY(photo->saveJpeg(path));
+    const QImage stored(path, "JPEG");
+    QCOMPARE(stored.size(), QSize(30, 10));
+    QVERIFY2(close(stored.pixel(5, 5), qRgb(200, 20, 20)), qPrintable(QColor(stored.pixel(5, 5)).name()));
+    QVERIFY2(close(stored.pixel(15, 5), qRgb(255, 255, 255)), qPrintable(QColor(stored.pixel(15, 5)).name()));
+    QVERIFY2(close(stored.pixel(25, 5), qRgb(127, 127, 227)), qPrintable(QColor(stored.pixel(25, 5)).name()));
 }
 
 void TestPictureReader::formats_data()
@@ -227,6 +278,17 @@ void TestPictureReader::craftedHeadersAreRefusedAtOnce_data()
     QTest::newRow("PNG claiming 16000 x 16000") << pngClaiming(QSize(16000, 16000)) << false << QByteArray();
     QTest::newRow("PNG claiming 10000 x 10000") << pngClaiming(QSize(10000, 10000)) << true << QByteArray();
     QTest::newRow("JPEG claiming 0 x 0") << jpegClaiming(QSize(0, 0), false) << false << QByteArray();
+    // 50 million pixels across, two rows, in some 200 bytes: the rows are not
+    // there.
+    QByteArray bmp = encodedAs(plain(40, 1, qRgb(1, 2, 3)), "BMP");
+    putLe32(bmp, 18, 50'000'000);
+    putLe32(bmp, 22, quint32(-2));
+    QTest::newRow("BMP claiming 50000000 x 2") << bmp << false << QByteArray();
+    // The same under colour masks, which Qt's reader decodes whole.
+    QByteArray masked = bmpWithAlpha(plain(40, 1, qRgb(1, 2, 3)), false);
+    putLe32(masked, 18, 50'000'000);
+    putLe32(masked, 22, quint32(-2));
+    QTest::newRow("BMP with colour masks claiming 50000000 x 2") << masked << false << QByteArray();
 }
 
 // A refusal costs the header and nothing more; a picture accepted on its

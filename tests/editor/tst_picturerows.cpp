@@ -11,6 +11,7 @@
 #include "storage/PictureReader.h"
 #include "storage/PictureRows.h"
 #include "support/FileBytes.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QImageReader>
@@ -60,6 +61,31 @@ QByteArray randomPng(int width, int height, int colourType, int depth, const QBy
     header.append(char(depth)).append(char(colourType)).append(3, '\0');
     return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + extra + chunk("IDAT", zlibOf(raw))
         + chunk("IEND", QByteArray());
+}
+
+// A 64 x 64 RGB PNG whose rows are the zlib stream `data`, unfiltered; with
+// `checksumApart`, the stream's last four bytes (its Adler-32) in an IDAT
+// chunk of their own, as an encoder may cut its chunks anywhere.
+QByteArray rgbPngOf(const QByteArray &data, bool checksumApart)
+{
+    QByteArray header = be32(64) + be32(64);
+    header.append('\x08').append('\x02').append(3, '\0');
+    const QByteArray idat
+        = checksumApart ? chunk("IDAT", data.chopped(4)) + chunk("IDAT", data.right(4)) : chunk("IDAT", data);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + idat + chunk("IEND", QByteArray());
+}
+
+// The zlib stream of 64 rows of 64 random RGB pixels, each unfiltered.
+QByteArray randomRgbData(quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QByteArray raw;
+    for (int y = 0; y < 64; ++y) {
+        raw.append('\0');
+        for (int i = 0; i < 64 * 3; ++i)
+            raw.append(char(rng.bounded(256)));
+    }
+    return zlibOf(raw);
 }
 
 QByteArray palette(int entries, quint32 seed)
@@ -138,6 +164,39 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+// The markers of a JPEG file, in order: those of its segments, then within
+// the scan's data the restart markers and the end.
+QList<int> jpegMarkers(const QByteArray &jpeg)
+{
+    const auto *b = reinterpret_cast<const uchar *>(jpeg.constData());
+    const qsizetype n = jpeg.size();
+    QList<int> markers;
+    qsizetype at = 0;
+    bool inScan = false;
+    while (at + 1 < n) {
+        if (b[at] != 0xFF || b[at + 1] == 0x00 || b[at + 1] == 0xFF) {
+            if (!inScan)
+                return markers << -1; // neither a marker nor scan data
+            ++at;
+            continue;
+        }
+        const int marker = b[at + 1];
+        markers << marker;
+        at += 2;
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (marker == 0xD9)
+            break;
+        if (at + 2 > n)
+            return markers << -1;
+        at += (b[at] << 8) | b[at + 1];
+        inScan = marker == 0xDA;
+    }
+    if (at != n)
+        markers << -1; // bytes after the end
+    return markers;
+}
+
 QImage byRows(const QByteArray &bytes, const QSize &bound)
 {
     const std::optional<PictureReader::Header> header = PictureReader::header(bytes);
@@ -161,6 +220,10 @@ private slots:
     void damagedPngGivesNoPicture();
     void storedInStripsAsIfWhole_data();
     void storedInStripsAsIfWhole();
+    void largeScanIsStoredAsOneJpeg();
+    void damagedStoreLosesOneRowOfBlocks();
+    void storeThatFailsKeepsTheFileThere_data();
+    void storeThatFailsKeepsTheFileThere();
     void copyKeepsTheFileBytes();
     void windowKeepsServingWhileStoring();
     void decodeNoLongerWantedStops_data();
@@ -192,6 +255,7 @@ void TestPictureRows::pixelsAreQts_data()
     QTest::newRow("RGBA 8 bits") << randomPng(37, 9, 6, 8, {}, 28);
     QTest::newRow("RGBA 16 bits") << randomPng(37, 9, 6, 16, {}, 29);
     QTest::newRow("PNG of Qt's writing") << encodedAs(testPicture(301, 47, qRgb(30, 160, 90)), "PNG");
+    QTest::newRow("checksum in a chunk of its own") << rgbPngOf(randomRgbData(30), true);
 
     const QImage picture = testPicture(37, 9, qRgb(200, 40, 90));
     QTest::newRow("BMP 24 bits") << handBmp(picture, 24, false);
@@ -264,6 +328,15 @@ void TestPictureRows::damagedPngGivesNoPicture_data()
     taller.replace(29, 4, be32(quint32(crc32(0, reinterpret_cast<const Bytef *>(taller.constData() + 12), 17))));
     QTest::newRow("fewer rows than claimed") << taller;
     QTest::newRow("palette without PLTE") << randomPng(16, 16, 3, 8, {}, 41);
+    // Checksums: every row inflates, only the sums tell the damage.
+    const QByteArray rgbData = randomRgbData(42);
+    QByteArray wrongCrc = rgbPngOf(rgbData, false);
+    wrongCrc[wrongCrc.size() - 13] = char(wrongCrc.at(wrongCrc.size() - 13) ^ 1); // the IDAT's CRC, before IEND
+    QTest::newRow("wrong CRC of its data") << wrongCrc;
+    QByteArray wrongSum = rgbData;
+    wrongSum[wrongSum.size() - 1] = char(wrongSum.at(wrongSum.size() - 1) ^ 1);
+    QTest::newRow("wrong Adler-32") << rgbPngOf(wrongSum, false);
+    QTest::newRow("wrong Adler-32 in a chunk of its own") << rgbPngOf(wrongSum, true);
 }
 
 // What the catalog window then shows is the blank picture.
@@ -273,6 +346,9 @@ void TestPictureRows::damagedPngGivesNoPicture()
     const std::optional<PictureReader::Header> header = PictureReader::header(bytes);
     if (header)
         QVERIFY(PictureReader::decode(bytes, *header, QSize(308, 308)).isNull());
+    // Nor is it stored.
+    if (header && header->byRows)
+        QVERIFY(PictureReader::jpegByRows(bytes, *header).isEmpty());
 }
 
 void TestPictureRows::storedInStripsAsIfWhole_data()
@@ -287,8 +363,9 @@ void TestPictureRows::storedInStripsAsIfWhole_data()
     QTest::newRow("one strip") << testPicture(90, 30, qRgb(20, 140, 190)) << QByteArray("PNG");
 }
 
-// The strips' data joined at restart markers decode to the very pixels of
-// Qt's JPEG of the whole picture.
+// Fed to one compressor strip by strip, restarting at each row of blocks,
+// the stored JPEG decodes to the very pixels of Qt's JPEG of the whole
+// picture.
 void TestPictureRows::storedInStripsAsIfWhole()
 {
     QFETCH(QImage, picture);
@@ -304,6 +381,110 @@ void TestPictureRows::storedInStripsAsIfWhole()
     QVERIFY(strips.contains("\xFF\xDD")); // restart markers, so strips indeed
     const QImage whole = QImage::fromData(encodedAs(PictureRows::onWhite(QImage::fromData(readBytes(file))), "JPEG"));
     QCOMPARE(QImage::fromData(strips, "JPEG"), whole);
+}
+
+// A scan of many strips: one JPEG of one frame and one scan, its data
+// restarting at each row of blocks, the picture within what JPEG changes.
+void TestPictureRows::largeScanIsStoredAsOneJpeg()
+{
+    const QImage picture = smooth(1200, 900, QImage::Format_RGB32);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scan.png"));
+    QVERIFY(writeBytes(file, encodedAs(picture, "PNG")));
+    const std::optional<CardPhoto> photo = CardPhoto::fromFile(file);
+    QVERIFY(photo && photo->hasFileBytes());
+    const QString stored = dir.filePath(QStringLiteral("Italia_Foto_1.jpg"));
+    QVERIFY(photo->saveJpeg(stored));
+    const QByteArray jpeg = readBytes(stored);
+
+    const QList<int> markers = jpegMarkers(jpeg);
+    QVERIFY(!markers.contains(-1));
+    QCOMPARE(markers.first(), 0xD8);
+    QCOMPARE(markers.last(), 0xD9);
+    QCOMPARE(markers.count(0xD8), 1);
+    QCOMPARE(markers.count(0xD9), 1);
+    QCOMPARE(markers.count(0xC0), 1); // baseline, the only frame
+    QCOMPARE(markers.count(0xDA), 1);
+    // 900 rows: 57 rows of 16-pixel blocks, restarted 56 times in turn.
+    const QList<int> scan = markers.mid(markers.indexOf(0xDA) + 1);
+    QCOMPARE(scan.size(), 57);
+    for (int i = 0; i < 56; ++i)
+        QCOMPARE(scan.at(i), 0xD0 + i % 8);
+
+    const QImage back = QImage::fromData(jpeg, "JPEG");
+    QCOMPARE(back.size(), picture.size());
+    QVERIFY2(largestDifference(back, picture) < 6, "stored unlike the picture");
+}
+
+// Bytes damaged in the middle of a stored scan spoil the picture from there
+// to the next restart, one row of blocks: below it, each pixel is as it was.
+void TestPictureRows::damagedStoreLosesOneRowOfBlocks()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scan.png"));
+    QVERIFY(writeBytes(file, encodedAs(testPicture(400, 320, qRgb(20, 140, 190)), "PNG")));
+    const QString stored = dir.filePath(QStringLiteral("Italia_Foto_1.jpg"));
+    QVERIFY(CardPhoto::fromFile(file)->saveJpeg(stored));
+    const QByteArray jpeg = readBytes(stored);
+    const QImage whole = QImage::fromData(jpeg, "JPEG");
+    // Damage in the data of the tenth row of blocks (rows 144 to 159), after
+    // the ninth restart, the second numbered 0.
+    const qsizetype first = jpeg.indexOf("\xFF\xD0", jpeg.indexOf("\xFF\xDA"));
+    const qsizetype ninth = jpeg.indexOf("\xFF\xD0", first + 2);
+    QVERIFY(first > 0 && ninth > first);
+    QByteArray damaged = jpeg;
+    for (qsizetype at = ninth + 4; at < ninth + 10; ++at)
+        damaged[at] = char(damaged.at(at) == '\x55' ? '\xAA' : '\x55');
+    // libjpeg says what it skipped: the warnings belong to this picture.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.startsWith(QStringLiteral("Corrupt JPEG data")))
+            previous(type, context, message);
+    });
+    const QImage back = QImage::fromData(damaged, "JPEG");
+    qInstallMessageHandler(previous);
+    QCOMPARE(back.size(), whole.size());
+    // The colour, kept for 2 x 2 pixels, is smoothed over the row of pixels
+    // either side of the damaged row of blocks when decoded.
+    QVERIFY(back.copy(0, 0, 400, 143) == whole.copy(0, 0, 400, 143));
+    QVERIFY(back.copy(0, 144, 400, 16) != whole.copy(0, 144, 400, 16));
+    QVERIFY(back.copy(0, 161, 400, 159) == whole.copy(0, 161, 400, 159));
+}
+
+void TestPictureRows::storeThatFailsKeepsTheFileThere_data()
+{
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<bool>("fullDisk");
+    // Found damaged only at its end, once every row went into the file.
+    QByteArray data = randomRgbData(43);
+    data[data.size() - 1] = char(data.at(data.size() - 1) ^ 1);
+    QTest::newRow("damaged at its end") << rgbPngOf(data, true) << false;
+    QTest::newRow("disk full midway") << encodedAs(testPicture(900, 600, qRgb(20, 140, 190)), "PNG") << true;
+}
+
+// A scan stored straight into the file as it is read, and the store fails
+// on the way: the photo there stays as it was, and nothing is left beside it.
+void TestPictureRows::storeThatFailsKeepsTheFileThere()
+{
+    QFETCH(QByteArray, png);
+    QFETCH(bool, fullDisk);
+    QTemporaryDir dir;
+    SmallDisk disk;
+    if (fullDisk)
+        VELBANO_SKIP_UNLESS_SMALL_DISK(disk, dir.path());
+    const QString file = dir.filePath(QStringLiteral("scan.png"));
+    QVERIFY(writeBytes(file, png));
+    const QString stored = dir.filePath(QStringLiteral("Italia_Foto_1.jpg"));
+    const QByteArray before = jpegOf(testPicture(40, 30, qRgb(1, 2, 3)));
+    QVERIFY(writeBytes(stored, before));
+    const std::optional<CardPhoto> photo = CardPhoto::fromFile(file);
+    QVERIFY(photo);
+    if (fullDisk)
+        QVERIFY(disk.fill(16 * 1024)); // room for a part of the JPEG
+    QVERIFY(!photo->saveJpeg(stored));
+    QCOMPARE(readBytes(stored), before);
+    QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("Italia_Foto_1*") }, QDir::Files | QDir::Hidden),
+             QStringList { QStringLiteral("Italia_Foto_1.jpg") });
 }
 
 // "Salva con nome" keeps a PNG's or BMP's own bytes under its own extension.
