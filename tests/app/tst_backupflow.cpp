@@ -129,7 +129,8 @@ private slots:
         LastBackup::record(fx->folder.path(), { kNow, QStringLiteral("/chiavetta/a.zip") });
         QVERIFY(LastBackup::read(fx->folder.path()).has_value());
         QVERIFY(!LastBackup::read(fx->folder.outside(QStringLiteral("Altra installazione"))).has_value());
-        QCOMPARE(LastBackup::lastFolder(fx->folder.path()), QStringLiteral("/chiavetta"));
+        QCOMPARE(LastBackup::lastFolder(fx->folder.path()),
+                 QFileInfo(QStringLiteral("/chiavetta/a.zip")).absolutePath());
     }
 
     void backupFromTheLauncher()
