@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -125,6 +126,24 @@ bool bmpCutShort(const QByteArray &bytes)
     return room < 0 || height > room / stride;
 }
 
+// A PNG whose chunk claims more bytes than the file holds is cut short:
+// refused on its header, before a decoder makes room for the chunk (a
+// 300-byte file may claim a text of 1.6 GB after its rows).
+bool pngCutShort(const QByteArray &bytes)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    qint64 at = 8;
+    while (at + 8 <= bytes.size()) {
+        const qint64 length = qFromBigEndian<quint32>(b + at);
+        if (length > 0x7FFFFFFF || length + 12 > bytes.size() - at)
+            return true;
+        if (std::memcmp(b + at + 4, "IEND", 4) == 0)
+            return false;
+        at += 12 + length;
+    }
+    return false;
+}
+
 // Qt refuses any picture of more than 128 MB; the budget takes its place,
 // checked before any decoding starts.
 void raiseQtLimit()
@@ -169,7 +188,7 @@ std::optional<PictureReader::Header> PictureReader::header(const QByteArray &byt
     header.format = formatOf(bytes);
     if (header.format.isEmpty())
         return std::nullopt;
-    if (header.format == "bmp" && bmpCutShort(bytes))
+    if ((header.format == "bmp" && bmpCutShort(bytes)) || (header.format == "png" && pngCutShort(bytes)))
         return std::nullopt;
     if (header.format == "jpeg") {
         header.coefficientBytes = jpegCoefficientBytes(bytes);

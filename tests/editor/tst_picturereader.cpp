@@ -289,6 +289,10 @@ void TestPictureReader::craftedHeadersAreRefusedAtOnce_data()
     putLe32(masked, 18, 50'000'000);
     putLe32(masked, 22, quint32(-2));
     QTest::newRow("BMP with colour masks claiming 50000000 x 2") << masked << false << QByteArray();
+    // A text after the rows claiming 1.6 GB, in a file of some 100 bytes.
+    QByteArray longChunk = encodedAs(plain(8, 6, qRgb(1, 2, 3)), "PNG");
+    longChunk.insert(longChunk.size() - 12, QByteArray("\x60\x00\x00\x25tEXtdate", 12));
+    QTest::newRow("PNG with a chunk longer than its file") << longChunk << false << QByteArray();
 }
 
 // A refusal costs the header and nothing more; a picture accepted on its
