@@ -184,6 +184,25 @@ private slots:
         QVERIFY(!LastBackup::read(fx->folder.path()).has_value());
     }
 
+    // The stick pulled out after the folder was chosen: the program's
+    // warning, no file, and the last backup's line as it was.
+    void backupThatCannotBeWrittenSaysSo()
+    {
+        fillCollection();
+        const QString gone = fx->folder.outside(QStringLiteral("Chiavetta")) + QStringLiteral("/tolta");
+        TfrmAvvio *avvio = launcher();
+        backUpTo(gone);
+        QCOMPARE(fx->messages.shown().size(), 1);
+        QCOMPARE(fx->messages.shown()[0].kind, MessageBox::Warning);
+        QVERIFY2(fx->messages.texts()[0].startsWith(
+                     QStringLiteral("Attenzione: la copia di sicurezza non è stata salvata.\r\n\r\n")),
+                 qPrintable(fx->messages.texts()[0]));
+        QVERIFY(!QFileInfo::exists(gone));
+        QVERIFY(!LastBackup::read(fx->folder.path()).has_value());
+        QCOMPARE(control<QLabel>(avvio, "lblUltimaCopia")->text(),
+                 QStringLiteral("Nessuna copia di sicurezza della collezione finora."));
+    }
+
     void cancelledDialogsDoNothing()
     {
         fillCollection();
