@@ -111,7 +111,6 @@ struct SourceFile
     QString path;
     QString name;
     bool catalog = false;
-    qint64 listed = 0; // the size when the folder was read, for the progress
 
     QFile file;
     QByteArray block;
@@ -157,6 +156,13 @@ struct WriteRun
     qint64 manifestRead = 0;
     zip_error_t manifestError;
 };
+
+// The bytes of a file of `size` that go into the backup: a catalog's whole
+// cards only, as any reader of it counts them.
+qint64 backedUpBytes(qint64 size, bool catalog)
+{
+    return catalog ? size / TSchedaFrancobollo::Size * TSchedaFrancobollo::Size : size;
+}
 
 bool isJpeg(const QString &name)
 {
@@ -227,8 +233,7 @@ bool openSource(SourceFile &s)
         s.run->failure = BackupTexts::readFailed(s.path, s.file.errorString());
         return false;
     }
-    const qint64 size = s.file.size();
-    s.size = s.catalog ? size / TSchedaFrancobollo::Size * TSchedaFrancobollo::Size : size;
+    s.size = backedUpBytes(s.file.size(), s.catalog);
     s.modified = QFileInfo(s.file).lastModified();
     s.opened = true;
     return true;
@@ -385,8 +390,8 @@ bool listFiles(const BackupScope &scope, const QStringList &skip, WriteRun &run,
         s->path = fi.absoluteFilePath();
         s->name = name;
         s->catalog = catalog;
-        s->listed = catalog ? fi.size() / TSchedaFrancobollo::Size * TSchedaFrancobollo::Size : fi.size();
-        run.total += s->listed;
+        // The size when the folder was read, for the progress.
+        run.total += backedUpBytes(fi.size(), catalog);
         run.files.push_back(std::move(s));
     };
     const QDir top(scope.folder);

@@ -126,8 +126,6 @@ ZipEntries::Info ZipEntries::info(qint64 index) const
         return info;
     if (stat.valid & ZIP_STAT_NAME)
         info.name = QString::fromUtf8(stat.name);
-    if (stat.valid & ZIP_STAT_SIZE)
-        info.size = qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(m_archive, zip_uint64_t(index), 0, &system, &attributes) != 0)

@@ -32,7 +32,6 @@ public:
     struct Info
     {
         QString name;
-        qint64 size = -1; // as claimed; -1 when not given
         // A folder entry, a link or any other kind of file than a plain
         // one, by its name or its external attributes.
         bool plainFile = false;
