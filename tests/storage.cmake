@@ -26,3 +26,9 @@ if(NOT CMAKE_CROSSCOMPILING)
     target_compile_definitions(tst_manual PRIVATE VELBANO_CMAKE="${CMAKE_COMMAND}" VELBANO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     add_dependencies(tst_manual velbano velbano_manual velbano_password_file)
 endif()
+
+# A catalog open in a second copy of the program (sharing_worker) while a
+# restore runs, or while its file is replaced by hand.
+velbano_add_test(tst_catalogpresence storage/tst_catalogpresence.cpp storage/SharingCard.h)
+target_compile_definitions(tst_catalogpresence PRIVATE VELBANO_SHARING_WORKER="$<TARGET_FILE:sharing_worker>")
+add_dependencies(tst_catalogpresence sharing_worker)

@@ -44,7 +44,7 @@ const QString kNotBackedUpBefore = QStringLiteral(
 const QString kRestored = QStringLiteral("La collezione è stata ripristinata dalla copia di sicurezza del %1.\r\n\r\n"
                                          "La collezione com'era prima è salvata nel file:\r\n%2");
 const QString kBusy = QStringLiteral(
-    "\r\n\r\nQuesti cataloghi sono aperti in un'altra copia del programma e non sono stati ripristinati:\r\n%1");
+    "\r\n\r\nQuesti cataloghi sono in uso in un'altra copia del programma e non sono stati ripristinati:\r\n%1");
 const QString kNotRestored = QStringLiteral("Attenzione: il ripristino non è stato completato.\r\n\r\n%1\r\n\r\n"
                                             "La collezione com'era prima è salvata nel file:\r\n%2");
 

@@ -9,8 +9,10 @@
 #include "storage/AttachmentFolder.h"
 #include "storage/CatalogList.h"
 #include "storage/PhotoStore.h"
+#include "storage/ProgramFolder.h"
 #include "storage/TSchedaFrancobollo.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -22,6 +24,8 @@ const QString kRestoreWarning = QStringLiteral(
     "così il ripristino si può annullare. I file della copia prendono il posto di quelli con lo stesso nome, "
     "e la password di accesso torna quella della copia. Un catalogo aperto in un'altra copia del programma "
     "non viene sostituito.");
+
+const QString kInUse = QStringLiteral(" (in uso in un'altra copia del programma)");
 
 QString dateAndTime(const QDateTime &when)
 {
@@ -106,7 +110,14 @@ void RestoreWindow::fillCatalogs(const BackupContents &contents)
     table->setRowCount(int(catalogs.size()));
     for (int row = 0; row < catalogs.size(); ++row) {
         const BackupEntry &entry = catalogs[row];
-        table->setItem(row, 0, cell(QFileInfo(entry.name).completeBaseName(), Qt::AlignLeft));
+        QTableWidgetItem *name = cell(QFileInfo(entry.name).completeBaseName(), Qt::AlignLeft);
+        // Named before the restore starts, as the final message names it.
+        if (BackupReader::catalogInUse(ProgramFolder::path() + entry.name)) {
+            name->setText(name->text() + kInUse);
+            name->setForeground(QColor(Qt::red));
+            name->setToolTip(name->text());
+        }
+        table->setItem(row, 0, name);
         table->setItem(row, 1, cell(Formats::count(entry.size / TSchedaFrancobollo::Size), Qt::AlignRight));
         table->setItem(row, 2, cell(dateAndTime(entry.modified), Qt::AlignLeft));
     }

@@ -25,6 +25,7 @@
 #include "storage/Text.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 
 namespace {
 
@@ -67,6 +68,7 @@ TfrmArchivio_Euro_01::TfrmArchivio_Euro_01(QWidget *parent)
     setupFields();
     new HintLine(this, [this](QWidget *under) { updateHint(under); });
     watchForEdits();
+    m_presence.setReopened([this] { catalogReopened(); });
     m_navigator = std::make_unique<CardNavigator>(
         this, ui->lblPosizione, m_unsaved,
         [this](const TSchedaFrancobollo &card, qint64 position) { loadRecord(card, position); });
@@ -220,9 +222,41 @@ void TfrmArchivio_Euro_01::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
+        m_presence.take(catalogFile());
         clearCard();
         m_suggestions->refresh(catalogFile());
     }
+}
+
+void TfrmArchivio_Euro_01::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_presence.release();
+}
+
+bool TfrmArchivio_Euro_01::catalogStillOpened(const QString &notDone)
+{
+    // A catalog that was missing when the window opened is marked once it
+    // exists; there was nothing to replace before.
+    if (!m_presence.isHeld()) {
+        m_presence.take(catalogFile());
+        return true;
+    }
+    if (!m_presence.replaced())
+        return true;
+    if (MessageBox::confirm(this, CatalogTexts::replacedUnder(catalogName(), notDone)))
+        m_presence.reopen();
+    return false;
+}
+
+// The card on screen stays, as a card not yet in the catalog: the position
+// it came from names another card, or none, in the file now there.
+void TfrmArchivio_Euro_01::catalogReopened()
+{
+    ui->lblPosizione->clear();
+    m_unsaved->touch();
+    m_suggestions->refresh(catalogFile());
 }
 
 void TfrmArchivio_Euro_01::closeEvent(QCloseEvent *event)
@@ -276,6 +310,8 @@ void TfrmArchivio_Euro_01::cmdSalvaClick()
     if (QWidget *focused = focusWidget(); focused && focused != ui->btnFocus)
         focused->clearFocus();
 
+    if (!catalogStillOpened(CatalogTexts::cardNotSaved()))
+        return;
     CardSave::Request request;
     request.catalogPath = catalogFile();
     request.position = position();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CardSave.h"
+#include "storage/CatalogPresence.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QWidget>
@@ -77,6 +78,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -107,6 +109,10 @@ private:
     void openListWindow(CardListWindow &window);
     void showSaved(const CardSave::Outcome &outcome);
     void showAccessFailure();
+    // False, after asking whether to reopen it, when the catalog on disk is
+    // no longer the one this window opened.
+    bool catalogStillOpened(const QString &notDone);
+    void catalogReopened();
     void updateHint(QWidget *under);
 
     std::unique_ptr<Ui::TfrmArchivio_Euro_01> ui;
@@ -118,4 +124,6 @@ private:
     UnsavedCard *m_unsaved = nullptr;
     // The catalog's values offered while typing.
     FieldSuggestions *m_suggestions = nullptr;
+    // The open catalog marked in use, for every copy of the program to see.
+    CatalogPresence m_presence;
 };

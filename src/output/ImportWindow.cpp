@@ -12,6 +12,7 @@
 #include "output/sheets/CardRows.h"
 #include "output/sheets/Sheets.h"
 #include "storage/CatalogFile.h"
+#include "storage/CatalogPresence.h"
 #include "storage/CatalogTexts.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
@@ -317,12 +318,27 @@ void ImportWindow::cmdImportaClick()
         MessageBox::warning(this, kNoMapping);
         return;
     }
+    if (!catalogStillOpened())
+        return;
     CardImport import(m_mapping, ui->chkTaglia->isChecked());
     if (!importCards(import))
         return;
     m_added += import.cardCount();
     ui->panInfo->setText(addedMessage(import.cardCount()));
     MessageBox::information(this, addedMessage(import.cardCount()));
+}
+
+// False, after asking whether to reopen it, when the catalog on disk is no
+// longer the one the catalog window opened: nothing is written over the new.
+bool ImportWindow::catalogStillOpened()
+{
+    CatalogPresence *presence = CatalogPresence::of(m_catalogFile);
+    if (!presence || !presence->replaced())
+        return true;
+    const QString name = QFileInfo(m_catalogFile).completeBaseName();
+    if (MessageBox::confirm(this, CatalogTexts::replacedUnder(name, CatalogTexts::importNotDone())))
+        presence->reopen();
+    return false;
 }
 
 // Reads and checks every row of the sheet on a worker, then appends the

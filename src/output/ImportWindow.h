@@ -60,6 +60,7 @@ private:
     void cboFoglioChange(int index);
 
     bool loadSheet(int index);
+    bool catalogStillOpened();
     bool importCards(CardImport &import);
     void warnUnreadable(const SheetReader &reader);
     void showMapping();

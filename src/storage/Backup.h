@@ -90,14 +90,20 @@ public:
 
     // Writes every entry into `scope.folder`, each under a temporary name
     // checked again against the manifest, then put in place of the old
-    // file. A catalog whose writer lock is held (open in this program or
-    // another) is left alone and named in `busy`. Without a verify() that
+    // file. A catalog in use (open in a copy of the program, this one
+    // included, or being written) is left alone and named in `busy`; the
+    // check holds the catalog until its replacement is in place, so one
+    // taken into use meanwhile is not replaced. Without a verify() that
     // found every entry sound, it runs one first (the progress then goes
     // through twice), so a damaged backup replaces nothing. Files of the
     // folder the backup does not hold stay as they are.
     BackupResult restore(const BackupScope &scope, const BackupProgress &progress, QStringList *busy, QString *error);
 
     const QString &errorString() const;
+
+    // Whether the catalog at `path` is open in a copy of the program (this
+    // one included) or being written by one; never waits.
+    static bool catalogInUse(const QString &path);
 
 private:
     struct Private;

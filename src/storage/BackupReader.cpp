@@ -6,6 +6,7 @@
 #include "storage/BackupTexts.h"
 #include "storage/CatalogFile.h"
 #include "storage/CatalogList.h"
+#include "storage/CatalogPresence.h"
 #include "storage/DurableFile.h"
 #include "storage/ZipEntries.h"
 
@@ -228,10 +229,12 @@ public:
             m_file.remove();
     }
     QFile &file() { return m_file; }
-    bool replace(const QString &target, QString *reason)
+    // Under `claim`, when it holds the file at `target`.
+    bool replace(const QString &target, FileLock &claim, QString *reason)
     {
         m_file.close();
-        m_placed = DurableFile::replace(m_file.fileName(), target, reason);
+        m_placed = claim.isLocked() ? claim.replaceWith(m_file.fileName(), target, reason)
+                                    : DurableFile::replace(m_file.fileName(), target, reason);
         return m_placed;
     }
 
@@ -240,17 +243,48 @@ private:
     bool m_placed = false;
 };
 
+// The catalog at `target` held for its replacement: no copy has it in use,
+// none is writing into it, and none can start until the claim is let go.
+bool claimCatalog(const QString &target, FileLock &claim)
+{
+    const FileLock::Result result = claim.lock(target, FileLock::Byte::Presence, FileLock::Kind::Exclusive);
+    if (result == FileLock::Result::Busy)
+        return false;
+    // A file that takes no lock at all is replaced as any other file.
+    if (result == FileLock::Result::Failed)
+        return true;
+    if (CatalogFile::writerLockHeld(target)) {
+        claim.unlock();
+        return false;
+    }
+    return true;
+}
+
 // A file written anew keeps the permissions of the one it replaces.
 QFileDevice::Permissions permissionsFor(const QString &target)
 {
     const QFileInfo old(target);
-    if (old.isFile())
-        return old.permissions();
+    if (old.isFile()) {
+        // The "user" flags tell what this process may do (an administrator
+        // may write a read-only file), not what the file allows; they are
+        // set again from the owner's, as the system keeps them.
+        using P = QFileDevice;
+        P::Permissions kept = old.permissions() & ~(P::ReadUser | P::WriteUser | P::ExeUser);
+        kept.setFlag(P::ReadUser, kept.testFlag(P::ReadOwner));
+        kept.setFlag(P::WriteUser, kept.testFlag(P::WriteOwner));
+        kept.setFlag(P::ExeUser, kept.testFlag(P::ExeOwner));
+        return kept;
+    }
     return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
         | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 }
 
 } // namespace
+
+bool BackupReader::catalogInUse(const QString &path)
+{
+    return QFileInfo::exists(path) && (CatalogPresence::inUse(path) || CatalogFile::writerLockHeld(path));
+}
 
 BackupResult BackupReader::restore(const BackupScope &scope, const BackupProgress &progress, QStringList *busy,
                                    QString *error)
@@ -281,7 +315,7 @@ BackupResult BackupReader::restore(const BackupScope &scope, const BackupProgres
         const BackupEntry &entry = d->contents.entries.at(i);
         const QString target = top.filePath(entry.name);
         const bool catalog = !entry.name.contains(u'/') && CatalogList::isCatalogFileName(entry.name);
-        if (catalog && CatalogFile::writerLockHeld(target)) {
+        if (catalog && catalogInUse(target)) {
             held.append(entry.name);
             done += entry.size;
             continue;
@@ -307,7 +341,15 @@ BackupResult BackupReader::restore(const BackupScope &scope, const BackupProgres
         temp.setPermissions(permissionsFor(target));
         if (!DurableFile::syncToDisk(temp))
             return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, BackupTexts::notOnDisk()));
-        if (!restored.replace(target, &reason))
+        // A catalog is claimed for the moment of its replacement, so a copy
+        // of the program that takes it into use meanwhile finds either the
+        // old file or the new one in place, and keeps what it found.
+        FileLock claim;
+        if (catalog && QFileInfo::exists(target) && !claimCatalog(target, claim)) {
+            held.append(entry.name);
+            continue;
+        }
+        if (!restored.replace(target, claim, &reason))
             return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, reason));
     }
     return finish(BackupResult::Done, QString());

@@ -1,23 +1,12 @@
 #include "storage/CatalogFile.h"
 
+#include "storage/CatalogPresence.h"
+
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
-
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
 
 namespace {
 std::chrono::milliseconds g_lockWait = std::chrono::seconds(10);
@@ -107,74 +96,20 @@ bool CatalogFile::lockExclusive(const std::function<void()> &waiting)
 // One attempt; `busy` tells a lock held by someone else from a failure.
 bool CatalogFile::tryLock(bool *busy)
 {
-    *busy = false;
-    // The lock lives on a handle of its own, opened on the same file: Qt does
-    // not give out the native handle of a QFile on every platform.
-#ifdef Q_OS_WIN
-    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(m_path).utf16()),
-                           GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    // A byte range far past any real data: it excludes other writers without
-    // stopping anyone from reading the cards.
-    OVERLAPPED ov = {};
-    ov.Offset = 0xFFFFFFF0u;
-    ov.OffsetHigh = 0x7FFFFFFFu;
-    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
-        const DWORD error = GetLastError();
-        *busy = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
-        CloseHandle(h);
-        return false;
-    }
-    m_lock = h;
-    return true;
-#else
-    const QByteArray native = QFile::encodeName(m_path);
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        *busy = errno == EWOULDBLOCK;
-        ::close(fd);
-        return false;
-    }
-    m_lock = fd;
-    return true;
-#endif
+    const FileLock::Result result = m_lock.lock(m_path, FileLock::Byte::Writer, FileLock::Kind::Exclusive);
+    *busy = result == FileLock::Result::Busy;
+    return result == FileLock::Result::Locked;
 }
 
 void CatalogFile::unlock()
 {
-#ifdef Q_OS_WIN
-    if (m_lock) {
-        CloseHandle(static_cast<HANDLE>(m_lock));
-        m_lock = nullptr;
-    }
-#else
-    if (m_lock >= 0) {
-        ::close(m_lock);
-        m_lock = -1;
-    }
-#endif
+    m_lock.unlock();
 }
 
 // Only the holder of the writer lock writes; a reader's handle never does.
 bool CatalogFile::canWrite() const
 {
-#ifdef Q_OS_WIN
-    const bool locked = m_lock != nullptr;
-#else
-    const bool locked = m_lock >= 0;
-#endif
-    return m_file.isOpen() && locked;
+    return m_file.isOpen() && m_lock.isLocked();
 }
 
 qint64 CatalogFile::count() const
@@ -197,8 +132,18 @@ bool CatalogFile::readCards(qint64 position, qint64 cards, char *buffer)
 
 bool CatalogFile::writeAt(qint64 index, const TSchedaFrancobollo &card)
 {
-    return m_file.seek(index * TSchedaFrancobollo::Size)
-        && m_file.write(card.data(), TSchedaFrancobollo::Size) == TSchedaFrancobollo::Size && m_file.flush();
+    return written(m_file.seek(index * TSchedaFrancobollo::Size)
+                   && m_file.write(card.data(), TSchedaFrancobollo::Size) == TSchedaFrancobollo::Size
+                   && m_file.flush());
+}
+
+// The copy's mark on the catalog learns how long the file is now, so a file
+// that is shorter later was not written by this program.
+bool CatalogFile::written(bool ok)
+{
+    if (ok)
+        CatalogPresence::wrote(m_path, m_file.size());
+    return ok;
 }
 
 bool CatalogFile::overwrite(qint64 position, const TSchedaFrancobollo &card)
@@ -226,7 +171,8 @@ bool CatalogFile::appendCards(const char *cards, qint64 number)
     if (!canWrite() || number < 0)
         return false;
     const qint64 bytes = number * TSchedaFrancobollo::Size;
-    return m_file.seek(count() * TSchedaFrancobollo::Size) && m_file.write(cards, bytes) == bytes && m_file.flush();
+    return written(m_file.seek(count() * TSchedaFrancobollo::Size) && m_file.write(cards, bytes) == bytes
+                   && m_file.flush());
 }
 
 bool CatalogFile::restore(qint64 size, const QByteArray &tail)
@@ -237,5 +183,5 @@ bool CatalogFile::restore(qint64 size, const QByteArray &tail)
         return false;
     const bool tailBack
         = tail.isEmpty() || (m_file.seek(size - tail.size()) && m_file.write(tail) == tail.size() && m_file.flush());
-    return m_file.resize(size) && tailBack;
+    return written(m_file.resize(size) && tailBack);
 }

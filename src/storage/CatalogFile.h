@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/FileLock.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QFile>
@@ -15,9 +16,9 @@
 // An instance is opened by one handler and closed before it returns (the
 // destructor closes on every path). Every handler opens the file for reading
 // and writing, so a catalog without write permission fails in every window
-// alike. A writer holds an exclusive lock on the file from open to close, so
-// two copies of the program sharing a folder never append into the same
-// position; readers take no lock and are never held up.
+// alike. A writer holds an exclusive lock (FileLock's writer byte) from open
+// to close, so two copies of the program sharing a folder never append into
+// the same position; readers take no lock and are never held up.
 class CatalogFile
 {
 public:
@@ -67,6 +68,7 @@ public:
 
 private:
     bool writeAt(qint64 index, const TSchedaFrancobollo &card);
+    bool written(bool ok);
     bool lockExclusive(const std::function<void()> &waiting);
     bool tryLock(bool *busy);
     void unlock();
@@ -75,9 +77,5 @@ private:
 
     QString m_path;
     QFile m_file;
-#ifdef Q_OS_WIN
-    void *m_lock = nullptr;
-#else
-    int m_lock = -1;
-#endif
+    FileLock m_lock;
 };

@@ -20,6 +20,13 @@
 
 namespace DurableFile {
 
+#ifdef Q_OS_WIN
+namespace {
+constexpr int kRenameAttempts = 40;
+constexpr DWORD kRenameRetryMs = 25;
+} // namespace
+#endif
+
 bool syncToDisk(QFile &file)
 {
     if (!file.flush())
@@ -39,13 +46,28 @@ bool syncToDisk(QFile &file)
 bool replace(const QString &from, const QString &to, QString *error)
 {
 #ifdef Q_OS_WIN
-    const QString nativeFrom = QDir::toNativeSeparators(QFileInfo(from).absoluteFilePath());
-    const QString nativeTo = QDir::toNativeSeparators(QFileInfo(to).absoluteFilePath());
-    if (MoveFileExW(reinterpret_cast<const wchar_t *>(nativeFrom.utf16()),
-                    reinterpret_cast<const wchar_t *>(nativeTo.utf16()),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    *error = qt_error_string(int(GetLastError()));
+    const std::wstring nativeFrom = QDir::toNativeSeparators(QFileInfo(from).absoluteFilePath()).toStdWString();
+    const std::wstring nativeTo = QDir::toNativeSeparators(QFileInfo(to).absoluteFilePath()).toStdWString();
+    // Windows renames nothing over a read-only file: the flag is lifted for
+    // the rename (the new file carries its own) and put back if it fails.
+    const DWORD attributes = GetFileAttributesW(nativeTo.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly)
+        SetFileAttributesW(nativeTo.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    // Another program reading the old file for a moment (a copy at its login
+    // reading the password) holds the rename up; it is tried again briefly.
+    DWORD failure = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
+        if (MoveFileExW(nativeFrom.c_str(), nativeTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        failure = GetLastError();
+        if (failure != ERROR_SHARING_VIOLATION && failure != ERROR_ACCESS_DENIED)
+            break;
+        Sleep(kRenameRetryMs);
+    }
+    if (readOnly)
+        SetFileAttributesW(nativeTo.c_str(), attributes);
+    *error = qt_error_string(int(failure));
     return false;
 #else
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {

@@ -1,6 +1,8 @@
 #include "editor/EditorSupport.h"
 
 #include "storage/CatalogFile.h"
+#include "storage/CatalogTexts.h"
+#include "storage/DurableFile.h"
 #include "storage/PhotoStore.h"
 #include "support/FileAccess.h"
 #include "support/SmallDisk.h"
@@ -56,6 +58,7 @@ private slots:
     void fullDisk_data();
     void fullDisk();
     void lockHeldByAnotherProgram();
+    void catalogReplacedUnderTheWindow();
     void charactersTheCatalogCannotHold_data();
     void charactersTheCatalogCannotHold();
     void newCardDropsEdits();
@@ -329,7 +332,7 @@ void TestEditorSaving::lockHeldByAnotherProgram()
     const QByteArray before = f.catalogBytes();
     LockHolder other;
     if (!other.hold(f.catalogPath))
-        QSKIP("no flock command to hold the lock from another process");
+        QFAIL("the writer lock could not be taken");
     CatalogFile::setLockWaitForTesting(std::chrono::milliseconds(300));
     f.fillRequired("in attesa");
     f.click("cmdSalva");
@@ -344,6 +347,50 @@ void TestEditorSaving::lockHeldByAnotherProgram()
     f.click("cmdSalva");
     QCOMPARE(f.messages.texts(), QStringList { Says::inserted });
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
+}
+
+// Another file took the catalog's name while the window had it open (a
+// restore by an older version, a file moved in by hand): "Salva" writes
+// nothing over it, says so and offers to reopen the catalog; the card stays,
+// and once the catalog is reopened it goes in as a new card.
+void TestEditorSaving::catalogReplacedUnderTheWindow()
+{
+    EditorFixture f;
+    f.writeCatalog(sampleCards(3));
+    f.window.hide();
+    f.window.show();
+    f.click("cmdPrimo");
+    QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));
+    f.setText("txtDescrizione", QStringLiteral("Gronchi rosa, corretta"));
+
+    const QString moved = f.folder.file(QStringLiteral("nuovo.tmp"));
+    QVERIFY(writeCards(moved, { sampleCard(QStringLiteral("altra A")), sampleCard(QStringLiteral("altra B")) }));
+    const QByteArray replacement = readBytes(moved);
+    QString error;
+    QVERIFY2(DurableFile::replace(moved, f.catalogPath, &error), qPrintable(error));
+
+    const QString asked = CatalogTexts::replacedUnder(QStringLiteral("Italia"), CatalogTexts::cardNotSaved());
+    f.messages.setNextAnswer(MessageBox::No);
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList { asked });
+    QCOMPARE(f.messages.shown().constFirst().kind, MessageBox::Confirmation);
+    QCOMPARE(f.catalogBytes(), replacement);
+    QCOMPARE(f.text("txtDescrizione"), QStringLiteral("Gronchi rosa, corretta"));
+    QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));
+
+    f.messages.clear();
+    f.messages.setNextAnswer(MessageBox::Yes);
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList { asked });
+    QCOMPARE(f.catalogBytes(), replacement);
+    QCOMPARE(f.text("txtDescrizione"), QStringLiteral("Gronchi rosa, corretta"));
+    QCOMPARE(f.label("lblPosizione"), QString());
+
+    f.messages.clear();
+    f.click("cmdSalva");
+    QCOMPARE(f.messages.texts(), QStringList { Says::inserted });
+    QCOMPARE(f.label("lblPosizione"), QStringLiteral("3"));
+    QCOMPARE(f.catalogBytes().left(replacement.size()), replacement);
 }
 
 void TestEditorSaving::charactersTheCatalogCannotHold_data()

@@ -5,13 +5,25 @@
 //                                          until it holds TOTAL cards
 //   sharing_worker hold PATH               takes the writer lock, says "held"
 //                                          and keeps it until its input ends
+//   sharing_worker open PATH               a copy with the catalog open in
+//                                          its catalog window: marks it in
+//                                          use, says "open N" (its cards),
+//                                          then answers lines of its input:
+//                                          "save" appends a card unless the
+//                                          catalog was replaced ("saved P" or
+//                                          "replaced"), "reopen" marks it anew
+//   sharing_worker password PATH COUNT     changes the password COUNT times,
+//                                          each read back whole
 // Exits with 0 when everything went as it should; the scanner prints how
 // many scans it made.
 #include "SharingCard.h"
 
+#include "app/IniFile.h"
 #include "storage/CatalogFile.h"
+#include "storage/CatalogPresence.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -72,6 +84,56 @@ int hold(const QString &path)
     return 0;
 }
 
+// Answers one line of the test at a time, as the user of a second copy.
+int open(const QString &path)
+{
+    CatalogPresence presence;
+    if (!presence.take(path))
+        return 1;
+    auto say = [](const QByteArray &line) {
+        std::printf("%s\n", line.constData());
+        std::fflush(stdout);
+    };
+    say("open " + QByteArray::number(QFileInfo(path).size() / TSchedaFrancobollo::Size));
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        const QByteArray command = QByteArray(line).trimmed();
+        if (command == "save") {
+            if (presence.replaced()) {
+                say("replaced");
+                continue;
+            }
+            CatalogFile file(path);
+            const qint64 at = file.open(CatalogFile::Mode::Write) ? file.append(SharingCard::make("seconda copia")) : 0;
+            say("saved " + QByteArray::number(at));
+        } else if (command == "reopen") {
+            say(presence.reopen() ? "reopened" : "not reopened");
+        }
+    }
+    return 0;
+}
+
+// Every value read back is one that was written whole: this copy's own, or
+// the one a restore puts back.
+int password(const QString &path, int count)
+{
+    const QString section = QStringLiteral("Accesso");
+    const QString key = QStringLiteral("Valore");
+    for (int i = 0; i < count; ++i) {
+        const QString value = QStringLiteral("VALORE-%1").arg(i % 2);
+        if (!IniFile::writeValue(path, section, key, value)) {
+            std::fprintf(stderr, "write %d failed\n", i);
+            return 1;
+        }
+        const QString read = IniFile::readValue(path, section, key);
+        if (!read.startsWith(QLatin1String("VALORE-"))) {
+            std::fprintf(stderr, "read %d gave \"%s\"\n", i, qPrintable(read));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,6 +146,12 @@ int main(int argc, char *argv[])
         return scan(args[2], args[3].toLongLong());
     if (args.size() == 3 && args[1] == QLatin1String("hold"))
         return hold(args[2]);
-    std::fprintf(stderr, "usage: sharing_worker append PATH TAG COUNT | scan PATH TOTAL | hold PATH\n");
+    if (args.size() == 3 && args[1] == QLatin1String("open"))
+        return open(args[2]);
+    if (args.size() == 4 && args[1] == QLatin1String("password"))
+        return password(args[2], args[3].toInt());
+    std::fprintf(stderr,
+                 "usage: sharing_worker append PATH TAG COUNT | scan PATH TOTAL | hold PATH | open PATH"
+                 " | password PATH COUNT\n");
     return 2;
 }

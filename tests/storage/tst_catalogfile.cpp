@@ -199,7 +199,7 @@ void TestCatalogFile::lockHeldElsewhere()
     QVERIFY(writeBytes(m_path, before));
     LockHolder other;
     if (!other.hold(m_path, heldSeconds))
-        QSKIP("no flock command to hold the lock from another process");
+        QFAIL("the writer lock could not be taken");
     CatalogFile::setLockWaitForTesting(std::chrono::milliseconds(waitMs));
 
     int waitingCalls = 0;

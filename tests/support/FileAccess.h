@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/FileLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,12 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #ifdef Q_OS_WIN
 #include <cerrno>
@@ -75,35 +83,45 @@ private:
             QSKIP("write protection does not hold for this user; CTest runs this again as an unprivileged user");      \
     } while (false)
 
-// Another program holding the catalog's writer lock: a child process that
-// takes an exclusive flock on the file and keeps it for `seconds`, or until
-// this object goes.
+// Another program holding the catalog's writer lock: the lock taken as a
+// writer takes it, on a handle of its own (which, as another program's, the
+// program's own handles never share), kept on a thread of its own for
+// `seconds`, or until this object goes.
 class LockHolder
 {
 public:
-    // False when the lock could not be taken (no flock command here).
+    // False when the lock could not be taken.
     bool hold(const QString &path, double seconds = 60)
     {
-        const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
-        if (flock.isEmpty())
-            return false;
-        // -o: the command does not inherit the lock, so ending flock ends it.
-        m_process.start(flock,
-                        { QStringLiteral("-x"), QStringLiteral("-o"), path, QStringLiteral("-c"),
-                          QStringLiteral("echo held; exec sleep %1").arg(seconds) });
-        return m_process.waitForReadyRead(10000) && m_process.readAll().startsWith("held");
+        std::promise<bool> taken;
+        std::future<bool> result = taken.get_future();
+        m_thread = std::thread([this, path, seconds, &taken] {
+            FileLock lock;
+            const bool locked
+                = lock.lock(path, FileLock::Byte::Writer, FileLock::Kind::Exclusive) == FileLock::Result::Locked;
+            taken.set_value(locked);
+            std::unique_lock<std::mutex> guard(m_mutex);
+            m_released.wait_for(guard, std::chrono::duration<double>(seconds), [this] { return m_release; });
+        });
+        return result.get();
     }
     void release()
     {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_release = true;
         }
+        m_released.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
     }
     ~LockHolder() { release(); }
 
 private:
-    QProcess m_process;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
 };
 
 // The files this process holds open, on any thread, as canonical paths
