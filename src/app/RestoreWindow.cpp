@@ -22,10 +22,12 @@ namespace {
 const QString kRestoreWarning = QStringLiteral(
     "Prima di ripristinare, la collezione com'è ora viene salvata in una copia di sicurezza accanto a questa, "
     "così il ripristino si può annullare. I file della copia prendono il posto di quelli con lo stesso nome, "
-    "e la password di accesso torna quella della copia. Un catalogo aperto in un'altra copia del programma "
-    "non viene sostituito.");
-
-const QString kInUse = QStringLiteral(" (in uso in un'altra copia del programma)");
+    "e la password di accesso torna quella della copia. %1");
+const QString kNoneInUse = QStringLiteral("Un catalogo aperto in un'altra copia del programma non viene sostituito.");
+const QString kSomeInUse
+    = QStringLiteral("I cataloghi in rosso sono in uso in un'altra copia del programma: non saranno sostituiti.");
+const QString kInUse = QStringLiteral(" (in uso)");
+const QString kInUseTip = QStringLiteral("%1: in uso in un'altra copia del programma, non sarà sostituito.");
 
 QString dateAndTime(const QDateTime &when)
 {
@@ -77,8 +79,8 @@ RestoreWindow::RestoreWindow(QWidget *opener, const BackupContents &contents, co
     ui->lblFoto->setText(QStringLiteral("Foto: ") + Formats::count(entriesIn(contents, PhotoStore::folder())));
     ui->lblAllegati->setText(QStringLiteral("Allegati: ")
                              + Formats::count(entriesIn(contents, AttachmentFolder::folder())));
-    ui->lblAvviso->setText(kRestoreWarning);
-    fillCatalogs(contents);
+    const bool inUse = fillCatalogs(contents);
+    ui->lblAvviso->setText(kRestoreWarning.arg(inUse ? kSomeInUse : kNoneInUse));
 }
 
 RestoreWindow::~RestoreWindow() = default;
@@ -89,7 +91,7 @@ void RestoreWindow::showEvent(QShowEvent *event)
     ui->cmdRipristina->setFocus();
 }
 
-void RestoreWindow::fillCatalogs(const BackupContents &contents)
+bool RestoreWindow::fillCatalogs(const BackupContents &contents)
 {
     QTableWidget *table = ui->tblCataloghi;
     table->setColumnCount(3);
@@ -108,19 +110,22 @@ void RestoreWindow::fillCatalogs(const BackupContents &contents)
     std::sort(catalogs.begin(), catalogs.end(),
               [](const BackupEntry &a, const BackupEntry &b) { return CatalogList::lessAZ(a.name, b.name); });
     table->setRowCount(int(catalogs.size()));
+    bool anyInUse = false;
     for (int row = 0; row < catalogs.size(); ++row) {
         const BackupEntry &entry = catalogs[row];
         QTableWidgetItem *name = cell(QFileInfo(entry.name).completeBaseName(), Qt::AlignLeft);
         // Named before the restore starts, as the final message names it.
         if (BackupReader::catalogInUse(ProgramFolder::path() + entry.name)) {
+            name->setToolTip(kInUseTip.arg(name->text()));
             name->setText(name->text() + kInUse);
             name->setForeground(QColor(Qt::red));
-            name->setToolTip(name->text());
+            anyInUse = true;
         }
         table->setItem(row, 0, name);
         table->setItem(row, 1, cell(Formats::count(entry.size / TSchedaFrancobollo::Size), Qt::AlignRight));
         table->setItem(row, 2, cell(dateAndTime(entry.modified), Qt::AlignLeft));
     }
+    return anyInUse;
 }
 
 void RestoreWindow::updateHint(QWidget *under)

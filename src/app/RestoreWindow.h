@@ -26,7 +26,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void fillCatalogs(const BackupContents &contents);
+    // True when a catalog of the backup is in use in another copy.
+    bool fillCatalogs(const BackupContents &contents);
     void updateHint(QWidget *under);
 
     std::unique_ptr<Ui::RestoreWindow> ui;
