@@ -41,14 +41,15 @@ QString unescapeX(const QString &text)
     return out;
 }
 
-// A text that reads like such an escape is written with its "_" escaped, so
-// it comes back as written; a NUL, which would end the text libxlsxwriter is
-// given, is written as its escape.
+// A text that could read like such an escape is written with its "_"
+// escaped, so it comes back as written; a NUL, which would end the text
+// libxlsxwriter is given, is written as its escape.
 QString escapeX(const QString &text)
 {
-    // Each "_" that begins such a text, even where one ends another or a NUL
-    // (whose escape begins with "_") ends it.
-    static const QRegularExpression pattern(QStringLiteral("_(?=x[0-9A-Fa-f]{4}(?:_|\\x{0}))"));
+    // Each "_" followed by "x" and four hex digits, whatever comes next:
+    // the escape libxlsxwriter writes for a control character, or the NUL's
+    // escape here, begins with the "_" that would close it.
+    static const QRegularExpression pattern(QStringLiteral("_(?=x[0-9A-Fa-f]{4})"));
     if (!text.contains(u"_x") && !text.contains(QChar(0)))
         return text;
     QString out = text;
