@@ -2,7 +2,9 @@
 // written again by every writer. The first byte says what the rest is:
 //   'o'  the content.xml of an ODS archive made around it;
 //   'x'  the parts of an XLSX archive made around them, separated by NUL
-//        bytes: the sheet's XML, the shared strings, the styles;
+//        bytes: the sheet's XML, the shared strings, the styles, the
+//        workbook and its relationships (a plain workbook of one sheet
+//        and its relationships where the bytes end before them);
 //   else the whole file, its reader chosen by its content as the import
 //        window chooses it (CSV, the program's export file, XLSX, ODS).
 // VELBANO_FUZZ_SHEET=ods, xlsx or file fixes which of them, whatever the
@@ -88,23 +90,26 @@ QString fileFor(const uint8_t *data, size_t size)
             path, { { "mimetype", "application/vnd.oasis.opendocument.spreadsheet" }, { "content.xml", bytes } }));
     } else if (kind == 'x') {
         const QList<QByteArray> parts = bytes.split('\0');
-        FUZZ_CHECK(
-            writeZip(path,
-                     { { "xl/workbook.xml",
-                         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-                         "<sheet name=\"Foglio1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>" },
-                       { "xl/_rels/workbook.xml.rels",
-                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                         "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                         "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-                         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                         "relationships/styles\" Target=\"styles.xml\"/></Relationships>" },
-                       { "xl/worksheets/sheet1.xml", parts.value(0) },
-                       { "xl/sharedStrings.xml", parts.value(1) },
-                       { "xl/styles.xml", parts.value(2) } }));
+        const QByteArray workbook = parts.size() > 3
+            ? parts[3]
+            : "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+              "<sheets><sheet name=\"Foglio1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+        const QByteArray relationships = parts.size() > 4
+            ? parts[4]
+            : "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+              "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+              "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+              "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+              "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+              "relationships/styles\" Target=\"styles.xml\"/></Relationships>";
+        FUZZ_CHECK(writeZip(path,
+                            { { "xl/workbook.xml", workbook },
+                              { "xl/_rels/workbook.xml.rels", relationships },
+                              { "xl/worksheets/sheet1.xml", parts.value(0) },
+                              { "xl/sharedStrings.xml", parts.value(1) },
+                              { "xl/styles.xml", parts.value(2) } }));
     } else {
         FUZZ_CHECK(writeFile(path, reinterpret_cast<const char *>(data), size));
     }

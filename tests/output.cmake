@@ -33,6 +33,9 @@ velbano_add_test(tst_numberformat output/sheets/tst_numberformat.cpp)
 velbano_add_test(tst_sheetwriters output/sheets/tst_sheetwriters.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_cardimport output/sheets/tst_cardimport.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_libreoffice output/sheets/tst_libreoffice.cpp output/sheets/SheetCards.h)
+# A workbook of numbers in many formats made at test time.
+target_include_directories(tst_libreoffice PRIVATE ${XLSXWRITER_INCLUDE_DIR})
+target_link_libraries(tst_libreoffice PRIVATE ${XLSXWRITER_LIBRARY})
 # Excel 97-2003 and UTF-16 text files LibreOffice writes at test time.
 velbano_add_test(tst_xlssheet output/sheets/tst_xlssheet.cpp output/sheets/SheetCards.h)
 velbano_add_test(tst_importwindow output/sheets/tst_importwindow.cpp output/sheets/SheetCards.h GUI)

@@ -16,9 +16,19 @@ const char *const kMonthsShort[]
 const char *const kDays[] = { "domenica", "lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato" };
 const char *const kDaysShort[] = { "dom", "lun", "mar", "mer", "gio", "ven", "sab" };
 
-// The last day either date system shows, 31/12/9999.
-constexpr qint64 kLastSerial1900 = 2958465;
-constexpr qint64 kLastSerial1904 = 2957003;
+// Days either way of day 0 past any year a date shows, 32767 the last
+// (and within what a double counts to the millisecond).
+constexpr qint64 kMaxDays = 12000000;
+constexpr int kLastYear = 32767;
+// LibreOffice shows no elapsed time past 2^32 seconds.
+constexpr double kMaxElapsedDays = 4294967295.0 / 86400.0;
+
+// Rounded to `places` decimals, halves away from zero.
+double roundTo(double value, int places)
+{
+    const double scale = std::pow(10.0, places);
+    return std::round(value * scale) / scale;
+}
 
 // A number not below zero as decimal digits: 0.d1d2d3... times 10^point,
 // that is `point` digits stand before the decimal point. Made from the
@@ -35,7 +45,9 @@ struct Decimal
         value = std::fabs(value);
         if (value == 0 || !std::isfinite(value))
             return d;
-        const QByteArray e = QByteArray::number(value, 'e', 14); // "1.23450000000000e+04"
+        // A whole number below 2^53 keeps every digit, as a double holds it.
+        const bool whole = value >= 1e15 && value < 9007199254740992.0;
+        const QByteArray e = QByteArray::number(whole ? std::round(value) : value, 'e', whole ? 15 : 14);
         const qsizetype at = e.indexOf('e');
         d.digits = e.left(at);
         d.digits.remove(1, 1);
@@ -390,12 +402,14 @@ QString NumberFormat::general(double value)
     if (d.isZero())
         return QStringLiteral("0");
     QString out = value < 0 ? QStringLiteral("-") : QString();
-    if (d.point > 15 || d.point < -8) {
+    // From 2^53 on, 15 digits and the exponent, which LibreOffice writes
+    // with three digits.
+    if (std::fabs(value) >= 9007199254740992.0 || (d.point > 15 && std::fabs(value) >= 1e16) || d.point < -8) {
         const int exponent = d.point - 1;
         out += QLatin1Char(d.digits[0]);
         if (d.digits.size() > 1)
-            out += u',' + QString::fromLatin1(d.digits.mid(1));
-        out += (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + padded(std::abs(exponent), 2);
+            out += u',' + QString::fromLatin1(d.digits.left(15).mid(1));
+        out += exponent < 0 ? QStringLiteral("E-") + padded(-exponent, 2) : QStringLiteral("E+") + padded(exponent, 3);
         return out;
     }
     const QByteArray whole = d.integer();
@@ -580,57 +594,72 @@ QString NumberFormat::showNumber(const Section &section, double value, bool *non
 QString NumberFormat::showDate(const Section &section, double value, bool date1904, bool *ok) const
 {
     *ok = false;
-    if (!(value >= 0))
-        return {};
     const QList<Token> &tokens = section.tokens;
     int fracDigits = 0;
-    bool twelve = false;
+    bool twelve = false, hasDate = false, hasClock = false, elapsed = false;
     for (const Token &t : tokens) {
         if (t.kind == Token::Digit)
             ++fracDigits;
         twelve = twelve || t.kind == Token::AmPm;
+        hasDate = hasDate || isDateKind(t.kind, Token::Year, Token::Day);
+        hasClock = hasClock || isDateKind(t.kind, Token::Hour, Token::AmPm);
+        elapsed = elapsed || isDateKind(t.kind, Token::ElapsedHours, Token::ElapsedSeconds);
     }
     fracDigits = std::min(fracDigits, 3);
     qint64 unit = 1;
     for (int i = 0; i < fracDigits; ++i)
         unit *= 10;
-    // The spreadsheet's 15 digits first, so 0.3 is 7:12:00 and not a hair
-    // before; then to the nearest second (or fraction shown).
-    const double clean = QString::number(value, 'g', 15).toDouble();
-    const double units = std::floor(clean * 86400.0 * double(unit) + 0.5);
-    if (units > 1e15)
+
+    // LibreOffice's calendar: day 0 is 30 December 1899 (1 January 1904 in
+    // a 1904 workbook), every day counted, the days before it negative.
+    const QDate epoch = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    qint64 serial = 0;
+    qint64 seconds = 0; // of the day, or in all for an elapsed time
+    qint64 fraction = 0; // of the second, in 1/unit
+    bool negative = false;
+    if (elapsed) {
+        // Rounded to what is shown; a minus before a time before day 0.
+        if (!(std::fabs(value) <= kMaxElapsedDays))
+            return {};
+        negative = value < 0;
+        const qint64 units = qint64(std::floor(std::fabs(value) * 86400.0 * double(unit) + 0.5));
+        seconds = units / unit;
+        fraction = units % unit;
+        negative = negative && units > 0;
+    } else {
+        // With a date, a time that rounds to the next day is that day's
+        // midnight; the date is the day of the nearest millisecond; the
+        // clock is cut to what it shows, never rounded into the next second.
+        if (hasDate && hasClock) {
+            const double time = roundTo((value - std::floor(value)) * 86400.0, fracDigits);
+            if (time >= 86400.0)
+                value = std::floor(value + 0.5) + (time - 86400.0) / 86400.0;
+        }
+        const double days = std::floor(std::round(value * 86400000.0) / 86400000.0);
+        if (hasDate && !(std::fabs(days) <= double(kMaxDays)))
+            return {};
+        serial = hasDate ? qint64(days) : 0;
+        const double time = value - std::floor(value);
+        if (time > 0) {
+            double clock = roundTo(time * 86400.0, value < 1.0 ? 9 : 6);
+            clock = std::min(clock, std::nextafter(86400.0, 0.0));
+            seconds = qint64(std::floor(clock));
+            const double part = clock - double(seconds);
+            fraction = qint64(std::floor(part * double(unit) + 0.5));
+            if (fraction >= unit)
+                fraction = qint64(std::floor(part * double(unit)));
+        }
+    }
+    const QDate date = epoch.addDays(serial);
+    if (hasDate && (!date.isValid() || date.year() < 1 || date.year() > kLastYear))
         return {};
-    const qint64 total = qint64(units);
-    const qint64 serial = total / (86400 * unit);
-    const qint64 rest = total % (86400 * unit);
-    const qint64 fraction = rest % unit;
-    const qint64 seconds = rest / unit;
-    const int hour = int(seconds / 3600);
+    int year = date.year(), month = date.month(), day = date.day();
+    const int weekday = date.dayOfWeek() % 7; // 0 Sunday
+    const int hour = int(seconds / 3600 % 24);
     const int minute = int(seconds / 60 % 60);
     const int second = int(seconds % 60);
-    if (serial > (date1904 ? kLastSerial1904 : kLastSerial1900))
-        return {};
 
-    int year = 1900, month = 1, day = 0;
-    int weekday = 0; // 0 Sunday
-    if (date1904) {
-        const QDate date = QDate(1904, 1, 1).addDays(serial);
-        date.getDate(&year, &month, &day);
-        weekday = int((serial + 5) % 7);
-    } else {
-        // Serial 1 is 1 January 1900, and 60 the 29 February 1900 that
-        // never was; 0 is shown as the day before the first.
-        if (serial == 60) {
-            month = 2;
-            day = 29;
-        } else if (serial > 0) {
-            const QDate date = QDate(1899, 12, serial < 60 ? 31 : 30).addDays(serial);
-            date.getDate(&year, &month, &day);
-        }
-        weekday = int((serial + 6) % 7);
-    }
-
-    const qint64 elapsedHours = serial * 24 + hour;
+    const qint64 elapsedHours = seconds / 3600;
     const QString fractionText = padded(fraction, fracDigits);
     int fractionAt = 0;
     QString out;
@@ -671,13 +700,16 @@ QString NumberFormat::showDate(const Section &section, double value, bool date19
             out += padded(second, std::min(t.count, 2));
             break;
         case Token::ElapsedHours:
-            out += padded(elapsedHours, t.count);
+            out += (negative ? QStringLiteral("-") : QString()) + padded(elapsedHours, t.count);
+            negative = false;
             break;
         case Token::ElapsedMinutes:
-            out += padded(elapsedHours * 60 + minute, t.count);
+            out += (negative ? QStringLiteral("-") : QString()) + padded(seconds / 60, t.count);
+            negative = false;
             break;
         case Token::ElapsedSeconds:
-            out += padded((elapsedHours * 60 + minute) * 60 + second, t.count);
+            out += (negative ? QStringLiteral("-") : QString()) + padded(seconds, t.count);
+            negative = false;
             break;
         case Token::AmPm:
             if (t.text == u"A/P")

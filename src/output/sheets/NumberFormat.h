@@ -27,15 +27,17 @@ public:
     bool isGeneral() const { return m_sections.isEmpty(); }
 
     // `value` as the file stores it ("12.5", "1.8264E4"); a text that is not
-    // a number comes back as it is. date1904: the workbook counts its days
-    // from 1 January 1904 instead of 1900 (with 1900's fictitious 29
-    // February, serial 60).
+    // a number comes back as it is. Days count as LibreOffice counts them:
+    // from 30 December 1899, or from 1 January 1904 where date1904 says
+    // the workbook does, negative before; a clock is cut to what the code
+    // shows, never rounded into the next second, minute or day.
     QString show(const QString &value, bool date1904 = false) const;
     QString show(double value, bool date1904 = false) const;
 
     // The General format: up to 15 significant digits, as the spreadsheet
-    // keeps them, without trailing zeros; very large and very small numbers
-    // as 1,5E+20.
+    // keeps them, without trailing zeros (a whole number below 2^53 with all
+    // its digits); very large and very small numbers as 1,5E+020 and
+    // 1,5E-12, as LibreOffice writes them.
     static QString general(double value);
 
 private:

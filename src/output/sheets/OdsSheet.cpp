@@ -4,7 +4,6 @@
 #include "storage/Text.h"
 
 #include <QDir>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <string>
@@ -61,7 +60,7 @@ bool OdsSheetReader::open(const QString &path)
 {
     if (!m_zip.open(path))
         return fail(m_zip.errorString());
-    if (!scanTableNames() && !readTableNames())
+    if (!scanTableNames() && (!m_limit.isEmpty() || !readTableNames()))
         return false;
     if (m_names.isEmpty())
         return fail(QStringLiteral("nessun foglio"));
@@ -80,37 +79,32 @@ bool OdsSheetReader::scanTableNames()
 {
     m_names.clear();
     // The root element: its namespace declarations, and the document's
-    // encoding before it.
-    QXmlStreamReader root;
-    bool rooted = false;
-    qsizetype rootDeclarations = 0;
+    // encoding before it, read by the reader of every part.
+    if (!m_xml.start(m_zip, kContent))
+        return false;
+    XmlTokens::Token token;
+    while ((token = m_xml.next()) != XmlTokens::StartElement) {
+        if (token == XmlTokens::Invalid || token == XmlTokens::EndDocument)
+            return false;
+    }
+    const QByteArray encoding = m_xml.declaredEncoding();
+    if (!encoding.isEmpty() && encoding.compare("UTF-8", Qt::CaseInsensitive) != 0)
+        return false;
     QByteArray declarations;
     QByteArray prefix;
-    auto readRoot = [&](QByteArrayView block) {
-        root.addData(QByteArray(block.data(), block.size()));
-        QXmlStreamReader::TokenType token;
-        while ((token = root.readNext()) != QXmlStreamReader::StartElement) {
-            if (token == QXmlStreamReader::Invalid)
-                return root.error() == QXmlStreamReader::PrematureEndOfDocumentError;
-            if (token == QXmlStreamReader::EndDocument)
-                return false;
-        }
-        const QStringView encoding = root.documentEncoding();
-        if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
-            return false;
-        for (const QXmlStreamNamespaceDeclaration &d : root.namespaceDeclarations()) {
-            declarations += (d.prefix().isEmpty() ? " xmlns" : " xmlns:" + d.prefix().toUtf8()) + "=\""
-                + d.namespaceUri().toString().toHtmlEscaped().toUtf8() + '"';
-            if (d.namespaceUri() == kTable)
-                prefix = d.prefix().toUtf8();
-        }
-        rooted = true;
-        rootDeclarations = root.namespaceDeclarations().size();
-        return !prefix.isEmpty();
-    };
+    for (const auto &[name, uri] : m_xml.rootNamespaces()) {
+        QByteArray value = uri;
+        value.replace('&', "&amp;").replace('<', "&lt;").replace('"', "&quot;");
+        declarations += (name.isEmpty() ? " xmlns" : " xmlns:" + name) + "=\"" + value + '"';
+        if (uri == kTableUri)
+            prefix = name;
+    }
+    if (prefix.isEmpty())
+        return false;
+    const qsizetype rootDeclarations = m_xml.rootNamespaces().size();
+    const QByteArray start = '<' + prefix + ":table";
 
     constexpr qsizetype kLongestTag = 64 * 1024;
-    QByteArray start;
     QByteArray data; // what is left of the last block, then the new one
     qint64 base = 0; // where data begins in the content
     auto drop = [&](qsizetype bytes) {
@@ -135,22 +129,18 @@ bool OdsSheetReader::scanTableNames()
         QByteArray element(tag.data(), tag.size());
         if (!element.endsWith("/>"))
             element.insert(element.size() - 1, '/');
-        QXmlStreamReader xml("<r" + declarations + '>' + element + "</r>");
-        xml.readNextStartElement();
-        if (!xml.readNextStartElement())
+        const QByteArray document = "<r" + declarations + '>' + element + "</r>";
+        m_xml.start(document);
+        if (m_xml.next() != XmlTokens::StartElement || m_xml.next() != XmlTokens::StartElement)
             return false;
-        m_names.append(xml.attributes().value(kTable, QStringLiteral("name")).toString());
+        if (m_names.size() == SheetLimits::kMaxSheets) {
+            failLimit(SheetLimits::tooManySheets());
+            return false;
+        }
+        m_names.append(QString::fromUtf8(m_xml.attribute(kTableUri, "name")));
         return true;
     };
     const bool whole = m_zip.scan(kContent, [&](QByteArrayView block) {
-        if (!rooted) {
-            followed = readRoot(block) && root.characterOffset() <= kLongestTag;
-            if (!rooted)
-                return followed;
-            if (!followed)
-                return false;
-            start = '<' + prefix + ":table";
-        }
         data.append(block.data(), block.size());
         countDeclarations();
         if (declared > rootDeclarations)
@@ -215,8 +205,11 @@ bool OdsSheetReader::readTableNames()
             return true;
         if (token == XmlTokens::Invalid)
             return failReading();
-        if (token == XmlTokens::StartElement && m_xml.is(kTableUri, "table"))
-            m_names.append(QString::fromUtf8(m_xml.attribute(kTableUri, "name")));
+        if (token != XmlTokens::StartElement || !m_xml.is(kTableUri, "table"))
+            continue;
+        if (m_names.size() == SheetLimits::kMaxSheets)
+            return failLimit(SheetLimits::tooManySheets());
+        m_names.append(QString::fromUtf8(m_xml.attribute(kTableUri, "name")));
     }
 }
 

@@ -115,6 +115,9 @@ constexpr qint64 kMaxTextBytes = qint64(2) << 30;
 constexpr qint64 kMaxSharedStrings = qint64(1) << 24;
 // Their characters altogether.
 constexpr qint64 kMaxSharedCharacters = qint64(1) << 27;
+// Sheets of one workbook: a collector's file has a handful, and a workbook
+// of a hundred thousand empty sheets is a few megabytes of names to list.
+constexpr int kMaxSheets = 10000;
 
 QString tooManyRows();
 QString tooManyColumns(qint64 row);
@@ -124,6 +127,7 @@ QString entryTooBig(qint64 limit);
 // One tag, comment or instruction of an XML entry.
 QString markupTooLong(qint64 limit);
 QString textTooBig(qint64 limit);
+QString tooManySheets();
 QString tooManyStrings();
 QString stringsTooLong();
 

@@ -153,6 +153,12 @@ QString textTooBig(qint64 limit)
         .arg(number(limit >> 20), number(SheetCells::kMaxRows));
 }
 
+QString tooManySheets()
+{
+    return QStringLiteral("Il file ha più di %1 fogli, più di quanti il programma possa leggere.")
+        .arg(number(kMaxSheets));
+}
+
 QString tooManyStrings()
 {
     return QStringLiteral("Il file contiene più di %1 testi diversi, più di quanti il programma possa leggere.")

@@ -104,6 +104,10 @@ bool FreeXlSheetReader::open(const QString &path)
         return failFreeXl(counted);
     if (sheets == 0)
         return fail(QStringLiteral("Il file Excel non contiene fogli."));
+    if (sheets > unsigned(SheetLimits::kMaxSheets)) {
+        close();
+        return failLimit(SheetLimits::tooManySheets());
+    }
     for (unsigned int i = 0; i < sheets && i <= 0xFFFF; ++i) {
         const char *sheetName = nullptr;
         const int named = freexl_get_worksheet_name(m_book, static_cast<unsigned short>(i), &sheetName);

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 
 #include <xlsxwriter.h>
 
@@ -41,14 +40,15 @@ QString unescapeX(const QString &text)
     return out;
 }
 
-// A text that reads like such an escape is written with its "_" escaped, so
-// it comes back as written; a NUL, which would end the text libxlsxwriter is
-// given, is written as its escape.
+// A text that could read like such an escape is written with its "_"
+// escaped, so it comes back as written; a NUL, which would end the text
+// libxlsxwriter is given, is written as its escape.
 QString escapeX(const QString &text)
 {
-    // Each "_" that begins such a text, even where one ends another or a NUL
-    // (whose escape begins with "_") ends it.
-    static const QRegularExpression pattern(QStringLiteral("_(?=x[0-9A-Fa-f]{4}(?:_|\\x{0}))"));
+    // Each "_" followed by "x" and four hex digits, whatever comes next:
+    // the escape libxlsxwriter writes for a control character, or the NUL's
+    // escape here, begins with the "_" that would close it.
+    static const QRegularExpression pattern(QStringLiteral("_(?=x[0-9A-Fa-f]{4})"));
     if (!text.contains(u"_x") && !text.contains(QChar(0)))
         return text;
     QString out = text;
@@ -69,19 +69,6 @@ int columnOf(QByteArrayView reference)
     return column - 1;
 }
 
-// <workbookPr date1904="1"/>: the workbook counts its days from 1904.
-bool countsFrom1904(const QByteArray &workbook)
-{
-    QXmlStreamReader xml(workbook);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"workbookPr") {
-            const QStringView value = xml.attributes().value(QStringLiteral("date1904"));
-            return value == u"1" || value == u"true";
-        }
-    }
-    return false;
-}
-
 QString entryOf(const QString &target)
 {
     if (target.startsWith(u'/'))
@@ -99,21 +86,10 @@ bool XlsxSheetReader::open(const QString &path)
     if (!m_zip.read(kWorkbook, bytes))
         return m_zip.limitMessage().isEmpty() ? fail(QStringLiteral("manca %1").arg(kWorkbook)) : failReading();
     QList<QString> ids;
-    QXmlStreamReader workbook(bytes);
-    while (!workbook.atEnd()) {
-        if (workbook.readNext() != QXmlStreamReader::StartElement || workbook.name() != u"sheet")
-            continue;
-        m_names.append(workbook.attributes().value(QStringLiteral("name")).toString());
-        QString id;
-        for (const QXmlStreamAttribute &a : workbook.attributes()) {
-            if (a.name() == u"id")
-                id = a.value().toString();
-        }
-        ids.append(id);
-    }
+    if (!readWorkbook(bytes, ids))
+        return false;
     if (m_names.isEmpty())
         return fail(QStringLiteral("nessun foglio"));
-    m_date1904 = countsFrom1904(bytes);
 
     QString sharedStrings = QStringLiteral("xl/sharedStrings.xml");
     QString styles = QStringLiteral("xl/styles.xml");
@@ -121,17 +97,21 @@ bool XlsxSheetReader::open(const QString &path)
     if (!m_zip.read(kWorkbookRels, bytes) && !m_zip.limitMessage().isEmpty())
         return failReading();
     if (!bytes.isEmpty()) {
-        QXmlStreamReader rels(bytes);
-        while (!rels.atEnd()) {
-            if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship") {
-                const QXmlStreamAttributes a = rels.attributes();
-                const QString target = entryOf(a.value(QStringLiteral("Target")).toString());
-                targets.insert(a.value(QStringLiteral("Id")).toString(), target);
-                if (a.value(QStringLiteral("Type")).endsWith(u"/sharedStrings"))
-                    sharedStrings = target;
-                if (a.value(QStringLiteral("Type")).endsWith(u"/styles"))
-                    styles = target;
-            }
+        m_xml.start(bytes);
+        for (;;) {
+            const auto token = m_xml.next();
+            if (token == XmlTokens::EndDocument)
+                break;
+            if (token == XmlTokens::Invalid)
+                return failReading();
+            if (token != XmlTokens::StartElement || m_xml.name() != "Relationship")
+                continue;
+            const QString target = entryOf(QString::fromUtf8(m_xml.attribute("Target")));
+            targets.insert(QString::fromUtf8(m_xml.attribute("Id")), target);
+            if (m_xml.attribute("Type").endsWith("/sharedStrings"))
+                sharedStrings = target;
+            if (m_xml.attribute("Type").endsWith("/styles"))
+                styles = target;
         }
     }
     for (qsizetype i = 0; i < ids.size(); ++i)
@@ -141,6 +121,31 @@ bool XlsxSheetReader::open(const QString &path)
     if (m_zip.contains(styles) && !readStyles(styles))
         return false;
     return selectSheet(0);
+}
+
+// The sheets' names and relationship ids, and whether the workbook counts
+// its days from 1904 (<workbookPr date1904="1"/>).
+bool XlsxSheetReader::readWorkbook(QByteArrayView bytes, QList<QString> &ids)
+{
+    m_xml.start(bytes);
+    for (;;) {
+        const auto token = m_xml.next();
+        if (token == XmlTokens::EndDocument)
+            return true;
+        if (token == XmlTokens::Invalid)
+            return failReading();
+        if (token != XmlTokens::StartElement)
+            continue;
+        if (m_xml.name() == "workbookPr") {
+            const QByteArrayView value = m_xml.attribute("date1904");
+            m_date1904 = value == "1" || value == "true";
+        } else if (m_xml.name() == "sheet") {
+            if (m_names.size() == SheetLimits::kMaxSheets)
+                return failLimit(SheetLimits::tooManySheets());
+            m_names.append(QString::fromUtf8(m_xml.attribute("name")));
+            ids.append(QString::fromUtf8(m_xml.attribute("id")));
+        }
+    }
 }
 
 bool XlsxSheetReader::readSharedStrings(const QString &entry)

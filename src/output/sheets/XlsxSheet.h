@@ -32,6 +32,7 @@ public:
     bool readRow(QStringList &cells) override;
 
 private:
+    bool readWorkbook(QByteArrayView bytes, QList<QString> &ids);
     bool readSharedStrings(const QString &entry);
     bool readStyles(const QString &entry);
     bool readRowCells();

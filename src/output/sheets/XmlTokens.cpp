@@ -34,6 +34,18 @@ bool XmlTokens::start(ZipEntries &zip, const QString &name)
         m_failed = true;
         return false;
     }
+    return createParser();
+}
+
+bool XmlTokens::start(QByteArrayView document)
+{
+    reset();
+    m_block = document;
+    return createParser();
+}
+
+bool XmlTokens::createParser()
+{
     m_parser = XML_ParserCreate(nullptr);
     if (!m_parser) {
         fail(QStringLiteral("memoria insufficiente per leggere l'XML"));
@@ -44,6 +56,7 @@ bool XmlTokens::start(ZipEntries &zip, const QString &name)
     XML_SetCharacterDataHandler(m_parser, onText);
     XML_SetDefaultHandlerExpand(m_parser, onOther);
     XML_SetStartDoctypeDeclHandler(m_parser, onDoctype);
+    XML_SetXmlDeclHandler(m_parser, onXmlDeclaration);
     return true;
 }
 
@@ -64,6 +77,8 @@ void XmlTokens::reset()
     m_bindings.assign({ Binding { QByteArrayLiteral("xml"), 1, -1 } });
     m_depth = 0;
     m_at = 0;
+    m_encoding.clear();
+    m_rootNamespaces.clear();
     m_error.clear();
     m_limit.clear();
 }
@@ -92,7 +107,7 @@ bool XmlTokens::refill()
 {
     if (m_block.isEmpty()) {
         QByteArrayView block;
-        if (!m_zip->nextBlock(block)) {
+        if (m_zip && !m_zip->nextBlock(block)) {
             m_failed = true; // the zip says why
             return false;
         }
@@ -213,6 +228,8 @@ void XmlTokens::declare(const char *name, const char *uri)
         }
     }
     m_bindings.push_back(Binding { prefix.toByteArray(), space, m_depth });
+    if (m_depth == 0)
+        m_rootNamespaces.append({ prefix.toByteArray(), value.toByteArray() });
 }
 
 void XmlTokens::onStart(void *self, const char *name, const char **attributes)
@@ -275,6 +292,14 @@ void XmlTokens::onDoctype(void *self, const char *, const char *, const char *, 
     auto *t = static_cast<XmlTokens *>(self);
     t->fail(QStringLiteral("il file dichiara un tipo di documento (DOCTYPE), che un foglio di calcolo non contiene"));
     XML_StopParser(t->m_parser, XML_FALSE);
+}
+
+void XmlTokens::onXmlDeclaration(void *self, const char *, const char *encoding, int)
+{
+    auto *t = static_cast<XmlTokens *>(self);
+    t->reached();
+    if (encoding)
+        t->m_encoding = encoding;
 }
 
 QByteArrayView XmlTokens::attribute(QByteArrayView localName) const

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <string>
@@ -39,6 +41,9 @@ public:
     // Starts reading entry `name` of `zip`; false when it cannot be opened
     // (the zip's errorString() says why).
     bool start(ZipEntries &zip, const QString &name);
+    // Starts reading a document held whole (an entry read whole, a tag cut
+    // out of one); `document` must outlive the reading.
+    bool start(QByteArrayView document);
     // The next token; after EndDocument or Invalid, the same again.
     Token next();
 
@@ -52,6 +57,13 @@ public:
     QByteArrayView attribute(QByteArrayView uri, QByteArrayView localName) const;
     // Of the current Characters token.
     QByteArrayView text() const { return view(m_events[m_at].text); }
+
+    // The encoding the XML declaration names; empty without one.
+    const QByteArray &declaredEncoding() const { return m_encoding; }
+    // The namespaces the root element declares, each prefix (empty for the
+    // default namespace) with its namespace: known once the root's start
+    // element is read.
+    const QList<QPair<QByteArray, QByteArray>> &rootNamespaces() const { return m_rootNamespaces; }
 
     // Why the reading stopped at Invalid (the zip's own reason aside).
     const QString &errorString() const { return m_error; }
@@ -93,9 +105,11 @@ private:
     static void onText(void *self, const char *text, int length);
     static void onOther(void *self, const char *text, int length);
     static void onDoctype(void *self, const char *, const char *, const char *, int);
+    static void onXmlDeclaration(void *self, const char *, const char *encoding, int);
     static bool isDeclaration(const char *name);
 
     void reset();
+    bool createParser();
     bool refill();
     void parse(const char *data, qsizetype size, bool final);
     void fail(const QString &error);
@@ -109,8 +123,8 @@ private:
     QByteArrayView view(const Piece &p) const { return QByteArrayView(m_arena.data() + p.at, p.size); }
 
     XML_ParserStruct *m_parser = nullptr;
-    ZipEntries *m_zip = nullptr;
-    QByteArrayView m_block; // what is left of the block the zip gave last
+    ZipEntries *m_zip = nullptr; // none for a document held whole
+    QByteArrayView m_block; // what is left of the block the zip gave last, or of the document
     qint64 m_fed = 0; // bytes given to expat
     qint64 m_parsedTo = 0; // bytes expat has made tokens of
     bool m_ended = false; // the whole entry has been given
@@ -123,6 +137,8 @@ private:
     int m_depth = 0; // elements open
     size_t m_at = 0; // the current token
     bool m_started = false; // m_at is a token given
+    QByteArray m_encoding;
+    QList<QPair<QByteArray, QByteArray>> m_rootNamespaces;
     QString m_error;
     QString m_limit;
 };

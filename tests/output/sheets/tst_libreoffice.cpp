@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xlsxwriter.h>
+
 using F = TSchedaFrancobollo;
 
 namespace {
@@ -46,6 +48,7 @@ private slots:
     void programReadsWhatLibreOfficeWrites();
     void formattedNumbersReadAsShown_data();
     void formattedNumbersReadAsShown();
+    void xlsxNumbersReadAsLibreOfficeShows();
 
 private:
     // Converts `file` with LibreOffice into `outDir`; the converted file's path.
@@ -295,6 +298,144 @@ void TestLibreOffice::formattedNumbersReadAsShown()
     // The want list reads LibreOffice's true and false.
     QCOMPARE(CardImport::yesNo(shown[0][6]), std::optional<bool>(true));
     QCOMPARE(CardImport::yesNo(shown[1][6]), std::optional<bool>(false));
+}
+
+// Stored numbers through a table of format codes, in a workbook made here:
+// every cell the program reads is what LibreOffice shows for it (its CSV
+// of the cells as shown). Dates before 1900 are negative serials, as
+// LibreOffice writes them (the Penny Black's 6 May 1840 is -21787); LibreOffice
+// counts its days from 30 December 1899, so the serials below 61 are a day
+// off Excel's calendar; times are cut to what the format shows.
+void TestLibreOffice::xlsxNumbersReadAsLibreOfficeShows()
+{
+    const QList<double> values { -21787,
+                                 -1,
+                                 -0.25,
+                                 0,
+                                 0.25,
+                                 1,
+                                 1.75,
+                                 2,
+                                 59,
+                                 59.5,
+                                 60,
+                                 60.5,
+                                 61,
+                                 0.999999999,
+                                 0.99999,
+                                 0.9999999,
+                                 45000.99999,
+                                 0.49999999,
+                                 1.999994213,
+                                 0.0000115,
+                                 12345.6789012345,
+                                 1e-5,
+                                 0.1,
+                                 0.30000000000000004,
+                                 1.0 / 3,
+                                 2.0 / 3,
+                                 123456789012,
+                                 1234567890123,
+                                 12345678901234,
+                                 123456789012345,
+                                 1234567890123456,
+                                 1e15,
+                                 1e16,
+                                 1e20,
+                                 1.5e-12,
+                                 0.0001234,
+                                 0.00001234,
+                                 -1234.5678,
+                                 2.5,
+                                 1.005,
+                                 1234567.891,
+                                 2958465,
+                                 2958466,
+                                 3000000,
+                                 1e-20,
+                                 1.5e16,
+                                 123456789012345678.0,
+                                 -1e16,
+                                 1e100,
+                                 12345678901234.56,
+                                 0.000001,
+                                 1e-7,
+                                 1.5e-5,
+                                 0.0001,
+                                 99999999999999.9,
+                                 11000000,
+                                 12000000,
+                                 9007199254740992.0,
+                                 9.5e15 };
+    // The Italian locale in each code, as an Italian workbook carries it.
+    const QStringList codes { "General",
+                              "0",
+                              "0.00",
+                              "#,##0",
+                              "dd/mm/yyyy",
+                              "d/m/yy",
+                              "dd/mm/yyyy hh:mm",
+                              "hh:mm",
+                              "hh:mm:ss",
+                              "h:mm:ss AM/PM",
+                              "[h]:mm:ss",
+                              "[mm]:ss",
+                              "mm:ss.0",
+                              "hh:mm:ss.00",
+                              "yyyy-mm-dd hh:mm:ss",
+                              "dddd",
+                              "mmmm yyyy",
+                              "dd-mmm-yy" };
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("formati.xlsx");
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    QVERIFY(book);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Valori");
+    QList<lxw_format *> formats;
+    for (const QString &code : codes) {
+        lxw_format *format = workbook_add_format(book);
+        format_set_num_format(format, ("[$-410]" + code).toUtf8().constData());
+        formats.append(format);
+    }
+    for (int row = 0; row < values.size(); ++row) {
+        for (int column = 0; column < codes.size(); ++column)
+            worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), values[row], formats[column]);
+    }
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+
+    QVERIFY(QDir().mkpath(dir.filePath("out")));
+    const QString csv
+        = convert(path, "csv:Text - txt - csv (StarCalc):9,34,76,1,,1040,false,true,true", dir.filePath("out"));
+    QVERIFY2(!csv.isEmpty(), "LibreOffice did not convert the file");
+    CsvSheetReader csvReader;
+    csvReader.setBytes(readBytes(csv));
+    const Rows shown = readAll(csvReader);
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    QVERIFY2(reader->open(path), qPrintable(reader->errorString()));
+    const Rows read = readAll(*reader);
+    QVERIFY2(reader->errorString().isEmpty(), qPrintable(reader->errorString()));
+
+    // Each cell named by its value and code, so a difference says which.
+    // Where LibreOffice shows "#FMT" (a date past the year 32767, an elapsed
+    // time past 2^32 seconds), the card keeps the number as General shows it.
+    QStringList ours, theirs;
+    for (int row = 0; row < values.size(); ++row) {
+        for (int column = 0; column < codes.size(); ++column) {
+            const QString cell = QString::number(values[row], 'g', 17) + " | " + codes[column] + " | ";
+            const QString libreOffice = shown.value(row).value(column);
+            ours.append(cell + read.value(row).value(column));
+            theirs.append(cell + (libreOffice == u"#FMT" ? shown.value(row).value(0) : libreOffice));
+        }
+    }
+    QStringList differ;
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        if (ours[i] != theirs[i])
+            differ.append(ours[i] + " (LibreOffice: " + theirs[i].section(" | ", 2) + ")");
+    }
+    for (const QString &line : differ)
+        qInfo("%s", qPrintable(line));
+    QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("%1 cells differ").arg(differ.size())));
 }
 
 VELBANO_TEST_GUILESS_MAIN(TestLibreOffice)

@@ -5,9 +5,9 @@
 
 // What Italian LibreOffice shows for a stored number through a built-in
 // format id or a format code: most rows are what it showed for the same
-// value and format in a workbook made for the purpose. The 1900 dates before
-// March 1900 follow the system that wrote them (LibreOffice counts them a day
-// off), as do the rows marked so.
+// value and format in a workbook made for the purpose. Its days count from
+// 30 December 1899, so the serials below 61 are a day off Excel's calendar,
+// and the days before are negative.
 class TestNumberFormat : public QObject
 {
     Q_OBJECT
@@ -48,7 +48,12 @@ void TestNumberFormat::shows_data()
     id("general fifteen digits over the point", "12345.6789012345", 0, "12345,6789012345");
     id("general twelve integer digits", "123456789012", 0, "123456789012");
     id("general small", "0.0000001", 0, "0,0000001");
-    id("general very large", "1E+20", 0, "1E+20");
+    id("general very large", "1E+20", 0, "1E+020");
+    id("general sixteen integer digits", "1234567890123456", 0, "1234567890123456");
+    id("general 1E15", "1E+15", 0, "1000000000000000");
+    id("general 2^53", "9007199254740992", 0, "9,00719925474099E+015");
+    id("general 1E16", "1E+16", 0, "1E+016");
+    id("0 of sixteen digits", "1234567890123456", 1, "1234567890123456");
     id("general very small", "1.5E-12", 0, "1,5E-12");
     id("general written with an exponent", "1.8264E4", 0, "18264");
     id("not a number", "abc", 2, "abc");
@@ -76,11 +81,14 @@ void TestNumberFormat::shows_data()
 
     // Built-in dates and times, 1900 system.
     id("dd/mm/yyyy with time", "45000.75", 14, "15/03/2023");
-    id("the first day", "1", 14, "01/01/1900");
-    id("28 February 1900", "59", 14, "28/02/1900");
-    id("the fictitious 29 February 1900", "60", 14, "29/02/1900");
+    id("serial 1", "1", 14, "31/12/1899");
+    id("serial 2, 1 January 1900", "2", 14, "01/01/1900");
+    id("serial 59", "59", 14, "27/02/1900");
+    id("serial 60, no fictitious 29 February", "60", 14, "28/02/1900");
     id("1 March 1900", "61", 14, "01/03/1900");
-    id("day zero", "0", 14, "00/01/1900");
+    id("day zero", "0", 14, "30/12/1899");
+    id("the Penny Black's day, a negative serial", "-21787", 14, "06/05/1840");
+    id("a time before day zero", "-0.25", 22, "29/12/1899 18:00");
     id("dd-mmm-yy", "18264", 15, "01-gen-50");
     id("dd-mmm", "45000.75", 16, "15-mar");
     id("mmm-yy", "18264", 17, "gen-50");
@@ -95,8 +103,11 @@ void TestNumberFormat::shows_data()
     id("mm:ss", "12345.6789012345", 45, "17:37");
     id("[h]:mm:ss", "12.5", 46, "300:00:00");
     id("mm:ss.0", "12345.6789012345", 47, "17:37,1");
-    id("a date before the first day", "-1", 14, "-1");
-    id("a date past 9999", "3000000", 14, "3000000");
+    id("a date before day zero", "-1", 14, "29/12/1899");
+    id("a date past 9999", "3000000", 14, "19/09/10113");
+    id("a date past 32767 is General", "12000000", 14, "12000000");
+    id("an elapsed time past 2^32 seconds is General", "1234567.891", 46, "1234567,891");
+    id("an elapsed time before day zero", "-0.25", 46, "-6:00:00");
     id("fractions are General", "12.5", 12, "12,5");
     id("an id not known is General", "12.5", 200, "12,5");
 
@@ -142,14 +153,21 @@ void TestNumberFormat::shows_data()
     code("mmmmm", "45000.75", "mmmmm", "m");
     code("dddd d mmmm", "12345.6789012345", "dddd d mmmm", "mercoledì 18 ottobre");
     code("ddd", "45000", "ddd dd", "mer 15");
-    code("weekday of the fictitious day", "60", "dddd", "mercoledì");
+    code("weekday of serial 60", "60", "dddd", "mercoledì");
+    code("weekday of day zero", "0", "dddd", "sabato");
     code("yyyy", "18264", "yyyy", "1950");
     code("minutes after hours", "0.3", "h:mm", "7:12");
     code("minutes before seconds", "0.3", "mm:ss", "12:00");
     code("hundredths of a second", "12345.6789012345", "hh:mm:ss.00", "16:17:37,07");
     code("elapsed hours", "12.5", "[h]:mm", "300:00");
     code("elapsed minutes", "0.5", "[mm]:ss", "720:00");
-    code("seconds round up into the next day", "0.999999999", "dd/mm/yyyy hh:mm:ss", "01/01/1900 00:00:00");
+    code("seconds round up into the next day", "0.999999999", "dd/mm/yyyy hh:mm:ss", "31/12/1899 00:00:00");
+    code("a clock is cut, not rounded into the next day", "0.999999999", "hh:mm:ss", "23:59:59");
+    code("a clock is cut, not rounded into the next minute", "0.49999999", "hh:mm:ss", "11:59:59");
+    code("a date and time not past midnight is cut", "0.49999999", "dd/mm/yyyy hh:mm", "30/12/1899 11:59");
+    code("tenths are cut, not rounded into the next second", "0.0000115", "mm:ss.0", "00:00,9");
+    code("a date alone is the nearest millisecond's", "0.999999999", "dd/mm/yyyy", "31/12/1899");
+    code("elapsed time rounds", "-1234.5678", "[h]:mm:ss", "-29629:37:38");
     code("locale in brackets", "18264", "[$-410]dd/mm/yyyy", "01/01/1950");
     QTest::newRow("1904: day zero") << "0" << 14 << QString() << true << "01/01/1904";
     QTest::newRow("1904: a serial") << "17000" << -1 << "dd/mm/yyyy" << true << "18/07/1950";

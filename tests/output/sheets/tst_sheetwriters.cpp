@@ -44,6 +44,11 @@ void TestSheetWriters::textsComeBack_data()
         { "escape-like texts end to end", u"_x005F_x0041_"_qs, u"_x005F_x0041_"_qs },
         { "NUL", u"a\0b"_qs, u"ab"_qs },
         { "escape-like text before a NUL", u"_x005F\0"_qs, u"_x005F"_qs },
+        // The control character's own escape, written right after, must not
+        // close an escape the text only seems to begin.
+        { "escape-like text before a control", u"Gronchi _x005F\x02"_qs, u"Gronchi _x005F"_qs },
+        { "escape of a letter before a control", u"_x0041\x1F"_qs, u"_x0041"_qs },
+        { "escape-like text before a carriage return", u"_x00aB\r"_qs, u"_x00aB\n"_qs },
         { "commas alone", u"1,2,3"_qs, u"1,2,3"_qs },
     };
     for (const auto format : { Sheets::Format::Csv, Sheets::Format::Ods, Sheets::Format::Xlsx }) {

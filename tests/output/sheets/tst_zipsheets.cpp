@@ -112,6 +112,17 @@ const QByteArray kStyles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" format
                            "<xf numFmtId=\"3\"/><xf numFmtId=\"14\"/><xf numFmtId=\"9\"/><xf numFmtId=\"170\"/>"
                            "<xf numFmtId=\"165\"/></cellXfs>";
 
+// A document type whose entities expand a thousandfold at each level: a
+// few kilobytes that would be gigabytes read.
+QByteArray laughs()
+{
+    QByteArray doctype = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"ha\">";
+    for (char level = 'b'; level <= 'j'; ++level)
+        doctype += "<!ENTITY " + QByteArray(1, level) + " \""
+            + QByteArray("&" + QByteArray(1, char(level - 1)) + ";").repeated(1000) + "\">";
+    return doctype + "]>";
+}
+
 Entries ods(const QByteArray &tables)
 {
     return { { "mimetype", "application/vnd.oasis.opendocument.spreadsheet" },
@@ -136,6 +147,8 @@ private slots:
     void readsOds();
     void damagedFilesAreReported_data();
     void damagedFilesAreReported();
+    void documentTypesAreRefused_data();
+    void documentTypesAreRefused();
     void limitsHold_data();
     void limitsHold();
     void inflatedBytesAreCounted();
@@ -317,13 +330,14 @@ void TestZipSheets::damagedFilesAreReported_data()
         << false;
     QTest::newRow("xlsx cut short")
         << "a.xlsx" << xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>2" }, {}) << true;
+    // The tables are listed from their tags: the cut is met reading the rows.
     QTest::newRow("ods cut short") << "a.ods"
                                    << Entries { { "content.xml",
                                                   "<office:document-content "
                                                   "xmlns:table=\"urn:oasis:names:tc:opendocument:"
                                                   "xmlns:table:1.0\"><table:table table:name=\"a\">"
                                                   "<table:table-row>" } }
-                                   << false;
+                                   << true;
     // Entities that expand a thousandfold at each level: spreadsheets
     // declare no document type, and one is refused before any expands.
     QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"ha\">";
@@ -362,6 +376,61 @@ void TestZipSheets::damagedFilesAreReported()
         readAll(*reader);
     }
     QVERIFY(!reader->errorString().isEmpty());
+}
+
+// Every XML part of either format goes through the reader that refuses a
+// document type, the parts read to list the sheets included: none expands
+// an entity, and the file is refused with the sentence that says why.
+void TestZipSheets::documentTypesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Entries>("entries");
+
+    const Entries plain = xlsx({ "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>" }, "<si><t>a</t></si>", {},
+                               "<cellXfs><xf numFmtId=\"0\"/></cellXfs>");
+    // `entry` with the entities declared before it, one used at `at`.
+    const auto declaring = [&plain](const QString &entry, const QByteArray &at, const QByteArray &use) {
+        Entries entries = from1904(plain);
+        for (auto &[name, bytes] : entries) {
+            if (name == entry) {
+                if (!at.isEmpty())
+                    bytes.replace(at, use);
+                bytes.prepend(laughs());
+            }
+        }
+        return entries;
+    };
+    QTest::newRow("xlsx: a sheet name in the workbook")
+        << "a.xlsx" << declaring("xl/workbook.xml", "name=\"Foglio1\"", "name=\"&j;\"");
+    QTest::newRow("xlsx: the 1904 check in the workbook")
+        << "a.xlsx" << declaring("xl/workbook.xml", "date1904=\"1\"", "date1904=\"&j;\"");
+    QTest::newRow("xlsx: a target in the relationships")
+        << "a.xlsx" << declaring("xl/_rels/workbook.xml.rels", "Target=\"stili.xml\"", "Target=\"&j;\"");
+    QTest::newRow("xlsx: the styles") << "a.xlsx" << declaring("xl/stili.xml", {}, {});
+    QTest::newRow("xlsx: the shared strings")
+        << "a.xlsx" << declaring("xl/sharedStrings.xml", "<t>a</t>", "<t>&j;</t>");
+    QTest::newRow("xlsx: the sheet") << "a.xlsx" << declaring("xl/worksheets/sheet1.xml", {}, {});
+    Entries odsRoot = ods("<table:table table:name=\"a\"/>");
+    odsRoot[1].second.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", laughs());
+    odsRoot[1].second.replace("<office:document-content ", "<office:document-content office:version=\"&j;\" ");
+    QTest::newRow("ods: an attribute of the root") << "a.ods" << odsRoot;
+    Entries odsName = ods("<table:table table:name=\"&j;\"/>");
+    odsName[1].second.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", laughs());
+    QTest::newRow("ods: a table name") << "a.ods" << odsName;
+}
+
+void TestZipSheets::documentTypesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(Entries, entries);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(writeZip(path, entries));
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    if (reader->open(path))
+        readAll(*reader);
+    QVERIFY2(reader->errorString().contains(u"DOCTYPE"), qPrintable(reader->errorString()));
 }
 
 // What a file claims (repeats, lengths, column letters, sizes) against what
@@ -463,6 +532,34 @@ void TestZipSheets::limitsHold_data()
         << table("<table:table-row><table:table-cell><text:p>" + QByteArray(XmlTokens::kMaxMarkupBytes, 'a')
                  + "</text:p></table:table-cell></table:table-row>")
         << Rows() << SheetLimits::cellTooLong(1, 0);
+    // Sheets past the limit are refused while the workbook is read; the
+    // last sheet allowed is read.
+    const auto xlsxSheets = [](int count) {
+        QByteArray list;
+        for (int i = 2; i <= count; ++i)
+            list += "<sheet name=\"F" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i)
+                + "\" r:id=\"rId1\"/>";
+        Entries entries = xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" }, {});
+        for (auto &[entry, bytes] : entries) {
+            if (entry == "xl/workbook.xml")
+                bytes.replace("</sheets>", list + "</sheets>");
+        }
+        return entries;
+    };
+    const auto odsTables = [&](int count) {
+        QByteArray list = "</table:table>";
+        for (int i = 2; i < count; ++i)
+            list += "<table:table table:name=\"T" + QByteArray::number(i) + "\"/>";
+        return table(header + list + "<table:table table:name=\"T" + QByteArray::number(count) + "\">");
+    };
+    QTest::newRow("xlsx: as many sheets as a workbook may have")
+        << "a.xlsx" << xlsxSheets(SheetLimits::kMaxSheets) << Rows { { "1" } } << QString();
+    QTest::newRow("xlsx: more sheets than a workbook may have")
+        << "a.xlsx" << xlsxSheets(SheetLimits::kMaxSheets + 1) << Rows() << SheetLimits::tooManySheets();
+    QTest::newRow("ods: as many sheets as a workbook may have")
+        << "a.ods" << odsTables(SheetLimits::kMaxSheets) << Rows { { "Descrizione", "Mancolista" } } << QString();
+    QTest::newRow("ods: more sheets than a workbook may have")
+        << "a.ods" << odsTables(SheetLimits::kMaxSheets + 1) << Rows() << SheetLimits::tooManySheets();
     QTest::newRow("xlsx: a workbook of more than 64 MB") << "a.xlsx" << [&] {
         Entries entries = xlsx({ "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" }, {});
         for (auto &[entry, bytes] : entries) {
