@@ -171,12 +171,6 @@ public:
         endResetModel();
     }
     int sheetColumn(int row) const { return m_columns[row]; }
-    int rowOf(int column) const
-    {
-        const auto at = std::lower_bound(m_columns.cbegin(), m_columns.cend(), column);
-        return at != m_columns.cend() && *at == column ? int(at - m_columns.cbegin()) : -1;
-    }
-
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_columns.size()); }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 3; }
 
@@ -226,7 +220,7 @@ public:
 
 private:
     ColumnMapping &m_mapping;
-    QList<int> m_columns; // ascending
+    QList<int> m_columns;
     QStringList m_headers; // trimmed
 };
 
@@ -280,14 +274,14 @@ public:
         for (int field = 0; field < ColumnMapping::FieldCount; ++field)
             box->addItem(ColumnMapping::fieldCaption(field), field);
         m_hints->watch(box);
-        auto *self = const_cast<FieldDelegate *>(this);
-        connect(box, &QComboBox::activated, self, [self, box] {
+        connect(box, &QComboBox::activated, this, [this, box] {
+            auto *self = const_cast<FieldDelegate *>(this);
             emit self->commitData(box);
             emit self->closeEditor(box);
         });
         if (m_popUp)
             QTimer::singleShot(0, box, [box] { box->showPopup(); });
-        self->m_popUp = false;
+        m_popUp = false;
         return box;
     }
 
@@ -310,7 +304,7 @@ public:
 private:
     QComboBox *m_look;
     HintLine *m_hints;
-    bool m_popUp = false;
+    mutable bool m_popUp = false;
 };
 
 void setUpTable(QTableView *table)
