@@ -16,6 +16,14 @@
 //                as CSV
 //   memory-...   the peak memory an import or export adds, measured in a
 //                process of its own, against the 300 MB budget
+// Then, once:
+//   map-wide     mapping a header of a sheet's 16,384 columns by its texts,
+//                against mapping the export's header of 26 (linear: about
+//                630x; the window opens such a sheet within a second)
+//   check-repeated  reading and checking a CSV of one row of 26 cells, each
+//                with a problem, repeated a million times, against
+//                reading the same file alone (a cell like the one above is not
+//                checked again: the checking adds little to the reading)
 // Every import must give back the very cards of the catalog, byte for byte:
 // a card that differs fails the benchmark. Each timed step starts with the
 // disk's write-back of the steps before it done.
@@ -25,6 +33,7 @@
 #include "output/CardImport.h"
 #include "output/ColumnMapping.h"
 #include "output/sheets/CardRows.h"
+#include "output/sheets/CsvSheet.h"
 #include "output/sheets/Sheets.h"
 #include "output/sheets/XlsSheet.h"
 #include "storage/CardAppend.h"
@@ -248,6 +257,61 @@ void print(qint64 cards, const QString &name, double value, const char *unit, do
 
 const QList<Sheets::Format> kFormats { Sheets::Format::Csv, Sheets::Format::Ods, Sheets::Format::Xlsx };
 
+void wideAndRepeated(const QString &folder)
+{
+    QStringList narrow, wide;
+    for (const SheetWriter::Column &column : CardRows::columns())
+        narrow.append(column.header);
+    for (int column = 0; column < SheetCells::kMaxColumns - 26; ++column)
+        wide.append(QStringLiteral("Colonna %1").arg(column + 1));
+    wide += narrow;
+    double narrowMs = 1e300, wideMs = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        narrowMs = std::min(narrowMs,
+                            elapsedMs([&] {
+                                for (int i = 0; i < 100; ++i)
+                                    ColumnMapping::guess(narrow);
+                            }) / 100);
+        wideMs = std::min(wideMs, elapsedMs([&] { ColumnMapping::guess(wide); }));
+    }
+    print(26, QStringLiteral("map-wide"), wideMs, "ms", narrowMs);
+
+    // Characters the archive cannot hold, a want-list value neither yes nor
+    // no: a problem in every cell.
+    QStringList row;
+    for (int field = 0; field < ColumnMapping::FieldCount; ++field)
+        row.append(field == F::Mancolista ? QStringLiteral("forse") : QStringLiteral("Жук %1").arg(field));
+    const QByteArray line = row.join(u';').toUtf8() + "\r\n";
+    constexpr qint64 kRows = 1000000;
+    const QString sheet = folder + QStringLiteral("/ripetuta.csv");
+    QFile file(sheet);
+    if (!file.open(QIODevice::WriteOnly) || file.write(narrow.join(u';').toUtf8() + "\r\n") < 0)
+        return;
+    for (qint64 i = 0; i < kRows; ++i)
+        file.write(line);
+    file.close();
+    double readMs = 1e300, checkMs = 1e300;
+    qint64 problems = 0;
+    for (int round = 0; round < 3; ++round) {
+        readMs = std::min(readMs, elapsedMs([&] {
+                              CsvSheetReader reader;
+                              QStringList cells;
+                              reader.open(sheet);
+                              while (reader.readRow(cells)) { }
+                          }));
+        checkMs = std::min(checkMs, elapsedMs([&] {
+                               CsvSheetReader reader;
+                               reader.open(sheet);
+                               CardImport import(ColumnMapping::guess(narrow), false);
+                               import.read(reader);
+                               problems = import.problemCount();
+                           }));
+    }
+    print(kRows, QStringLiteral("check-repeated"), checkMs, "ms", readMs);
+    if (problems != kRows * ColumnMapping::FieldCount)
+        std::fprintf(stderr, "sheets-bench: %lld problems counted\n", static_cast<long long>(problems));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -348,5 +412,6 @@ int main(int argc, char **argv)
             print(cards, QStringLiteral("memory-import-") + Sheets::suffix(format), importMb, "MB", kBudgetMb);
         }
     }
+    wideAndRepeated(folder.path());
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
+#include <new>
 
 namespace {
 // The window shows once the work lasts this long, and paints this often.
@@ -71,14 +73,25 @@ bool ProgressWindow::step(qint64 done, qint64 total)
     return !m_cancelled;
 }
 
-void ProgressWindow::runOnWorker(const std::function<void(const Report &)> &work)
+ProgressWindow::Outcome ProgressWindow::runOnWorker(const std::function<void(const Report &)> &work)
 {
     const Report report = [this](qint64 done, qint64 total) {
         if (!m_reportWaiting.exchange(true))
             emit reported(done, total);
         return !m_cancelled;
     };
-    std::unique_ptr<QThread> worker(QThread::create([&work, &report] { work(report); }));
+    // An exception leaving a thread's function ends the program: the worker
+    // keeps it, and the window's thread hears of it once the worker ended.
+    std::atomic<Outcome> outcome { Outcome::Done };
+    std::unique_ptr<QThread> worker(QThread::create([&work, &report, &outcome] {
+        try {
+            work(report);
+        } catch (const std::bad_alloc &) {
+            outcome = Outcome::OutOfMemory;
+        } catch (const std::exception &) {
+            outcome = Outcome::Failed;
+        }
+    }));
     m_working = true;
     QTimer appearing;
     appearing.setSingleShot(true);
@@ -102,6 +115,7 @@ void ProgressWindow::runOnWorker(const std::function<void(const Report &)> &work
     m_working = false;
     // The work's last report.
     QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return outcome;
 }
 
 void ProgressWindow::setText(const QString &text)

@@ -40,11 +40,17 @@ public:
     // False once the user pressed "Annulla". Safe from any thread.
     using Report = std::function<bool(qint64 done, qint64 total)>;
 
+    // How the work on a worker ended: to its end, or stopped by an
+    // exception it did not catch (memory that ran out, or another), which
+    // the worker's thread catches so the program goes on; the opener then
+    // says so.
+    enum class Outcome { Done, OutOfMemory, Failed };
+
     // Runs `work` on a worker thread and returns once it has ended. The
     // window shows as step() shows it, after about a second; until then the
     // user's input waits, as it does for work on the window's thread, and
     // the windows keep painting. The work never touches a widget.
-    void runOnWorker(const std::function<void(const Report &report)> &work);
+    Outcome runOnWorker(const std::function<void(const Report &report)> &work);
 
     void setText(const QString &text);
     // Work that must not stop halfway: "Annulla" is greyed out, and Esc and

@@ -7,6 +7,8 @@
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -34,16 +36,25 @@ QStringView trimmedView(QStringView text)
     return text.mid(begin, end - begin);
 }
 
-// The characters of the text Windows-1252 has no byte for, each once.
+// The characters of the text Windows-1252 has no byte for, each once, up to
+// a hundred of them.
 QString unstorable(QStringView text)
 {
     QString odd;
+    QSet<char32_t> seen;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QStringView c = text.mid(i, n);
-        if (!Cp1252::canEncode(c) && !odd.contains(c))
-            odd.append(c);
         i += n - 1;
+        if (Cp1252::canEncode(c))
+            continue;
+        const char32_t code = n == 2 ? QChar::surrogateToUcs4(c[0], c[1]) : c[0].unicode();
+        if (seen.contains(code))
+            continue;
+        if (seen.size() == kProblemText)
+            return odd + u'…';
+        seen.insert(code);
+        odd.append(c);
     }
     return odd;
 }
@@ -95,6 +106,60 @@ bool CardImport::read(SheetReader &reader, const std::function<bool(qint64)> &pr
     return reader.errorString().isEmpty();
 }
 
+// A cell's bytes for its field and what is wrong with it, kept for the next
+// row's cell in the same column.
+void CardImport::check(int field, QStringView value, Checked &checked) const
+{
+    checked.valid = true;
+    checked.text.resize(value.size());
+    std::copy(value.begin(), value.end(), checked.text.begin());
+    checked.kinds = 0;
+    checked.length = 0;
+    const auto flag = [&checked](Problem::Kind kind) { checked.kinds |= 1u << kind; };
+    if (field == F::Mancolista) {
+        const std::optional<bool> wanted = yesNo(value);
+        if (!wanted)
+            flag(Problem::NotYesNo);
+        checked.bytes = wanted.value_or(false) ? QByteArrayLiteral("S\xEC") : QByteArrayLiteral("No");
+        return;
+    }
+    // Windows-1252 has a byte a character: only what the field can hold is
+    // converted when the text is to be cut.
+    const int capacity = F::info(F::Field(field)).capacity;
+    const QStringView kept = m_cut ? value.left(capacity) : value;
+    checked.bytes.resize(kept.size());
+    bool storable = true;
+    qsizetype length = Cp1252::encodeInto(kept, checked.bytes.data(), &storable);
+    if (!storable)
+        flag(Problem::NotWindows1252);
+    if (length > capacity) {
+        flag(Problem::TooLong);
+        checked.length = length;
+        length = capacity;
+    } else if (kept.size() < value.size()) {
+        flag(Problem::Cut);
+        checked.length = value.size();
+    }
+    checked.bytes.resize(length);
+}
+
+// Counts the problem or note; the first ones keep their cell.
+void CardImport::found(qint64 sheetRow, int column, Problem::Kind kind, QStringView value, int field, qsizetype length)
+{
+    const bool note = Problem::isNote(kind);
+    QList<Problem> &kept = note ? m_notes : m_problems;
+    ++(note ? m_noteCount : m_problemCount);
+    if (kept.size() == kKept)
+        return;
+    const int capacity = field == F::Mancolista ? 0 : F::info(F::Field(field)).capacity;
+    QString shown;
+    if (kind == Problem::NotWindows1252)
+        shown = unstorable(m_cut ? value.left(capacity) : value);
+    else
+        shown = shortened(value);
+    kept.append({ sheetRow, column, kind, shown, capacity, length });
+}
+
 void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<int> &strayColumns)
 {
     // Each field's bytes go to the row's buffer as its cell comes, in the
@@ -107,13 +172,10 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<i
     std::array<Span, ColumnMapping::FieldCount> fields {};
     // m_row only grows: `used` is the row's length in it.
     qsizetype used = 0;
-    const auto room = [this, &used](qsizetype more) {
-        if (used + more > qsizetype(m_row.size()))
-            m_row.resize(size_t(used + more));
-        return m_row.data() + used;
-    };
-    const auto put = [&fields, &used, &room](int field, const char *bytes, qsizetype length) {
-        std::memcpy(room(length), bytes, size_t(length));
+    const auto put = [this, &fields, &used](int field, const char *bytes, qsizetype length) {
+        if (used + length > qsizetype(m_row.size()))
+            m_row.resize(size_t(used + length));
+        std::memcpy(m_row.data() + used, bytes, size_t(length));
         fields[size_t(field)] = { used, length };
         used += length;
     };
@@ -127,31 +189,17 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<i
             continue;
         any = true;
         if (strayColumns.contains(column))
-            m_problems.append({ sheetRow, column, Problem::NotUtf8, shortened(value), 0, 0 });
-        if (field == F::Mancolista) {
-            const std::optional<bool> wanted = yesNo(value);
-            if (!wanted)
-                m_problems.append({ sheetRow, column, Problem::NotYesNo, shortened(value), 0, 0 });
-            if (wanted.value_or(false))
-                put(field, "S\xEC", 2);
-            else
-                put(field, "No", 2);
-            continue;
+            found(sheetRow, column, Problem::NotUtf8, value, field, 0);
+        Checked &checked = m_checked[size_t(field)];
+        if (!checked.valid || QStringView(checked.text) != value)
+            check(field, value, checked);
+        put(field, checked.bytes.constData(), checked.bytes.size());
+        if (checked.kinds != 0) {
+            for (Problem::Kind kind : { Problem::NotWindows1252, Problem::TooLong, Problem::NotYesNo, Problem::Cut }) {
+                if (checked.kinds & (1u << kind))
+                    found(sheetRow, column, kind, value, field, checked.length);
+            }
         }
-        // Windows-1252 has a byte a character: only what the field can hold
-        // is converted when the text is to be cut.
-        const int capacity = F::info(F::Field(field)).capacity;
-        const QStringView kept = m_cut ? value.left(capacity) : value;
-        bool storable = true;
-        qsizetype length = Cp1252::encodeInto(kept, room(kept.size()), &storable);
-        if (!storable)
-            m_problems.append({ sheetRow, column, Problem::NotWindows1252, unstorable(kept), 0, 0 });
-        if (length > capacity) {
-            m_problems.append({ sheetRow, column, Problem::TooLong, shortened(value), capacity, length });
-            length = capacity;
-        }
-        fields[size_t(field)] = { used, length };
-        used += length;
     }
     if (!any)
         return;
@@ -165,10 +213,12 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<i
     }
     char *text = m_blocks.back().get() + m_blockUsed;
     m_cards.push_back(text);
+    m_lengths.resize(m_lengths.size() + fields.size());
+    unsigned char *length = m_lengths.data() + m_lengths.size() - fields.size();
     for (const Span &span : fields) {
         std::memcpy(text, m_row.data() + span.from, size_t(span.length));
         text += span.length;
-        m_lengths.push_back(static_cast<unsigned char>(span.length));
+        *length++ = static_cast<unsigned char>(span.length);
     }
     m_blockUsed += size_t(used);
 }
@@ -212,6 +262,9 @@ QString CardImport::describe(const Problem &problem, const QString &columnHeader
             + QStringLiteral(": \"%1\" contiene byte che non sono UTF-8 come il resto del file "
                              "(qui letti come Windows-1252).")
                   .arg(problem.value);
+    case Problem::Cut:
+        return column
+            + QStringLiteral(": testo di %1 caratteri, tagliato ai primi %2.").arg(problem.length).arg(problem.limit);
     }
     return column;
 }

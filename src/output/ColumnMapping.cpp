@@ -5,6 +5,8 @@
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -26,35 +28,56 @@ QString key(QStringView text)
     return out;
 }
 
-QStringList names(int field)
+// Each key a header may have, with the fields it names in their order: the
+// export file's header, the export grid's header, the field's name.
+const QHash<QString, QList<int>> &fieldsByKey()
 {
-    QStringList out { ExportSheet::columnHeader(field), QString::fromUtf8(CatalogGridModel::column(field + 1).header),
-                      QString::fromLatin1(TSchedaFrancobollo::info(TSchedaFrancobollo::Field(field)).name) };
-    return out;
+    static const QHash<QString, QList<int>> fields = [] {
+        QHash<QString, QList<int>> out;
+        for (int field = 0; field < ColumnMapping::FieldCount; ++field) {
+            const QString names[] {
+                ExportSheet::columnHeader(field), QString::fromUtf8(CatalogGridModel::column(field + 1).header),
+                QString::fromLatin1(TSchedaFrancobollo::info(TSchedaFrancobollo::Field(field)).name)
+            };
+            for (const QString &name : names) {
+                QList<int> &named = out[key(name)];
+                if (!named.contains(field))
+                    named.append(field);
+            }
+        }
+        return out;
+    }();
+    return fields;
 }
 
 } // namespace
 
+ColumnMapping::ColumnMapping()
+{
+    m_columns.fill(None);
+}
+
 ColumnMapping::ColumnMapping(int columns)
     : m_fields(columns, None)
 {
+    m_columns.fill(None);
 }
 
 ColumnMapping ColumnMapping::guess(const QStringList &header)
 {
+    const QHash<QString, QList<int>> &byKey = fieldsByKey();
     ColumnMapping mapping(int(header.size()));
     for (int column = 0; column < header.size(); ++column) {
         const QString k = key(header[column]);
         if (k.isEmpty())
             continue;
-        for (int field = 0; field < FieldCount; ++field) {
-            if (mapping.column(field) != None)
-                continue;
-            const QStringList candidates = names(field);
-            const bool match = std::any_of(candidates.begin(), candidates.end(),
-                                           [&k](const QString &name) { return key(name) == k; });
-            if (match) {
-                mapping.m_fields[column] = field;
+        const auto named = byKey.constFind(k);
+        if (named == byKey.cend())
+            continue;
+        // The first field the header names that no column before took.
+        for (int field : *named) {
+            if (mapping.column(field) == None) {
+                mapping.setField(column, field);
                 break;
             }
         }
@@ -67,27 +90,23 @@ QString ColumnMapping::fieldCaption(int field)
     return QString::fromUtf8(CatalogGridModel::column(field + 1).header);
 }
 
-int ColumnMapping::column(int field) const
-{
-    const qsizetype at = m_fields.indexOf(field);
-    return field == None || at < 0 ? None : int(at);
-}
-
 void ColumnMapping::setField(int column, int field)
 {
-    if (column < 0)
+    if (column < 0 || field < None || field >= FieldCount)
         return;
     if (column >= m_fields.size())
         m_fields.resize(column + 1, None);
+    if (const int before = m_fields[column]; before != None)
+        m_columns[size_t(before)] = None;
     if (field != None) {
-        const int before = this->column(field);
-        if (before != None)
-            m_fields[before] = None;
+        if (const int other = m_columns[size_t(field)]; other != None)
+            m_fields[other] = None;
+        m_columns[size_t(field)] = column;
     }
     m_fields[column] = field;
 }
 
 bool ColumnMapping::isEmpty() const
 {
-    return std::all_of(m_fields.begin(), m_fields.end(), [](int f) { return f == None; });
+    return std::all_of(m_columns.begin(), m_columns.end(), [](int c) { return c == None; });
 }

@@ -11,8 +11,8 @@
 #include <memory>
 
 class CardImport;
+class ColumnListModel;
 class HintLine;
-class QComboBox;
 class SheetReader;
 
 namespace Ui {
@@ -23,8 +23,10 @@ class ImportWindow;
 // (CSV, the program's export file, ODS or XLSX) and a sheet; the window maps
 // the columns to the card's fields by their headers, lets the user change
 // the mapping, and shows the first rows as they will become cards. Importing
-// checks every row first and lists the problems by row and column; only a
-// file without problems is appended to the catalog, all cards in one step.
+// checks every row first and lists the problems by row and column, and apart
+// from them the notes (what was read right but the collector should know);
+// only a file without problems is appended to the catalog, all cards in one
+// step, and more cards than kLargeImport only when the user says so.
 // "Salva come…" writes every card of the catalog to a CSV, ODS or XLSX file.
 // The file is opened once, when chosen: its reader serves the preview, the
 // sheets and the import. Importing and saving run on a worker with the
@@ -38,6 +40,12 @@ public:
     ImportWindow(QWidget *opener, const QString &catalogFile);
     ~ImportWindow() override;
 
+    // An import of more cards than this asks first. The program is built
+    // and measured for catalogs of 100,000 cards (328 MB: the search, the
+    // want list and the overview read them in about a second); a file that
+    // adds more at once is more often the wrong file than a collection.
+    static constexpr qint64 kLargeImport = 100000;
+
     // Cards appended to the catalog while the window was open.
     qint64 cardsAdded() const { return m_added; }
 
@@ -48,6 +56,9 @@ public:
     // Sheets::readerFor(); empty goes back to it.
     using ReaderMaker = std::function<std::unique_ptr<SheetReader>(const QString &path)>;
     static void setReaderMakerForTesting(ReaderMaker make);
+    // Tests: imports of more than `cards` ask first; 0 goes back to
+    // kLargeImport.
+    static void setLargeImportForTesting(qint64 cards);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -61,12 +72,12 @@ private:
 
     bool loadSheet(int index);
     bool catalogStillOpened();
+    bool readFirstRows(int index);
     bool importCards(CardImport &import);
     void warnUnreadable(const SheetReader &reader);
     void showMapping();
-    void mappingChanged();
     void showPreview();
-    void showProblems(const QStringList &lines, qint64 count);
+    void showFindings(const CardImport *import);
     void updateHint(QWidget *under);
 
     std::unique_ptr<Ui::ImportWindow> ui;
@@ -77,7 +88,6 @@ private:
     QStringList m_header;
     QList<QStringList> m_previewRows;
     ColumnMapping m_mapping;
-    QList<QComboBox *> m_fieldBoxes;
-    QList<int> m_boxColumns; // the sheet's column of each box
+    ColumnListModel *m_columns = nullptr;
     qint64 m_added = 0;
 };

@@ -56,6 +56,7 @@ private slots:
     void checksEveryRow_data();
     void checksEveryRow();
     void longTextsCutOnRequest();
+    void repeatedRowIsCountedAndKeptUpToTheList();
     void headerIsTheFirstRowWithText();
     void describesProblems();
     void appendsAfterTheLastWholeCard();
@@ -83,6 +84,15 @@ void TestCardImport::mappingByHeader_data()
     QTest::newRow("field names") << QStringList { "Nazione", "Luogo", "Mancolista", "Prezzo" }
                                  << Fields { F::Nazione, F::Luogo, F::Mancolista, N };
     QTest::newRow("a field is taken once") << QStringList { "Note", "note", "" } << Fields { F::Note, N, N };
+    QStringList wide;
+    Fields wideFields;
+    for (int column = 0; column < 16380; ++column) {
+        wide.append(QString("Colonna %1").arg(column + 1));
+        wideFields.append(N);
+    }
+    wide += { "Note", "note", "Anno emissione", "" };
+    wideFields += { F::Note, N, F::Anno, N };
+    QTest::newRow("a sheet's 16,384 columns") << wide << wideFields;
 }
 
 void TestCardImport::mappingByHeader()
@@ -159,6 +169,10 @@ void TestCardImport::checksEveryRow_data()
     QTest::newRow("want-list value neither yes nor no")
         << QList<QStringList> { { "a", "", "forse" }, { "b", "", "Sì" } } << QList<QList<int>> { { 2, 2, P::NotYesNo } }
         << 2;
+    // A cell the same as the one above is the same problem again.
+    QTest::newRow("the same cell in rows one after the other")
+        << QList<QStringList> { { QString(121, u'a') }, { QString(121, u'a') }, { "b" }, { QString(121, u'a') } }
+        << QList<QList<int>> { { 2, 0, P::TooLong }, { 3, 0, P::TooLong }, { 5, 0, P::TooLong } } << 4;
     QTest::newRow("every problem of a row") << QList<QStringList> { { QString(130, u'ж'), QString(30, u'1'), "?" } }
                                             << QList<QList<int>> { { 2, 0, P::NotWindows1252 },
                                                                    { 2, 0, P::TooLong },
@@ -203,6 +217,35 @@ void TestCardImport::longTextsCutOnRequest()
     QCOMPARE(cardBytes(card), cardBytes(expected));
 }
 
+// A row a million times: every problem and note counted, the first
+// thousand of each kept, every card made.
+void TestCardImport::repeatedRowIsCountedAndKeptUpToTheList()
+{
+    ColumnMapping mapping(3);
+    mapping.setField(0, F::Descrizione);
+    mapping.setField(1, F::Anno);
+    mapping.setField(2, F::Mancolista);
+    CardImport import(mapping, true);
+    const QStringList row { "Gronchi", QString(21, u'9'), "forse" };
+    constexpr qint64 kRows = 1000000;
+    for (qint64 i = 0; i < kRows; ++i)
+        import.addRow(i + 2, row);
+    QCOMPARE(import.cardCount(), kRows);
+    QCOMPARE(import.problemCount(), kRows);
+    QCOMPARE(import.noteCount(), kRows);
+    QCOMPARE(import.problems().size(), CardImport::kKept);
+    QCOMPARE(import.notes().size(), CardImport::kKept);
+    QCOMPARE(import.problems().last().row, qint64(CardImport::kKept + 1));
+    QCOMPARE(CardImport::describe(import.notes().last(), "Anno"),
+             QString("Riga 1001, colonna B (Anno): testo di 21 caratteri, tagliato ai primi 20."));
+    F card, expected = F();
+    import.card(kRows - 1, card);
+    expected.setText(F::Descrizione, u"Gronchi");
+    expected.setText(F::Anno, QString(20, u'9'));
+    expected.setMancolista(false);
+    QCOMPARE(cardBytes(card), cardBytes(expected));
+}
+
 void TestCardImport::headerIsTheFirstRowWithText()
 {
     CsvSheetReader reader;
@@ -238,16 +281,27 @@ void TestCardImport::describesProblems()
     row[0] = u"Ελλάς é 🙂"_qs;
     row[27] = QString(300, u'x');
     import.addRow(3, row);
+    // Three hundred different characters the archive cannot hold: the first
+    // hundred are named.
+    QString chinese;
+    for (char16_t c = 0x4E00; c < 0x4E00 + 300; ++c)
+        chinese.append(QChar(c));
+    row = QStringList(28);
+    row[0] = chinese;
+    import.addRow(4, row);
     QStringList lines;
     for (const CardImport::Problem &p : import.problems()) {
         QVERIFY(p.value.size() <= 101);
         lines.append(CardImport::describe(p, p.column == 24 ? "Note" : p.column == 27 ? "Mancolista" : QString()));
     }
-    QCOMPARE(lines,
-             QStringList({ "Riga 12, colonna Y (Note): testo di 32767 caratteri, il campo ne contiene al massimo 250.",
-                           "Riga 3, colonna A: caratteri che l'archivio non può contenere (Ελάς🙂).",
-                           "Riga 3, colonna AB (Mancolista): \"" + QString(100, u'x')
-                               + "…\" non è un valore della mancolista (Sì o No)." }));
+    QCOMPARE(
+        lines,
+        QStringList({ "Riga 12, colonna Y (Note): testo di 32767 caratteri, il campo ne contiene al massimo 250.",
+                      "Riga 3, colonna A: caratteri che l'archivio non può contenere (Ελάς🙂).",
+                      "Riga 3, colonna AB (Mancolista): \"" + QString(100, u'x')
+                          + "…\" non è un valore della mancolista (Sì o No).",
+                      "Riga 4, colonna A: caratteri che l'archivio non può contenere (" + chinese.left(100) + "…).",
+                      "Riga 4, colonna A: testo di 300 caratteri, il campo ne contiene al massimo 120." }));
 }
 
 void TestCardImport::appendsAfterTheLastWholeCard()

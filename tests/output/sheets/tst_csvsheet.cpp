@@ -25,7 +25,7 @@ private slots:
     void readsEncodings();
     void refusesNulBytes_data();
     void refusesNulBytes();
-    void strayBytesAreImportProblems();
+    void strayBytesAreImportNotes();
     void limitsHold_data();
     void limitsHold();
     void writesCsv_data();
@@ -226,9 +226,9 @@ void TestCsvSheet::refusesNulBytes()
     QVERIFY(!reader.readRow(cells));
 }
 
-// The import lists each mapped cell read with stray bytes as a problem, by
-// row and column, and reads the other rows as cards.
-void TestCsvSheet::strayBytesAreImportProblems()
+// The import lists each mapped cell read with stray bytes as a note, by row
+// and column, apart from the problems, and reads every row as a card.
+void TestCsvSheet::strayBytesAreImportNotes()
 {
     CsvSheetReader reader;
     QVERIFY(reader.setBytes("Descrizione francobollo;Nazione;Altro\n"
@@ -240,13 +240,14 @@ void TestCsvSheet::strayBytesAreImportProblems()
     CardImport import(mapping, false);
     QVERIFY(import.read(reader));
     QCOMPARE(import.cardCount(), 2);
-    QCOMPARE(import.problems().size(), 1); // column C is not imported
-    const CardImport::Problem problem = import.problems().first();
-    QCOMPARE(problem.row, 2);
-    QCOMPARE(problem.column, 1);
-    QCOMPARE(problem.kind, CardImport::Problem::NotUtf8);
-    QCOMPARE(problem.value, QString("Città"));
-    QCOMPARE(CardImport::describe(problem, "Nazione"),
+    QCOMPARE(import.problemCount(), 0);
+    QCOMPARE(import.noteCount(), 1); // column C is not imported
+    const CardImport::Problem note = import.notes().first();
+    QCOMPARE(note.row, 2);
+    QCOMPARE(note.column, 1);
+    QCOMPARE(note.kind, CardImport::Problem::NotUtf8);
+    QCOMPARE(note.value, QString("Città"));
+    QCOMPARE(CardImport::describe(note, "Nazione"),
              QString("Riga 2, colonna B (Nazione): \"Città\" contiene byte che non sono UTF-8 come il resto del "
                      "file (qui letti come Windows-1252)."));
     TSchedaFrancobollo card;

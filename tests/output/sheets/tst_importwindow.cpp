@@ -8,6 +8,7 @@
 #include "output/TfrmExpEuro_01.h"
 #include "output/sheets/CardRows.h"
 #include "output/sheets/CsvSheet.h"
+#include "output/sheets/Sheet.h"
 #include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
 #include "storage/TSchedaFrancobollo.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -28,6 +30,8 @@
 
 #include <atomic>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include <xlsxwriter.h>
 
@@ -70,12 +74,28 @@ QList<QStringList> manyRows(int count)
     return rows;
 }
 
+// Where a reader throws, and what: memory that runs out, or another
+// exception.
+enum class FaultAt { Nowhere, Opening, FirstRows, Importing };
+enum class FaultKind { OutOfMemory, Error };
+
 // What the window did with the readers it made.
 struct ReaderLog
 {
     int opens = 0;
     std::atomic<int> rowsRead { 0 };
     std::atomic<int> rowsReadOffTheWindowsThread { 0 };
+    std::atomic<FaultAt> faultAt { FaultAt::Nowhere };
+    FaultKind faultKind = FaultKind::OutOfMemory;
+
+    void throwHere(FaultAt at) const
+    {
+        if (faultAt != at)
+            return;
+        if (faultKind == FaultKind::OutOfMemory)
+            throw std::bad_alloc();
+        throw std::runtime_error("reader");
+    }
 };
 
 // The program's reader for the file, counted; with `limitAt` it fails as a
@@ -92,6 +112,7 @@ public:
     bool open(const QString &path) override
     {
         ++m_log->opens;
+        m_log->throwHere(FaultAt::Opening);
         if (m_limitAt == 0)
             return failLimit(kTooMany);
         return m_inner->open(path) || fail(m_inner->errorString());
@@ -105,8 +126,11 @@ public:
     bool readRow(QStringList &cells) override
     {
         ++m_log->rowsRead;
-        if (QThread::currentThread() != qApp->thread())
+        const bool worker = QThread::currentThread() != qApp->thread();
+        if (worker)
             ++m_log->rowsReadOffTheWindowsThread;
+        if (m_row == 2)
+            m_log->throwHere(worker ? FaultAt::Importing : FaultAt::FirstRows);
         if (++m_row == m_limitAt)
             return failLimit(kTooMany);
         return m_inner->readRow(cells) || (!m_inner->errorString().isEmpty() && fail(m_inner->errorString()));
@@ -172,6 +196,13 @@ F cardOf(const QString &descrizione, const QString &anno, bool wanted)
     return card;
 }
 
+F cardIn(const QString &descrizione, const QString &nazione)
+{
+    F card = cardOf(descrizione, "", false);
+    card.setText(F::Nazione, nazione);
+    return card;
+}
+
 // The import window over the catalog "Italia" of a temporary program
 // folder, which holds one card; every message and file dialog recorded.
 struct ImportFixture
@@ -201,17 +232,48 @@ struct ImportFixture
 
     template <class T = QWidget> T *find(const QString &name) const { return window->findChild<T *>(name); }
     void click(const QString &button) { QTest::mouseClick(find<QAbstractButton>(button), Qt::LeftButton); }
-    QComboBox *fieldBox(int column) const { return find<QComboBox>(QStringLiteral("cboCampo%1").arg(column + 1)); }
+    // The row of the column list that shows the sheet's `column`, or -1.
+    QModelIndex fieldCell(int column) const
+    {
+        QAbstractItemModel *list = find<QTableView>("grdColonne")->model();
+        const QModelIndexList found
+            = list->match(list->index(0, 0), Qt::DisplayRole, SheetCells::columnName(column), 1, Qt::MatchExactly);
+        return found.isEmpty() ? QModelIndex() : list->index(found.first().row(), 2);
+    }
+    // The field the column fills, as the column list shows it.
+    QString fieldOf(int column) const { return fieldCell(column).data().toString(); }
+    // Chooses the column's field as a user does: a click on the row's field
+    // opens its pick list, and the field is picked from it.
+    void mapColumn(int column, const QString &caption)
+    {
+        auto *view = find<QTableView>("grdColonne");
+        const QModelIndex cell = fieldCell(column);
+        QVERIFY(cell.isValid());
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        auto *box = view->findChild<QComboBox *>("cboCampo");
+        QVERIFY(box);
+        QCOMPARE(box->accessibleName(), "Campo della colonna " + SheetCells::columnName(column));
+        QCOMPARE(box->currentText(), fieldOf(column));
+        box->setCurrentIndex(box->findText(caption));
+        emit box->activated(box->currentIndex());
+        // The pick list closes once the field is chosen.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!view->findChild<QComboBox *>("cboCampo"));
+    }
     QString preview(int row, int field) const
     {
         return find<QTableWidget>("grdAnteprima")->model()->index(row, field).data().toString();
     }
-    QStringList problems() const
+    QStringList problems() const { return lines("lstProblemi"); }
+    QStringList notes() const { return lines("lstNote"); }
+    QStringList lines(const QString &name) const
     {
         QStringList out;
-        auto *list = find<QListWidget>("lstProblemi");
-        for (int i = 0; i < list->count(); ++i)
-            out.append(list->item(i)->text());
+        if (auto *list = find<QListWidget>(name)) {
+            for (int i = 0; i < list->count(); ++i)
+                out.append(list->item(i)->text());
+        }
         return out;
     }
     QString hint() const { return find<QLabel>("panInfo")->text(); }
@@ -253,6 +315,14 @@ private slots:
     void salvaComeCancelledWritesNothing_data();
     void salvaComeCancelledWritesNothing();
     void hintLineAndEnter();
+    void workerFaultsAreToldAndTheWindowGoesOn_data();
+    void workerFaultsAreToldAndTheWindowGoesOn();
+    void problemsBeyondTheListAreCounted();
+    void largeImportAsksFirst_data();
+    void largeImportAsksFirst();
+    void wideHeaderOpensWithoutAWidgetPerColumn();
+    void notesAreListedApartAndNeverStop_data();
+    void notesAreListedApartAndNeverStop();
 };
 
 void TestImportWindow::looksLikeTheProgramsWindows()
@@ -309,11 +379,11 @@ void TestImportWindow::mapsColumnsByHeaderAndByHand()
                      { "", "", "", "" },
                      { "Siracusana", "25 lire", "1953", "no" } }));
     QCOMPARE(f.find<QLabel>("lblFile")->text(), QString("File da importare: dati.csv"));
-    QCOMPARE(f.find<QTableWidget>("grdColonne")->rowCount(), 4);
-    QCOMPARE(f.fieldBox(0)->currentText(), QString("Descrizione francobollo"));
-    QCOMPARE(f.fieldBox(1)->currentText(), QString("(non importare)"));
-    QCOMPARE(f.fieldBox(2)->currentText(), QString("Anno emissione"));
-    QCOMPARE(f.fieldBox(3)->currentText(), QString("Mancolista"));
+    QCOMPARE(f.find<QTableView>("grdColonne")->model()->rowCount(), 4);
+    QCOMPARE(f.fieldOf(0), QString("Descrizione francobollo"));
+    QCOMPARE(f.fieldOf(1), QString("(non importare)"));
+    QCOMPARE(f.fieldOf(2), QString("Anno emissione"));
+    QCOMPARE(f.fieldOf(3), QString("Mancolista"));
     // The empty row is no card.
     QCOMPARE(f.find<QTableWidget>("grdAnteprima")->rowCount(), 2);
     QCOMPARE(f.preview(0, F::Descrizione), QString("Gronchi rosa"));
@@ -323,14 +393,12 @@ void TestImportWindow::mapsColumnsByHeaderAndByHand()
     QCOMPARE(f.preview(1, F::Mancolista), QString("No"));
 
     // "Prezzo" fills the face value; then the year column takes it over.
-    QComboBox *price = f.fieldBox(1);
-    price->setCurrentIndex(price->findText("Valore facciale"));
-    emit price->activated(price->currentIndex());
+    f.mapColumn(1, "Valore facciale");
+    QCOMPARE(f.fieldOf(1), QString("Valore facciale"));
     QCOMPARE(f.preview(0, F::Valore), QString("205 lire"));
-    QComboBox *year = f.fieldBox(2);
-    year->setCurrentIndex(year->findText("Valore facciale"));
-    emit year->activated(year->currentIndex());
-    QCOMPARE(price->currentText(), QString("(non importare)"));
+    f.mapColumn(2, "Valore facciale");
+    QCOMPARE(f.fieldOf(1), QString("(non importare)"));
+    QCOMPARE(f.fieldOf(2), QString("Valore facciale"));
     QCOMPARE(f.preview(0, F::Valore), QString("1961"));
     QCOMPARE(f.preview(0, F::Anno), QString());
 }
@@ -360,7 +428,7 @@ void TestImportWindow::sheetPickedByTheUser()
 
     sheets->setCurrentIndex(1);
     emit sheets->activated(1);
-    QCOMPARE(f.fieldBox(1)->currentText(), QString("Descrizione francobollo"));
+    QCOMPARE(f.fieldOf(1), QString("Descrizione francobollo"));
     QCOMPARE(f.preview(0, F::Descrizione), QString("B"));
     f.click("cmdImporta");
     QCOMPARE(f.messages.texts(), QStringList { "Sono state aggiunte 2 schede all'archivio." });
@@ -486,20 +554,17 @@ void TestImportWindow::columnListHoldsTheColumnsWithText()
     f.open();
     f.dialogs.answer(path);
     f.click("cmdApri");
-    auto *columns = f.find<QTableWidget>("grdColonne");
+    QAbstractItemModel *columns = f.find<QTableView>("grdColonne")->model();
     QStringList letters;
     for (int row = 0; row < columns->rowCount(); ++row)
-        letters.append(columns->item(row, 0)->text());
+        letters.append(columns->index(row, 0).data().toString());
     QCOMPARE(letters, listed);
-    QCOMPARE(columns->item(0, 1)->text(), QString("Descrizione francobollo"));
-    QCOMPARE(f.window->findChildren<QComboBox *>(QRegularExpression("^cboCampo")).size(), listed.size());
-    QCOMPARE(f.fieldBox(headerColumn)->currentText(), QString("Descrizione francobollo"));
+    QCOMPARE(columns->index(0, 1).data().toString(), QString("Descrizione francobollo"));
+    QCOMPARE(f.fieldOf(headerColumn), QString("Descrizione francobollo"));
     if (valueOnlyColumn >= 0) {
         // The column without header fills the year by hand.
-        QComboBox *year = f.fieldBox(valueOnlyColumn);
-        QCOMPARE(year->currentText(), QString("(non importare)"));
-        year->setCurrentIndex(year->findText("Anno emissione"));
-        emit year->activated(year->currentIndex());
+        QCOMPARE(f.fieldOf(valueOnlyColumn), QString("(non importare)"));
+        f.mapColumn(valueOnlyColumn, "Anno emissione");
         QCOMPARE(f.preview(1, F::Anno), QString("1961"));
     }
     f.click("cmdImporta");
@@ -607,7 +672,9 @@ void TestImportWindow::longTextsCutOnRequest()
     QTest::mouseClick(f.find<QCheckBox>("chkTaglia"), Qt::LeftButton, {}, QPoint(5, 10));
     QVERIFY(f.find<QCheckBox>("chkTaglia")->isChecked());
     f.click("cmdImporta");
-    QCOMPARE(f.messages.texts(), QStringList { "È stata aggiunta 1 scheda all'archivio." });
+    QCOMPARE(
+        f.messages.texts(),
+        QStringList { "È stata aggiunta 1 scheda all'archivio.\n\r\n\rIl file ha 1 nota, elencata nella finestra." });
     QCOMPARE(f.problems(), QStringList());
     QCOMPARE(readBytes(f.catalogPath), bytesOf({ f.before, cardOf(QString(120, u'a'), "1950", false) }));
 }
@@ -706,6 +773,195 @@ void TestImportWindow::hintLineAndEnter()
     esci->setFocus();
     QTest::keyClick(esci, Qt::Key_Enter);
     QVERIFY(!f.window->isVisible());
+}
+
+void TestImportWindow::workerFaultsAreToldAndTheWindowGoesOn_data()
+{
+    const QString noRoomToRead = QStringLiteral("Attenzione: la memoria non basta per leggere il file scelto.");
+    const QString readingStopped
+        = QStringLiteral("Attenzione: la lettura del file scelto si è interrotta per un errore imprevisto.");
+    QTest::addColumn<FaultAt>("at");
+    QTest::addColumn<FaultKind>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("out of memory opening") << FaultAt::Opening << FaultKind::OutOfMemory << noRoomToRead;
+    QTest::newRow("error opening") << FaultAt::Opening << FaultKind::Error << readingStopped;
+    QTest::newRow("out of memory in the first rows") << FaultAt::FirstRows << FaultKind::OutOfMemory << noRoomToRead;
+    QTest::newRow("error in the first rows") << FaultAt::FirstRows << FaultKind::Error << readingStopped;
+    QTest::newRow("out of memory importing")
+        << FaultAt::Importing << FaultKind::OutOfMemory
+        << QStringLiteral("Attenzione: la memoria non è bastata per importare le schede del file; nessuna scheda è "
+                          "stata aggiunta all'archivio.");
+    QTest::newRow("error importing") << FaultAt::Importing << FaultKind::Error
+                                     << QStringLiteral("Attenzione: l'importazione si è interrotta per un errore "
+                                                       "imprevisto; nessuna scheda è stata aggiunta all'archivio.");
+}
+
+// A reader that throws, on the worker or on the window's thread, ends no
+// program: the window says what happened, adds nothing, and the next try
+// works.
+void TestImportWindow::workerFaultsAreToldAndTheWindowGoesOn()
+{
+    QFETCH(FaultAt, at);
+    QFETCH(FaultKind, kind);
+    QFETCH(QString, message);
+    ImportFixture f;
+    CountedReaders readers;
+    readers.log.faultAt = at;
+    readers.log.faultKind = kind;
+    f.open();
+    f.choose("tre.csv", csvOf(manyRows(3)));
+    if (at == FaultAt::Importing)
+        f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), QStringList { message });
+    QCOMPARE(readBytes(f.catalogPath), bytesOf({ f.before }));
+    QCOMPARE(f.window->cardsAdded(), qint64(0));
+    QVERIFY(f.window->isVisible());
+
+    readers.log.faultAt = FaultAt::Nowhere;
+    f.messages.clear();
+    if (at != FaultAt::Importing)
+        f.choose("tre.csv", csvOf(manyRows(3)));
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), QStringList { "Sono state aggiunte 3 schede all'archivio." });
+    QCOMPARE(readBytes(f.catalogPath).size(), 4 * F::Size);
+}
+
+// Every problem is counted; the window lists the first thousand and says
+// how many more there are.
+void TestImportWindow::problemsBeyondTheListAreCounted()
+{
+    ImportFixture f;
+    f.open();
+    QList<QStringList> rows { { "Descrizione francobollo", "Mancolista" } };
+    for (int i = 0; i < 1500; ++i)
+        rows.append(QStringList { "Gronchi rosa", "forse" });
+    f.choose("dati.csv", csvOf(rows));
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(),
+             QStringList { "Attenzione: il file contiene 1500 problemi; nessuna scheda è stata importata.\n\r\n\r"
+                           "Correggere il file, oppure scegliere di tagliare i testi troppo lunghi." });
+    const QStringList listed = f.problems();
+    QCOMPARE(listed.size(), 1001);
+    QCOMPARE(listed[999],
+             QString("Riga 1001, colonna B (Mancolista): \"forse\" non è un valore della mancolista (Sì o "
+                     "No)."));
+    QCOMPARE(listed.last(), QString("… e altri 500."));
+    QCOMPARE(f.find<QLabel>("lblProblemi")->text(), QString("Problemi trovati nel file: 1500"));
+    QCOMPARE(readBytes(f.catalogPath), bytesOf({ f.before }));
+}
+
+void TestImportWindow::largeImportAsksFirst_data()
+{
+    const auto question = [](int cards, int mb) {
+        return QStringLiteral("Attenzione: il file contiene %1 schede, che allungano l'archivio di %2 MB.\n\r\n\r"
+                              "Si vogliono aggiungere tutte all'archivio?")
+            .arg(cards)
+            .arg(mb);
+    };
+    QTest::addColumn<qint64>("largeImport"); // 0: the program's own
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("100,001 cards, not added") << qint64(0) << 100001 << false << QStringList { question(100001, 313) };
+    QTest::newRow("one more than the limit, added")
+        << qint64(3) << 4 << true << QStringList { question(4, 0), "Sono state aggiunte 4 schede all'archivio." };
+    QTest::newRow("as many as the limit, not asked")
+        << qint64(3) << 3 << true << QStringList { "Sono state aggiunte 3 schede all'archivio." };
+}
+
+// More cards than a catalog takes at once are added only when the user
+// says so, told how many.
+void TestImportWindow::largeImportAsksFirst()
+{
+    QFETCH(qint64, largeImport);
+    QFETCH(int, cards);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, messages);
+    ImportWindow::setLargeImportForTesting(largeImport);
+    const auto back = qScopeGuard([] { ImportWindow::setLargeImportForTesting(0); });
+    ImportFixture f;
+    f.open();
+    f.choose("molte.csv", csvOf(manyRows(cards)));
+    f.messages.setNextAnswer(yes ? MessageBox::Yes : MessageBox::No);
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), messages);
+    if (messages.size() == 2 || !yes)
+        QCOMPARE(f.messages.shown().first().kind, MessageBox::Confirmation);
+    const qint64 added = yes ? cards : 0;
+    QCOMPARE(f.window->cardsAdded(), added);
+    QCOMPARE(readBytes(f.catalogPath).size(), (1 + added) * F::Size);
+    if (!yes)
+        QCOMPARE(f.hint(), QString("Importazione annullata: nessuna scheda è stata aggiunta all'archivio."));
+}
+
+// A header of a sheet's 16,384 columns lists every one of them, mapped by
+// its header, and costs the window no widget for each.
+void TestImportWindow::wideHeaderOpensWithoutAWidgetPerColumn()
+{
+    ImportFixture f;
+    const QString path = f.folder.file("larga.xlsx");
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Foglio1");
+    for (int column = 0; column < 16383; ++column)
+        worksheet_write_string(sheet, 0, lxw_col_t(column), qPrintable(QString("Colonna %1").arg(column + 1)), nullptr);
+    worksheet_write_string(sheet, 0, 16383, "Descrizione francobollo", nullptr);
+    worksheet_write_string(sheet, 1, 16383, "Gronchi rosa", nullptr);
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+    f.open();
+    const qsizetype widgets = f.window->findChildren<QWidget *>().size();
+    f.dialogs.answer(path);
+    f.click("cmdApri");
+    QCOMPARE(f.messages.texts(), QStringList());
+    QAbstractItemModel *columns = f.find<QTableView>("grdColonne")->model();
+    QCOMPARE(columns->rowCount(), 16384);
+    QCOMPARE(columns->index(16383, 0).data().toString(), QString("XFD"));
+    QCOMPARE(columns->index(16383, 2).data().toString(), QString("Descrizione francobollo"));
+    QCOMPARE(columns->index(0, 1).data().toString(), QString("Colonna 1"));
+    QCOMPARE(columns->index(0, 2).data().toString(), QString("(non importare)"));
+    QCOMPARE(f.window->findChildren<QWidget *>().size(), widgets);
+    QCOMPARE(f.preview(0, F::Descrizione), QString("Gronchi rosa"));
+}
+
+void TestImportWindow::notesAreListedApartAndNeverStop_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QList<F>>("added");
+    // A word pasted from a Windows-1252 file into a UTF-8 one, read right.
+    QTest::newRow("a stray byte in a UTF-8 file")
+        << QByteArray("Descrizione francobollo;Nazione\nRarit\xC3\xA0;Citt\xE0 del Vaticano\nGronchi;Per\xC3\xB9\n")
+        << false
+        << QStringList { "Riga 2, colonna B (Nazione): \"Città del Vaticano\" contiene byte che non sono UTF-8 come "
+                         "il resto del file (qui letti come Windows-1252)." }
+        << QList<F> { cardIn("Rarità", "Città del Vaticano"), cardIn("Gronchi", "Perù") };
+    QTest::newRow("a text cut with Taglia on")
+        << csvOf({ { "Descrizione francobollo", "Anno emissione" }, { QString(120, u'a') + "bc", "1950" } }) << true
+        << QStringList { "Riga 2, colonna A (Descrizione francobollo): testo di 122 caratteri, tagliato ai primi "
+                         "120." }
+        << QList<F> { cardOf(QString(120, u'a'), "1950", false) };
+}
+
+void TestImportWindow::notesAreListedApartAndNeverStop()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cut);
+    QFETCH(QStringList, notes);
+    QFETCH(QList<F>, added);
+    ImportFixture f;
+    f.open();
+    f.choose("dati.csv", bytes);
+    if (cut)
+        QTest::mouseClick(f.find<QCheckBox>("chkTaglia"), Qt::LeftButton, {}, QPoint(5, 10));
+    f.click("cmdImporta");
+    const QString cards = added.size() == 1 ? QStringLiteral("È stata aggiunta 1 scheda all'archivio.")
+                                            : QStringLiteral("Sono state aggiunte 2 schede all'archivio.");
+    QCOMPARE(f.messages.texts(), QStringList { cards + "\n\r\n\rIl file ha 1 nota, elencata nella finestra." });
+    QCOMPARE(f.problems(), QStringList());
+    QCOMPARE(f.notes(), notes);
+    QCOMPARE(f.find<QLabel>("lblProblemi")->text(), QString("Problemi trovati nel file: nessuno"));
+    QCOMPARE(f.find<QLabel>("lblNote")->text(), QString("Note sul file: 1"));
+    QCOMPARE(readBytes(f.catalogPath), bytesOf(QList<F> { f.before } + added));
 }
 
 VELBANO_TEST_MAIN(TestImportWindow)
