@@ -3,6 +3,9 @@
 // checked and appended on a worker with the progress window, problems
 // listed, and "Salva come…".
 
+#include "storage/CatalogPresence.h"
+#include "storage/CatalogTexts.h"
+#include "storage/DurableFile.h"
 #include "desktop/ProgressWindow.h"
 #include "output/ImportWindow.h"
 #include "output/TfrmExpEuro_01.h"
@@ -308,6 +311,7 @@ private slots:
     void importsEveryFormat_data();
     void importsEveryFormat();
     void problemsAreListedAndNothingIsWritten();
+    void catalogReplacedSinceItWasOpened();
     void longTextsCutOnRequest();
     void warnsWithoutFileMappingOrReadableFile();
     void salvaComeWritesEachFormat_data();
@@ -658,6 +662,44 @@ void TestImportWindow::problemsAreListedAndNothingIsWritten()
     QCOMPARE(f.find<QLabel>("lblProblemi")->text(), QString("Problemi trovati nel file: 3"));
     QCOMPARE(readBytes(f.catalogPath), bytesOf({ f.before }));
     QCOMPARE(f.window->cardsAdded(), qint64(0));
+}
+
+// Another file took the catalog's name after the catalog window opened it
+// (a restore by an older version, a copy made by hand): nothing is imported
+// into it until the catalog is reopened, as the window asks.
+void TestImportWindow::catalogReplacedSinceItWasOpened()
+{
+    ImportFixture f;
+    CatalogPresence opened;
+    QVERIFY(opened.take(f.catalogPath));
+    bool reopened = false;
+    opened.setReopened([&] { reopened = true; });
+    const QString moved = f.folder.file(QStringLiteral("nuovo.tmp"));
+    const QByteArray replacement = bytesOf({ cardOf("Altra", "1960", false), cardOf("Terza", "1961", true) });
+    QVERIFY(writeBytes(moved, replacement));
+    QString error;
+    QVERIFY2(DurableFile::replace(moved, f.catalogPath, &error), qPrintable(error));
+
+    f.open();
+    f.choose("dati.csv", csvOf({ { "Descrizione francobollo", "Anno emissione" }, { "Nuova", "1950" } }));
+    const QString asked = CatalogTexts::replacedUnder(QStringLiteral("Italia"), CatalogTexts::importNotDone());
+    f.messages.setNextAnswer(MessageBox::No);
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), QStringList { asked });
+    QCOMPARE(readBytes(f.catalogPath), replacement);
+    QVERIFY(!reopened);
+
+    f.messages.clear();
+    f.messages.setNextAnswer(MessageBox::Yes);
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), QStringList { asked });
+    QVERIFY(reopened);
+    QCOMPARE(readBytes(f.catalogPath), replacement);
+
+    f.messages.clear();
+    f.click("cmdImporta");
+    QCOMPARE(f.messages.texts(), QStringList { "È stata aggiunta 1 scheda all'archivio." });
+    QCOMPARE(readBytes(f.catalogPath).left(replacement.size()), replacement);
 }
 
 void TestImportWindow::longTextsCutOnRequest()
