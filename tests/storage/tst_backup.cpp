@@ -655,6 +655,11 @@ void TestBackup::restoreNeverWritesThroughALink()
     QVERIFY2(reader.open(m_backup, scopeOf(m_target)), qPrintable(reader.errorString()));
     QString error;
     QVERIFY2(reader.restore(scopeOf(m_target), {}, nullptr, &error) == BackupResult::Done, qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QMap<QString, QByteArray> untouched;
+    if (!folder)
+        untouched.insert(QStringLiteral("altro.dat"), "non toccare");
+    QVERIFY(filesBelow(elsewhere) == untouched);
     QStringList named;
     for (const BackupLeftOut &file : reader.leftOut()) {
         named.append(file.name);
@@ -662,11 +667,6 @@ void TestBackup::restoreNeverWritesThroughALink()
     }
     named.sort();
     QCOMPARE(named, leftOut);
-    QVERIFY(QFileInfo(link).isSymLink());
-    QMap<QString, QByteArray> untouched;
-    if (!folder)
-        untouched.insert(QStringLiteral("altro.dat"), "non toccare");
-    QVERIFY(filesBelow(elsewhere) == untouched);
     if (linked != kPasswords)
         QCOMPARE(readBytes(QDir(m_target).filePath(kPasswords)), randomBytes(64, 3));
     QCOMPARE(readBytes(QDir(m_target).filePath(QStringLiteral("Città del Vaticano.fil"))), cards(2, 'V'));
