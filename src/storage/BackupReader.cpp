@@ -289,7 +289,7 @@ QString writeFailure(const QFileDevice &file, const QString &folder, const QStri
 bool isLink(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isSymLink() || info.isJunction();
+    return info.isSymbolicLink() || info.isJunction();
 }
 
 // Why the entry's file or its folder in the program folder is a link; empty

@@ -403,7 +403,7 @@ bool listFiles(const BackupScope &scope, const QStringList &skip, WriteRun &run,
     auto add = [&](const QFileInfo &fi, const QString &name, bool catalog, const QString &within) {
         if (skip.contains(fi.absoluteFilePath()))
             return;
-        if ((fi.isSymLink() || fi.isJunction()) && !leadsInside(fi, { top, within })) {
+        if ((fi.isSymbolicLink() || fi.isJunction()) && !leadsInside(fi, { top, within })) {
             leftOut->append({ name, BackupTexts::linkLeadsOutside() });
             return;
         }
@@ -423,7 +423,7 @@ bool listFiles(const BackupScope &scope, const QStringList &skip, WriteRun &run,
         add(QFileInfo(dir.filePath(name)), name, true, top);
     for (const QString &name : scope.files) {
         const QFileInfo fi(dir.filePath(name));
-        if ((fi.isFile() || fi.isSymLink()) && !CatalogList::isCatalogFileName(name))
+        if ((fi.isFile() || fi.isSymbolicLink()) && !CatalogList::isCatalogFileName(name))
             add(fi, name, false, top);
     }
     for (const QString &folder : scope.folders) {

@@ -187,6 +187,10 @@ void TestAttachments::namesEverySystemHolds()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, storable);
+#ifdef Q_OS_WIN
+    if (storable != chosen)
+        QSKIP("Windows takes no such name (some it changes silently, some name a device)");
+#endif
     AttachmentsFixture f;
     f.edit("txtDesc01")->setText("Ricevuta d'acquisto");
     const QString source = f.userFile(chosen, "ricevuta");

@@ -501,6 +501,9 @@ void TestBackup::namesThisSystemAllowsAreBackedUp_data()
 
 void TestBackup::namesThisSystemAllowsAreBackedUp()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows takes none of these names (some it changes silently, some name a device)");
+#endif
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QVERIFY(makeCollection(m_source));
