@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace BackupFlow {
 namespace {
@@ -26,6 +27,8 @@ const QString kWritingBefore = QStringLiteral("Copia di sicurezza della collezio
 const QString kOpening = QStringLiteral("Lettura della copia di sicurezza in corso...");
 const QString kChecking = QStringLiteral("Controllo della copia di sicurezza in corso...");
 const QString kRestoring = QStringLiteral("Ripristino della collezione in corso...");
+const QString kChooseBeforeFolder
+    = QStringLiteral("Cartella in cui salvare la collezione com'è ora, prima del ripristino");
 const QString kInsideProgramFolder
     = QStringLiteral("Attenzione: la copia di sicurezza non può essere salvata nella cartella del programma.\r\n\r\n"
                      "Scegliere un'altra cartella, meglio se su un altro disco o su una chiavetta USB.");
@@ -45,6 +48,8 @@ const QString kRestored = QStringLiteral("La collezione è stata ripristinata da
                                          "La collezione com'era prima è salvata nel file:\r\n%2");
 const QString kBusy = QStringLiteral(
     "\r\n\r\nQuesti cataloghi sono in uso in un'altra copia del programma e non sono stati ripristinati:\r\n%1");
+const QString kLeftOutOfBackup = QStringLiteral("\r\n\r\nQuesti file non sono nella copia:\r\n%1");
+const QString kLeftOutOfRestore = QStringLiteral("\r\n\r\nQuesti file della copia non sono stati ripristinati:\r\n%1");
 const QString kNotRestored = QStringLiteral("Attenzione: il ripristino non è stato completato.\r\n\r\n%1\r\n\r\n"
                                             "La collezione com'era prima è salvata nel file:\r\n%2");
 
@@ -59,6 +64,21 @@ QString nameList(const QStringList &names)
     if (names.size() > kNamesShown)
         lines.append(QStringLiteral("... e altri %1.").arg(names.size() - kNamesShown));
     return lines.join(QStringLiteral("\r\n"));
+}
+
+// Each file with why it was left out, as nameList() shows names.
+QString leftOutList(const QList<BackupLeftOut> &files)
+{
+    QStringList lines;
+    for (const BackupLeftOut &file : files)
+        lines.append(QDir::toNativeSeparators(file.name) + QStringLiteral(": ") + file.reason);
+    return nameList(lines);
+}
+
+QString &documentsOverride()
+{
+    static QString folder;
+    return folder;
 }
 
 QString folderName(const QString &path)
@@ -83,22 +103,49 @@ QString startFolder()
     return last.isEmpty() ? QDir::homePath() : last;
 }
 
-// Writes the backup with progress; `error` is set on failure.
-BackupResult writeWithProgress(QWidget *opener, const QString &text, const QString &target, QString *error)
+// Writes the backup with progress; `error` is set on failure, `leftOut`
+// names the files not taken.
+BackupResult writeWithProgress(QWidget *opener, const QString &text, const QString &target, QString *error,
+                               QList<BackupLeftOut> *leftOut = nullptr)
 {
     BackupResult result = BackupResult::Failed;
     const BackupScope what = scope();
     ProgressWindow progress(opener, text);
     progress.runOnWorker(
-        [&](const ProgressWindow::Report &report) { result = Backup::write(what, target, report, error); });
+        [&](const ProgressWindow::Report &report) { result = Backup::write(what, target, report, error, leftOut); });
     return result;
 }
 
-// A name for the backup of the folder as it is before a restore, beside the
-// backup being restored; never one that is there already.
-QString beforeRestoreName(const QString &backupFile)
+bool isWritableFolder(const QString &folder)
 {
-    const QString folder = QFileInfo(backupFile).absolutePath() + u'/';
+    return !folder.isEmpty() && QDir().mkpath(folder) && QFileInfo(folder).isDir() && QFileInfo(folder).isWritable();
+}
+
+// Where the backup of the folder as it is before a restore goes: beside the
+// backup being restored, unless that lies in the program folder, which a
+// restore may overwrite; then the user's documents, or a folder the user
+// picks. Empty when the user gave none.
+QString beforeRestoreFolder(QWidget *opener, const QString &backupFile)
+{
+    const QString beside = QFileInfo(backupFile).absolutePath();
+    if (!isInside(beside, ProgramFolder::path()))
+        return beside;
+    const QString documents = documentsFolder();
+    if (isWritableFolder(documents) && !isInside(documents, ProgramFolder::path()))
+        return documents;
+    for (;;) {
+        const QString chosen = FileDialog::getExistingDirectory(opener, kChooseBeforeFolder, QDir::homePath());
+        if (chosen.isEmpty() || !isInside(chosen, ProgramFolder::path()))
+            return chosen;
+        MessageBox::warning(opener, kInsideProgramFolder);
+    }
+}
+
+// A name for the backup of the folder as it is before a restore, in
+// `folder`; never one that is there already.
+QString beforeRestoreName(const QString &folderPath)
+{
+    const QString folder = QDir(folderPath).absolutePath() + u'/';
     const QString stem = QStringLiteral("Velbano copia %1 prima del ripristino")
                              .arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd hh.mm")));
     QString name = folder + stem + QStringLiteral(".zip");
@@ -153,6 +200,17 @@ BackupScope scope()
     return what;
 }
 
+QString documentsFolder()
+{
+    const QString &set = documentsOverride();
+    return set.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : set;
+}
+
+void setDocumentsFolderForTesting(const QString &folder)
+{
+    documentsOverride() = folder;
+}
+
 bool backUp(QWidget *opener)
 {
     const QString folder = FileDialog::getExistingDirectory(opener, kChooseFolder, startFolder());
@@ -167,7 +225,8 @@ bool backUp(QWidget *opener)
     if (QFileInfo::exists(target) && !MessageBox::confirm(opener, kReplaceToday.arg(QFileInfo(target).fileName())))
         return false;
     QString error;
-    const BackupResult result = writeWithProgress(opener, kWriting, target, &error);
+    QList<BackupLeftOut> leftOut;
+    const BackupResult result = writeWithProgress(opener, kWriting, target, &error, &leftOut);
     if (result == BackupResult::Cancelled)
         return false;
     if (result == BackupResult::Failed) {
@@ -175,7 +234,11 @@ bool backUp(QWidget *opener)
         return false;
     }
     LastBackup::record(ProgramFolder::path(), { now, target });
-    MessageBox::information(opener, kWritten.arg(QDir::toNativeSeparators(target)));
+    const QString text = kWritten.arg(QDir::toNativeSeparators(target));
+    if (leftOut.isEmpty())
+        MessageBox::information(opener, text);
+    else
+        MessageBox::warning(opener, text + kLeftOutOfBackup.arg(leftOutList(leftOut)));
     return true;
 }
 
@@ -192,7 +255,10 @@ bool restore(QWidget *opener)
         if (window.exec() != QDialog::Accepted)
             return false;
     }
-    const QString before = beforeRestoreName(file);
+    const QString beforeFolder = beforeRestoreFolder(opener, file);
+    if (beforeFolder.isEmpty())
+        return false;
+    const QString before = beforeRestoreName(beforeFolder);
     QString error;
     const BackupResult saved = writeWithProgress(opener, kWritingBefore, before, &error);
     if (saved == BackupResult::Cancelled)
@@ -218,12 +284,14 @@ bool restore(QWidget *opener)
     }
     const QDateTime made = reader.contents().made.toLocalTime();
     QString text = kRestored.arg(made.toString(QStringLiteral("dd/MM/yyyy hh:mm")), beforeShown);
-    if (busy.isEmpty()) {
-        MessageBox::information(opener, text);
-    } else {
+    if (!busy.isEmpty())
         text += kBusy.arg(nameList(busy));
+    if (!reader.leftOut().isEmpty())
+        text += kLeftOutOfRestore.arg(leftOutList(reader.leftOut()));
+    if (busy.isEmpty() && reader.leftOut().isEmpty())
+        MessageBox::information(opener, text);
+    else
         MessageBox::warning(opener, text);
-    }
     return true;
 }
 

@@ -19,7 +19,14 @@ bool backUp(QWidget *opener);
 
 // Asks for a backup, checks every file of it, shows what it holds and, once
 // the user agrees, backs up the folder as it is now beside it and restores.
-// True when the restore was done.
+// A backup chosen inside the program folder gets that backup in the user's
+// documents folder instead, or, where that cannot be written, in a folder
+// the user picks. True when the restore was done.
 bool restore(QWidget *opener);
+
+// The user's documents folder. Tests point it elsewhere (an empty text
+// goes back to the system's).
+QString documentsFolder();
+void setDocumentsFolderForTesting(const QString &folder);
 
 } // namespace BackupFlow

@@ -66,7 +66,8 @@ void TfrmAllegaCartella::txtFileChange(const Slot &slot)
     slot.apri->setEnabled(!Text::trimmed(slot.file->text()).isEmpty());
 }
 
-// The copy is made at once and never undone, whatever the window's ending.
+// The copy is made at once and never undone, whatever the window's ending,
+// under the chosen file's name as every system can hold it.
 // Failures end the handler silently. The slot keeps the chosen name unless
 // a file of that name stays there with other contents: then it shows what
 // it showed before, or nothing when that was the very file, now damaged.
@@ -75,7 +76,9 @@ void TfrmAllegaCartella::btnSfogliaClick(const Slot &slot)
     const QString source = FileDialog::getOpenFileName(this, kTitle, QString(), kFilter);
     if (source.isEmpty())
         return;
-    const QString name = QFileInfo(source).fileName();
+    // Under a name every system holds, so the card's link and the backup
+    // agree wherever the collection goes.
+    const QString name = AttachmentFolder::storableName(QFileInfo(source).fileName());
     const QString before = slot.file->text();
     slot.file->setText(name);
     const QString target = AttachmentFolder::pathOf(name);

@@ -38,6 +38,24 @@ QString pathOf(QStringView name)
     return QFileInfo(path).isDir() ? QString() : path;
 }
 
+QString storableName(const QString &name)
+{
+    static const QString refused = QStringLiteral(":<>\"|?*\\/");
+    QString storable = name;
+    for (QChar &c : storable) {
+        if (c.unicode() < 0x20 || refused.contains(c))
+            c = u'_';
+    }
+    for (qsizetype i = storable.size() - 1; i >= 0 && (storable[i] == u'.' || storable[i] == u' '); --i)
+        storable[i] = u'_';
+    static const QStringList devices { "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+                                       "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+                                       "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
+    if (devices.contains(storable.section(u'.', 0, 0).trimmed().toUpper()))
+        storable.prepend(u'_');
+    return storable;
+}
+
 bool ensureFolder()
 {
     return QDir().mkpath(folder()) && QFileInfo(folder()).isDir();

@@ -19,6 +19,13 @@ bool isBareName(QStringView name);
 // not a bare name or names a folder there, so it is never used as a path.
 QString pathOf(QStringView name);
 
+// `name` as every system the program runs on can hold it, so that a copy
+// made under it on one is backed up and restored on any other: a colon,
+// one of <>"|?*, a backslash or slash and a control character become "_",
+// and so do the dots and blanks at its end; a name Windows keeps for a
+// device (CON, NUL.txt) gets "_" in front.
+QString storableName(const QString &name);
+
 // Creates the folder with any missing parent; true when it exists afterwards.
 bool ensureFolder();
 

@@ -46,6 +46,18 @@ struct BackupContents
     QList<BackupEntry> entries;
 };
 
+// A file of the folder or of a backup that was not taken, and why, in
+// Italian. `name` is relative to the program folder, as an entry's.
+struct BackupLeftOut
+{
+    QString name;
+    QString reason;
+};
+
+// The names a file system takes: any but "/" and NUL on Linux, fewer on
+// Windows.
+enum class FileNameRules { Posix, Windows };
+
 // `done` of `total` bytes are through; false to stop. Called from the
 // thread that does the work.
 using BackupProgress = std::function<bool(qint64 done, qint64 total)>;
@@ -60,8 +72,11 @@ QString fileName(const QDate &date);
 // Writes the backup of `scope` to `target`: under a temporary name in the
 // same folder, flushed to the disk and renamed to `target` only once whole.
 // Any failure (a full disk, a removed stick) and a cancel leave no file, the
-// temporary one included; `error` then says why in Italian.
-BackupResult write(const BackupScope &scope, const QString &target, const BackupProgress &progress, QString *error);
+// temporary one included; `error` then says why in Italian. A file of any
+// name the folder holds is taken; a link is followed only where it leads to
+// a file inside the program folder, and any other is named in `leftOut`.
+BackupResult write(const BackupScope &scope, const QString &target, const BackupProgress &progress, QString *error,
+                   QList<BackupLeftOut> *leftOut = nullptr);
 
 } // namespace Backup
 
@@ -71,15 +86,19 @@ BackupResult write(const BackupScope &scope, const QString &target, const Backup
 class BackupReader
 {
 public:
-    BackupReader();
+    // `rules`: the names the folder restored into can hold (this system's
+    // unless a test says otherwise).
+    explicit BackupReader(FileNameRules rules = thisSystemRules());
     ~BackupReader();
     BackupReader(const BackupReader &) = delete;
     BackupReader &operator=(const BackupReader &) = delete;
 
     // False when the file is no backup, its manifest is missing or damaged,
-    // or an entry's name lies outside the program's own files and folders
-    // (absolute, "..", a drive letter, a link, an unknown folder);
-    // errorString() says why in Italian.
+    // an entry's name lies outside the program's own files and folders
+    // (absolute, "..", a link, an unknown folder), or an entry is encrypted
+    // or packed by a method the program cannot read; errorString() says
+    // why in Italian. An entry whose name the folder's system refuses is
+    // no refusal: leftOut() names it, and restore() goes on without it.
     bool open(const QString &path, const BackupScope &scope);
     const BackupContents &contents() const;
 
@@ -96,10 +115,17 @@ public:
     // taken into use meanwhile is not replaced. Without a verify() that
     // found every entry sound, it runs one first (the progress then goes
     // through twice), so a damaged backup replaces nothing. Files of the
-    // folder the backup does not hold stay as they are.
+    // folder the backup does not hold stay as they are. A restore never
+    // writes through a link: an entry whose file, or whose folder, is a
+    // link in the program folder is left as it is and named in leftOut().
     BackupResult restore(const BackupScope &scope, const BackupProgress &progress, QStringList *busy, QString *error);
 
     const QString &errorString() const;
+    // The entries that open() found this system cannot name, then those
+    // restore() found behind a link.
+    const QList<BackupLeftOut> &leftOut() const;
+
+    static FileNameRules thisSystemRules();
 
     // Whether the catalog at `path` is open in a copy of the program (this
     // one included) or being written by one; never waits.

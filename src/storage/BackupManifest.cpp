@@ -1,7 +1,7 @@
 #include "storage/BackupManifest.h"
 
+#include "storage/AttachmentFolder.h"
 #include "storage/BackupTexts.h"
-#include "storage/CatalogList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,30 +19,25 @@ constexpr int kSha256Bytes = 32;
 // the sizes of every entry add up without overflow.
 constexpr double kMaxEntrySize = double(qint64(1) << 40);
 
-bool isControl(QChar c)
+// Why Windows refuses `part`, one folder's or file's name; empty when it
+// takes it. The attachment window stores under names it takes.
+QString windowsRefuses(const QString &part)
 {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
-
-#ifdef Q_OS_WIN
-// A name Windows would read as something else: a device, or a name whose
-// trailing dots and blanks it drops.
-bool windowsRefuses(const QString &part)
-{
-    static const QString refused = QStringLiteral("<>\"|?*");
-    for (QChar c : part) {
-        if (refused.contains(c))
-            return true;
-    }
+    if (AttachmentFolder::storableName(part) == part)
+        return {};
+    if (part.contains(u'\\'))
+        return BackupTexts::windowsRefuses(BackupTexts::backslashNamed());
+    if (part.contains(u':'))
+        return BackupTexts::windowsRefuses(BackupTexts::colonNamed());
+    if (std::any_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        return BackupTexts::windowsRefuses(BackupTexts::controlNamed());
+    static const QString reserved = QStringLiteral("<>\"|?*");
+    if (std::any_of(part.begin(), part.end(), [](QChar c) { return reserved.contains(c); }))
+        return BackupTexts::windowsRefuses(BackupTexts::reservedNamed());
     if (part.endsWith(u'.') || part.endsWith(u' '))
-        return true;
-    const QString stem = part.section(u'.', 0, 0).trimmed().toUpper();
-    static const QStringList devices { "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
-                                       "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
-                                       "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
-    return devices.contains(stem);
+        return BackupTexts::windowsRefusesEnding();
+    return BackupTexts::windowsDevice(part.section(u'.', 0, 0).trimmed().toUpper());
 }
-#endif
 
 std::optional<BackupEntry> readEntry(const QJsonValue &value)
 {
@@ -131,28 +126,32 @@ QString refusal(const QString &name, const BackupScope &scope)
 {
     if (name.startsWith(u'/'))
         return BackupTexts::absolutePath();
-    if (name.contains(u'\\'))
-        return BackupTexts::backslash();
-    if (name.contains(u':'))
-        return BackupTexts::driveOrColon();
-    if (std::any_of(name.begin(), name.end(), isControl))
-        return BackupTexts::badCharacters();
     const QStringList parts = name.split(u'/');
     for (const QString &part : parts) {
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
             return BackupTexts::climbs();
-#ifdef Q_OS_WIN
-        if (windowsRefuses(part))
-            return BackupTexts::badCharacters();
-#endif
     }
     if (parts.size() > 2)
         return BackupTexts::tooDeep();
     if (parts.size() == 2)
         return scope.folders.contains(parts[0]) ? QString() : BackupTexts::unknownFolder();
-    if (name == entryName() || scope.files.contains(name) || CatalogList::isCatalogFileName(name))
+    if (name == entryName() || scope.files.contains(name) || name.endsWith(QLatin1String(".fil"), Qt::CaseInsensitive))
         return {};
     return BackupTexts::notProgramFile();
+}
+
+QString unwritable(const QString &name, FileNameRules rules)
+{
+    if (rules == FileNameRules::Posix)
+        return {};
+    // A backslash is a separator there: a name holding one would land
+    // elsewhere, and so would one starting with a drive.
+    for (const QString &part : name.split(u'/')) {
+        const QString why = windowsRefuses(part);
+        if (!why.isEmpty())
+            return why;
+    }
+    return {};
 }
 
 QString folded(const QString &name)

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <utility>
@@ -32,8 +33,11 @@ struct BackupReader::Private
     // Only the manifest is read whole; every other entry is read as a
     // stream stopped at the size the manifest claims for it.
     ZipEntries zip { { BackupManifest::kMaxBytes, BackupManifest::kMaxBytes, &BackupTexts::manifestTooBig } };
+    FileNameRules rules = FileNameRules::Posix;
     BackupContents contents;
     QList<qint64> indexes; // each manifest entry's position in the archive
+    QList<BackupLeftOut> leftOut;
+    QSet<qsizetype> unnamed; // manifest entries this system cannot name
     qint64 total = 0;
     bool opened = false;
     bool verified = false;
@@ -44,6 +48,8 @@ struct BackupReader::Private
         error = text;
         contents = {};
         indexes.clear();
+        leftOut.clear();
+        unnamed.clear();
         return false;
     }
     bool checkNames(const QString &path, const BackupScope &scope, QHash<QString, qint64> *byName);
@@ -66,6 +72,10 @@ bool BackupReader::Private::checkNames(const QString &path, const BackupScope &s
             return fail(BackupTexts::refusedEntry(info.name, refusal));
         if (!info.plainFile)
             return fail(BackupTexts::refusedEntry(info.name, BackupTexts::notPlainFile()));
+        if (info.encrypted)
+            return fail(BackupTexts::refusedEntry(info.name, BackupTexts::encrypted()));
+        if (!info.methodKnown)
+            return fail(BackupTexts::refusedEntry(info.name, BackupTexts::unknownMethod()));
         const QString key = BackupManifest::folded(info.name);
         if (folded.contains(key))
             return fail(BackupTexts::refusedEntry(info.name, BackupTexts::sameNameOtherCase()));
@@ -97,6 +107,11 @@ bool BackupReader::Private::readManifest(const QString &path, const QHash<QStrin
         if (listed.contains(entry.name))
             return fail(BackupTexts::refusedEntry(entry.name, BackupTexts::listedTwice()));
         listed.insert(entry.name);
+        const QString unwritable = BackupManifest::unwritable(entry.name, rules);
+        if (!unwritable.isEmpty()) {
+            unnamed.insert(indexes.size());
+            leftOut.append({ entry.name, unwritable });
+        }
         indexes.append(byName.value(entry.name));
         total += entry.size;
     }
@@ -133,16 +148,28 @@ Pass BackupReader::Private::stream(qsizetype i, const std::function<bool(QByteAr
     return Pass::Mismatch;
 }
 
-BackupReader::BackupReader()
+BackupReader::BackupReader(FileNameRules rules)
     : d(std::make_unique<Private>())
 {
+    d->rules = rules;
+}
+
+FileNameRules BackupReader::thisSystemRules()
+{
+#ifdef Q_OS_WIN
+    return FileNameRules::Windows;
+#else
+    return FileNameRules::Posix;
+#endif
 }
 
 BackupReader::~BackupReader() = default;
 
 bool BackupReader::open(const QString &path, const BackupScope &scope)
 {
+    const FileNameRules rules = d->rules;
     d = std::make_unique<Private>();
+    d->rules = rules;
     const qint64 claimed = ZipEntries::claimedEntries(path);
     if (claimed > BackupManifest::kMaxEntries + 1)
         return d->fail(BackupTexts::notABackup(path, BackupTexts::tooManyEntries(BackupManifest::kMaxEntries)));
@@ -163,6 +190,11 @@ const BackupContents &BackupReader::contents() const
 const QString &BackupReader::errorString() const
 {
     return d->error;
+}
+
+const QList<BackupLeftOut> &BackupReader::leftOut() const
+{
+    return d->leftOut;
 }
 
 BackupResult BackupReader::verify(const BackupProgress &progress, QStringList *mismatched)
@@ -260,6 +292,36 @@ bool claimCatalog(const QString &target, FileLock &claim)
     return true;
 }
 
+// Less room than a block of an entry: a write that failed found the disk
+// full.
+constexpr qint64 kRoomForABlock = 256 * 1024;
+
+// Why writing into `folder` failed, as the backup says it.
+QString writeFailure(const QFileDevice &file, const QString &folder, const QString &otherwise)
+{
+    const QStorageInfo disk(folder);
+    if (file.error() == QFileDevice::ResourceError
+        || (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < kRoomForABlock))
+        return BackupTexts::diskFull();
+    return otherwise;
+}
+
+bool isLink(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymbolicLink() || info.isJunction();
+}
+
+// Why the entry's file or its folder in the program folder is a link; empty
+// when neither is.
+QString linkInTheWay(const QDir &top, const QString &name)
+{
+    const qsizetype slash = name.indexOf(u'/');
+    if (slash > 0 && isLink(top.filePath(name.left(slash))))
+        return BackupTexts::folderIsLink(name.left(slash));
+    return isLink(top.filePath(name)) ? BackupTexts::targetIsLink() : QString();
+}
+
 // A file written anew keeps the permissions of the one it replaces.
 QFileDevice::Permissions permissionsFor(const QString &target)
 {
@@ -314,6 +376,13 @@ BackupResult BackupReader::restore(const BackupScope &scope, const BackupProgres
     for (qsizetype i = 0; i < d->contents.entries.size(); ++i) {
         const BackupEntry &entry = d->contents.entries.at(i);
         const QString target = top.filePath(entry.name);
+        const QString linked = d->unnamed.contains(i) ? QString() : linkInTheWay(top, entry.name);
+        if (!linked.isEmpty())
+            d->leftOut.append({ entry.name, linked });
+        if (d->unnamed.contains(i) || !linked.isEmpty()) {
+            done += entry.size;
+            continue;
+        }
         const bool catalog = !entry.name.contains(u'/') && CatalogList::isCatalogFileName(entry.name);
         if (catalog && catalogInUse(target)) {
             held.append(entry.name);
@@ -325,22 +394,26 @@ BackupResult BackupReader::restore(const BackupScope &scope, const BackupProgres
             return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, reason));
         RestoredFile restored;
         QFile &temp = restored.file();
-        if (!restored.open(QFileInfo(target).absolutePath()))
-            return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, temp.errorString()));
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!restored.open(folder))
+            return finish(BackupResult::Failed,
+                          BackupTexts::restoreFailed(target, writeFailure(temp, folder, temp.errorString())));
         const Pass pass = d->stream(
             i, [&](QByteArrayView block) { return temp.write(block.data(), block.size()) == block.size(); }, progress,
             done);
         if (pass == Pass::Cancelled)
             return finish(BackupResult::Cancelled, BackupTexts::restoreCancelled());
         if (pass == Pass::Stopped)
-            return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, temp.errorString()));
+            return finish(BackupResult::Failed,
+                          BackupTexts::restoreFailed(target, writeFailure(temp, folder, temp.errorString())));
         if (pass == Pass::Mismatch)
             return finish(BackupResult::Failed, BackupTexts::entryMismatch(entry.name));
         if (entry.modified.isValid())
             temp.setFileTime(entry.modified, QFileDevice::FileModificationTime);
         temp.setPermissions(permissionsFor(target));
         if (!DurableFile::syncToDisk(temp))
-            return finish(BackupResult::Failed, BackupTexts::restoreFailed(target, BackupTexts::notOnDisk()));
+            return finish(BackupResult::Failed,
+                          BackupTexts::restoreFailed(target, writeFailure(temp, folder, BackupTexts::notOnDisk())));
         // A catalog is claimed for the moment of its replacement, so a copy
         // of the program that takes it into use meanwhile finds either the
         // old file or the new one in place, and keeps what it found.

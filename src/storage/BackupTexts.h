@@ -53,11 +53,9 @@ inline QString writeFailed(const QString &target, const QString &reason)
         .arg(path(target), reason);
 }
 
-inline QString nameNotStorable(const QString &file)
+inline QString linkLeadsOutside()
 {
-    return QStringLiteral("Il nome del file %1 non può essere ripristinato su ogni sistema (contiene due punti, una "
-                          "barra rovesciata o un carattere di controllo): rinominare il file e ripetere la copia.")
-        .arg(path(file));
+    return QStringLiteral("è un collegamento a un file fuori dalla cartella del programma");
 }
 
 inline QString namesCollide(const QString &one, const QString &other)
@@ -109,21 +107,6 @@ inline QString absolutePath()
     return QStringLiteral("il percorso parte dalla radice del disco");
 }
 
-inline QString backslash()
-{
-    return QStringLiteral("il nome contiene una barra rovesciata");
-}
-
-inline QString driveOrColon()
-{
-    return QStringLiteral("il nome contiene una lettera di unità o i due punti");
-}
-
-inline QString badCharacters()
-{
-    return QStringLiteral("il nome contiene caratteri che un nome di file non può avere");
-}
-
 inline QString climbs()
 {
     return QStringLiteral("il percorso risale nelle cartelle superiori o ha parti vuote");
@@ -132,6 +115,65 @@ inline QString climbs()
 inline QString notPlainFile()
 {
     return QStringLiteral("è un collegamento, una cartella o un file speciale");
+}
+
+inline QString encrypted()
+{
+    return QStringLiteral("è cifrato con una password, e il programma non legge file cifrati");
+}
+
+inline QString unknownMethod()
+{
+    return QStringLiteral("è compresso con un metodo che il programma non sa leggere");
+}
+
+// Names one system takes and Windows refuses: `what` is one of the four
+// below.
+inline QString windowsRefuses(const QString &what)
+{
+    return QStringLiteral("su Windows un nome di file non può contenere %1").arg(what);
+}
+
+inline QString backslashNamed()
+{
+    return QStringLiteral("la barra rovesciata");
+}
+
+inline QString colonNamed()
+{
+    return QStringLiteral("i due punti");
+}
+
+inline QString controlNamed()
+{
+    return QStringLiteral("caratteri di controllo");
+}
+
+inline QString reservedNamed()
+{
+    return QStringLiteral("i caratteri < > \" | ? *");
+}
+
+inline QString windowsRefusesEnding()
+{
+    return QStringLiteral("su Windows un nome di file non può finire con un punto o uno spazio");
+}
+
+inline QString windowsDevice(const QString &stem)
+{
+    return QStringLiteral("su Windows il nome %1 è riservato a un dispositivo").arg(stem);
+}
+
+// A file of the program folder a restore does not write through.
+inline QString targetIsLink()
+{
+    return QStringLiteral("al suo posto c'è un collegamento, e il ripristino non scrive attraverso i collegamenti");
+}
+
+inline QString folderIsLink(const QString &folder)
+{
+    return QStringLiteral("la cartella %1 è un collegamento, e il ripristino non scrive attraverso i collegamenti")
+        .arg(folder);
 }
 
 inline QString unknownFolder()

@@ -378,12 +378,36 @@ zip_int64_t manifestCallback(void *state, void *data, zip_uint64_t length, zip_s
     }
 }
 
-// The files of the scope, each with its entry name; false, with `error`,
-// for a name a restore would refuse or two names only case tells apart.
-bool listFiles(const BackupScope &scope, const QStringList &skip, WriteRun &run, QString *error)
+// Whether the link `fi` leads to a file inside one of `folders` (canonical
+// paths): a photo store moved elsewhere and linked back, a photo standing
+// for another.
+bool leadsInside(const QFileInfo &fi, const QStringList &folders)
 {
-    auto add = [&](const QFileInfo &fi, const QString &name, bool catalog) {
+    const QString target = fi.canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isFile())
+        return false;
+    return std::any_of(folders.begin(), folders.end(), [&](const QString &folder) {
+        return !folder.isEmpty() && target.startsWith(folder + QLatin1Char('/'));
+    });
+}
+
+// The files of the scope, each with its entry name, whatever its characters:
+// any name this system allows is a name a restore here takes. A link is
+// followed only to a file inside the program folder (or inside the folder
+// that holds it); any other goes to `leftOut`. False, with `error`, for two
+// names only case tells apart.
+bool listFiles(const BackupScope &scope, const QStringList &skip, WriteRun &run, QList<BackupLeftOut> *leftOut,
+               QString *error)
+{
+    const QString top = QFileInfo(scope.folder).canonicalFilePath();
+    auto add = [&](const QFileInfo &fi, const QString &name, bool catalog, const QString &within) {
         if (skip.contains(fi.absoluteFilePath()))
+            return;
+        if ((fi.isSymbolicLink() || fi.isJunction()) && !leadsInside(fi, { top, within })) {
+            leftOut->append({ name, BackupTexts::linkLeadsOutside() });
+            return;
+        }
+        if (!fi.isFile())
             return;
         auto s = std::make_unique<SourceFile>();
         s->run = &run;
@@ -394,27 +418,22 @@ bool listFiles(const BackupScope &scope, const QStringList &skip, WriteRun &run,
         run.total += backedUpBytes(fi.size(), catalog);
         run.files.push_back(std::move(s));
     };
-    const QDir top(scope.folder);
+    const QDir dir(scope.folder);
     for (const QString &name : CatalogList::files(scope.folder))
-        add(QFileInfo(top.filePath(name)), name, true);
+        add(QFileInfo(dir.filePath(name)), name, true, top);
     for (const QString &name : scope.files) {
-        const QFileInfo fi(top.filePath(name));
-        if (fi.isFile() && !CatalogList::isCatalogFileName(name))
-            add(fi, name, false);
+        const QFileInfo fi(dir.filePath(name));
+        if ((fi.isFile() || fi.isSymbolicLink()) && !CatalogList::isCatalogFileName(name))
+            add(fi, name, false, top);
     }
     for (const QString &folder : scope.folders) {
-        const QDir dir(top.filePath(folder));
-        for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-            if (fi.isFile())
-                add(fi, folder + QLatin1Char('/') + fi.fileName(), false);
-        }
+        const QDir inside(dir.filePath(folder));
+        const QString within = QFileInfo(inside.path()).canonicalFilePath();
+        for (const QFileInfo &fi : inside.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            add(fi, folder + QLatin1Char('/') + fi.fileName(), false, within);
     }
     QHash<QString, QString> seen;
     for (const auto &s : run.files) {
-        if (!BackupManifest::refusal(s->name, scope).isEmpty()) {
-            *error = BackupTexts::nameNotStorable(s->path);
-            return false;
-        }
         const QString key = BackupManifest::folded(s->name);
         if (seen.contains(key)) {
             *error = BackupTexts::namesCollide(seen.value(key), s->path);
@@ -504,14 +523,18 @@ QString fileName(const QDate &date)
     return QStringLiteral("Velbano copia %1.zip").arg(date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-BackupResult write(const BackupScope &scope, const QString &target, const BackupProgress &progress, QString *error)
+BackupResult write(const BackupScope &scope, const QString &target, const BackupProgress &progress, QString *error,
+                   QList<BackupLeftOut> *leftOut)
 {
     QString ignored;
     QString &why = error ? *error : ignored;
+    QList<BackupLeftOut> notTaken;
+    QList<BackupLeftOut> &left = leftOut ? *leftOut : notTaken;
+    left.clear();
     const QString final = QFileInfo(target).absoluteFilePath();
     const QString temp = final + QStringLiteral(".part");
     WriteRun run(progress);
-    if (!listFiles(scope, { final, temp }, run, &why))
+    if (!listFiles(scope, { final, temp }, run, &left, &why))
         return BackupResult::Failed;
     const BackupResult result = writeArchive(temp, final, run, &why);
     if (result != BackupResult::Done) {

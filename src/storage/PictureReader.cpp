@@ -93,7 +93,9 @@ qint64 jpegCoefficientBytes(const QByteArray &bytes)
             }
             multiScan = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
         } else if (marker == 0xDA) {
-            if (components == 0)
+            // Its count of components, then two bytes for each and three
+            // more: a segment shorter than that ends before its own data.
+            if (components == 0 || length < 3 || length < 6 + 2 * uchar(bytes.at(segment)))
                 return -1;
             if (uchar(bytes.at(segment)) < components)
                 multiScan = true;

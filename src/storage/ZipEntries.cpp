@@ -126,6 +126,10 @@ ZipEntries::Info ZipEntries::info(qint64 index) const
         return info;
     if (stat.valid & ZIP_STAT_NAME)
         info.name = QString::fromUtf8(stat.name);
+    if (stat.valid & ZIP_STAT_ENCRYPTION_METHOD)
+        info.encrypted = stat.encryption_method != ZIP_EM_NONE;
+    if (stat.valid & ZIP_STAT_COMP_METHOD)
+        info.methodKnown = zip_compression_method_supported(stat.comp_method, 0) != 0;
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(m_archive, zip_uint64_t(index), 0, &system, &attributes) != 0)

@@ -35,6 +35,10 @@ public:
         // A folder entry, a link or any other kind of file than a plain
         // one, by its name or its external attributes.
         bool plainFile = false;
+        // Bytes libzip cannot give back: locked by a password, or packed by
+        // a method it does not know.
+        bool encrypted = false;
+        bool methodKnown = true;
     };
 
     explicit ZipEntries(const ZipLimits &limits);

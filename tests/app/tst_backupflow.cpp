@@ -82,11 +82,13 @@ private slots:
         dialogs = std::make_unique<FileDialogAnswers>();
         clock = std::make_unique<ScopedHandler<Clock>>([] { return kNow; });
         ProgressWindow::setImmediateForTesting(true);
+        BackupFlow::setDocumentsFolderForTesting(fx->folder.outside(QStringLiteral("Documenti")));
     }
 
     void cleanup()
     {
         ProgressWindow::setImmediateForTesting(false);
+        BackupFlow::setDocumentsFolderForTesting(QString());
         clock.reset();
         dialogs.reset();
         fx.reset();
@@ -329,6 +331,87 @@ private slots:
         QVERIFY(fx->messages.texts()[0].contains(
             QDir::toNativeSeparators(QStringLiteral("Foto_Francobolli/Italia_Foto_1.jpg"))));
         QCOMPARE(bytesOf(fx->folder.file(QStringLiteral("Italia.fil"))), cards(5, 'Z'));
+    }
+
+    void beforeRestoreNeverLandsInTheProgramFolder_data()
+    {
+        QTest::addColumn<bool>("documentsWritable");
+        QTest::addColumn<QString>("chosen"); // in the folder dialog, beside the program folder
+        QTest::newRow("into the documents") << true << "";
+        QTest::newRow("documents unwritable, a folder chosen") << false << "Scelta";
+        QTest::newRow("documents unwritable, no folder chosen") << false << "";
+    }
+
+    // A backup chosen inside the program folder, which the restore may
+    // overwrite: the folder as it is goes to the user's documents, or where
+    // the user says; nowhere in the program folder.
+    void beforeRestoreNeverLandsInTheProgramFolder()
+    {
+        QFETCH(bool, documentsWritable);
+        QFETCH(QString, chosen);
+        fillCollection();
+        const QString made = backUpTo(fx->folder.outside(QStringLiteral("Chiavetta")));
+        const QString backup = fx->folder.file(kBackupName);
+        QVERIFY(QFile::copy(made, backup));
+        fx->writeFile(QStringLiteral("Italia.fil"), cards(5, 'Z'));
+        QString documents = fx->folder.outside(QStringLiteral("Documenti"));
+        if (!documentsWritable) {
+            // Below a file: no folder can be made there.
+            documents = fx->folder.outside(QStringLiteral("Documenti")) + QStringLiteral("/un file/Documenti");
+            QFile plain(fx->folder.outside(QStringLiteral("Documenti")) + QStringLiteral("/un file"));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            BackupFlow::setDocumentsFolderForTesting(documents);
+        }
+        const QString folder = chosen.isEmpty() ? documents : fx->folder.outside(chosen);
+        fx->messages.clear();
+        whenModal<RestoreWindow>([](RestoreWindow *window) { window->accept(); });
+        dialogs->answer(backup);
+        if (!chosen.isEmpty())
+            dialogs->answer(folder);
+        clickOn(control<QAbstractButton>(launcher(), "cmdRipristina"));
+
+        const QString before
+            = QDir(folder).filePath(QStringLiteral("Velbano copia 2026-12-17 21.30 prima del ripristino.zip"));
+        const bool done = documentsWritable || !chosen.isEmpty();
+        QCOMPARE(QFileInfo::exists(before), done);
+        QStringList asked;
+        for (const FileDialogAnswers::Asked &a : dialogs->asked())
+            asked.append(a.caption);
+        QStringList expected { QStringLiteral("Ripristina da una copia di sicurezza") };
+        if (!documentsWritable)
+            expected.append(QStringLiteral("Cartella in cui salvare la collezione com'è ora, prima del ripristino"));
+        QCOMPARE(asked.mid(1), expected);
+        QCOMPARE(bytesOf(fx->folder.file(QStringLiteral("Italia.fil"))), done ? cards(3, 'I') : cards(5, 'Z'));
+        const QStringList zips { QStringLiteral("*.zip") };
+        QCOMPARE(QDir(fx->folder.path()).entryList(zips, QDir::Files | QDir::Hidden), QStringList { kBackupName });
+        if (done)
+            QVERIFY2(fx->messages.texts().value(0).endsWith(QDir::toNativeSeparators(before)),
+                     qPrintable(fx->messages.texts().value(0)));
+        else
+            QVERIFY(fx->messages.shown().isEmpty());
+    }
+
+    // A photo that is a link to a file outside the folder: the backup is
+    // written without it, and its message names it.
+    void backupNamesTheLinksItLeftOut()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("a link here needs rights a user seldom has");
+#endif
+        fillCollection();
+        const QString secret = fx->folder.outside(QStringLiteral("Altrove")) + QStringLiteral("/segreto.jpg");
+        QFile(secret).open(QIODevice::WriteOnly);
+        QVERIFY(QFile::link(secret, fx->folder.file(QStringLiteral("Foto_Francobolli/Italia_Foto_3.jpg"))));
+        const QString target = backUpTo(fx->folder.outside(QStringLiteral("Chiavetta")));
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(fx->messages.shown().size(), 1);
+        QCOMPARE(fx->messages.shown()[0].kind, MessageBox::Warning);
+        QCOMPARE(fx->messages.texts()[0],
+                 QStringLiteral("La copia di sicurezza della collezione è stata salvata nel file:\r\n")
+                     + QDir::toNativeSeparators(target)
+                     + QStringLiteral("\r\n\r\nQuesti file non sono nella copia:\r\n- ")
+                     + QDir::toNativeSeparators(QStringLiteral("Foto_Francobolli/Italia_Foto_3.jpg"))
+                     + QStringLiteral(": è un collegamento a un file fuori dalla cartella del programma"));
     }
 
     void notABackupIsRefused()

@@ -69,6 +69,8 @@ private slots:
     void opensWithTheCardsSlots();
     void chooseCopiesIntoTheFolder_data();
     void chooseCopiesIntoTheFolder();
+    void namesEverySystemHolds_data();
+    void namesEverySystemHolds();
     void copyThatFailsKeepsWhatWasThere_data();
     void copyThatFailsKeepsWhatWasThere();
     void writeProtectedFolderIsWrittenInPlace_data();
@@ -157,6 +159,51 @@ void TestAttachments::chooseCopiesIntoTheFolder()
     QCOMPARE(QDir(AttachmentFolder::folder()).entryList(QDir::Files),
              afterwards.isEmpty() ? QStringList() : QStringList { "scan.pdf" });
     QVERIFY(f.edit("txtFile01")->text().isEmpty() && f.edit("txtFile03")->text().isEmpty());
+}
+
+void TestAttachments::namesEverySystemHolds_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("storable");
+    QTest::newRow("colon") << "Ricevuta 10:30.pdf"
+                           << "Ricevuta 10_30.pdf";
+    QTest::newRow("Windows' reserved characters") << "a<b>c\"d|e?f*.pdf"
+                                                  << "a_b_c_d_e_f_.pdf";
+    QTest::newRow("backslash") << "perizia\\2.pdf"
+                               << "perizia_2.pdf";
+    QTest::newRow("control characters") << QStringLiteral("riga\x01uno\ttab.pdf") << "riga_uno_tab.pdf";
+    QTest::newRow("trailing dots and blanks") << "scansione. . "
+                                              << "scansione____";
+    QTest::newRow("a device's name") << "con.pdf"
+                                     << "_con.pdf";
+    QTest::newRow("accents and dots inside stay")
+        << QStringLiteral("perizia è .v2.pdf") << QStringLiteral("perizia è .v2.pdf");
+}
+
+// The copy is stored under a name every system holds, and the slot, the
+// card's link, names that copy: a backup takes it and a restore on any
+// system puts it back. The description stays as it was.
+void TestAttachments::namesEverySystemHolds()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, storable);
+#ifdef Q_OS_WIN
+    if (storable != chosen)
+        QSKIP("Windows takes no such name (some it changes silently, some name a device)");
+#endif
+    AttachmentsFixture f;
+    f.edit("txtDesc01")->setText("Ricevuta d'acquisto");
+    const QString source = f.userFile(chosen, "ricevuta");
+    if (!QFileInfo::exists(source) || QFileInfo(source).fileName() != chosen)
+        QSKIP("this system does not take the name");
+    f.dialogs.answer(source);
+
+    f.click("btnSfoglia01");
+    QCOMPARE(f.edit("txtFile01")->text(), storable);
+    QCOMPARE(f.edit("txtDesc01")->text(), QStringLiteral("Ricevuta d'acquisto"));
+    QCOMPARE(QDir(AttachmentFolder::folder()).entryList(QDir::Files | QDir::Hidden), QStringList { storable });
+    QCOMPARE(readBytes(stored(storable)), QByteArray("ricevuta"));
+    QVERIFY(f.messages.shown().isEmpty());
 }
 
 void TestAttachments::copyThatFailsKeepsWhatWasThere_data()

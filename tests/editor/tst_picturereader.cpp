@@ -293,6 +293,15 @@ void TestPictureReader::craftedHeadersAreRefusedAtOnce_data()
     QByteArray longChunk = encodedAs(plain(8, 6, qRgb(1, 2, 3)), "PNG");
     longChunk.insert(longChunk.size() - 12, QByteArray("\x60\x00\x00\x25tEXtdate", 12));
     QTest::newRow("PNG with a chunk longer than its file") << longChunk << false << QByteArray();
+    // A start of scan whose length leaves out the count of its components,
+    // at the end of the file, or the components the count announces.
+    const QByteArray jpeg = jpegOf(plain(16, 8, qRgb(1, 2, 3)), false);
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    QTest::newRow("JPEG whose scan header ends with the file")
+        << jpeg.left(scan + 2) + QByteArray("\x00\x02", 2) << false << QByteArray();
+    QByteArray shortScan = jpeg;
+    putBe16(shortScan, scan + 2, 3);
+    QTest::newRow("JPEG whose scan header is shorter than its components") << shortScan << false << QByteArray();
 }
 
 // A refusal costs the header and nothing more; a picture accepted on its

@@ -23,6 +23,8 @@
 
 #include <zip.h>
 
+#include <tuple>
+
 namespace {
 
 const QString kPhotos = QStringLiteral("Foto_Francobolli");
@@ -179,9 +181,18 @@ private slots:
     void craftedNamesAreRefused_data();
     void craftedNamesAreRefused();
     void endRecordClaimingTooManyEntries();
-    void namesARestoreWouldRefuseAreNotBackedUp_data();
-    void namesARestoreWouldRefuseAreNotBackedUp();
+    void unreadableEntriesSaySo_data();
+    void unreadableEntriesSaySo();
+    void namesThisSystemAllowsAreBackedUp_data();
+    void namesThisSystemAllowsAreBackedUp();
+    void backslashesNeverClimbOnWindows();
+    void caseTwinsAreNotBackedUp();
+    void linksLeadingOutsideAreNotBackedUp_data();
+    void linksLeadingOutsideAreNotBackedUp();
+    void restoreNeverWritesThroughALink_data();
+    void restoreNeverWritesThroughALink();
     void fullDiskLeavesNoFile();
+    void fullDiskDuringARestoreSaysSo();
     void cancelLeavesNoFile_data();
     void cancelLeavesNoFile();
     void unreadableFileLeavesNoFile();
@@ -368,7 +379,6 @@ void TestBackup::craftedNamesAreRefused_data()
     row("known folder in other case", { QStringLiteral("foto_francobolli/x.jpg"), bytes });
     row("deeper than one level", { kPhotos + QStringLiteral("/sotto/x.jpg"), bytes });
     row("top file of no kind", { QStringLiteral("programma.exe"), bytes });
-    row("control character", { QStringLiteral("Spagna\n.fil"), bytes });
     row("same name in other case", { QStringLiteral("ITALIA.fil"), bytes });
     row("not in the manifest", { QStringLiteral("Spagna.fil"), bytes, 0, 0, false });
     QTest::newRow("listed but missing") << QList<Crafted> { catalog } << QStringList { "Spagna.fil" }
@@ -429,34 +439,240 @@ void TestBackup::endRecordClaimingTooManyEntries()
              qPrintable(reader.errorString()));
 }
 
-// Names only some systems allow: the backup says which file to rename
-// instead of writing a backup no restore would take.
-void TestBackup::namesARestoreWouldRefuseAreNotBackedUp_data()
+// A backup packed again by another program, with a password or a method
+// libzip cannot read: refused on opening, saying why rather than calling
+// the backup damaged.
+void TestBackup::unreadableEntriesSaySo_data()
 {
-    QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QString>("named");
-    QTest::newRow("colon") << QStringList { kAttachments + "/ore 10:30.pdf" } << QStringLiteral("ore 10:30.pdf");
-    QTest::newRow("backslash") << QStringList { kAttachments + "/a\\b.pdf" } << QStringLiteral("a\\b.pdf");
-    QTest::newRow("case twins") << QStringList { "Italia.fil", "ITALIA.FIL" } << QStringLiteral("ITALIA.FIL");
+    QTest::addColumn<QByteArray>("header"); // bytes set in both headers of the entry
+    QTest::addColumn<int>("at"); // their offset in the local header, +2 in the central one
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("encrypted") << QByteArray("\x01\x00", 2) << 6 << BackupTexts::encrypted();
+    QTest::newRow("PPMd") << QByteArray("\x62\x00", 2) << 8 << BackupTexts::unknownMethod();
 }
 
-void TestBackup::namesARestoreWouldRefuseAreNotBackedUp()
+void TestBackup::unreadableEntriesSaySo()
 {
-    QFETCH(QStringList, names);
-    QFETCH(QString, named);
-    for (const QString &name : names) {
-        const QString path = QDir(m_source).filePath(name);
-        if (QFileInfo(path).fileName() != name.section(u'/', -1))
-            QSKIP("this system takes a backslash for a separator");
-        if (!put(m_source, name, "x") || !QFileInfo::exists(path))
-            QSKIP("this file system does not take the name");
+    QFETCH(QByteArray, header);
+    QFETCH(int, at);
+    QFETCH(QString, reason);
+    const QString name = kAttachments + QStringLiteral("/perizia.pdf");
+    QVERIFY(craft(m_backup, { { QStringLiteral("Italia.fil"), cards(1, 'I') }, { name, "perizia" } }));
+    QByteArray bytes = readBytes(m_backup);
+    for (const auto &[signature, offset, nameAt] :
+         { std::tuple { QByteArray("PK\x03\x04"), at, 30 }, std::tuple { QByteArray("PK\x01\x02"), at + 2, 46 } }) {
+        qsizetype found = -1;
+        for (qsizetype i = bytes.indexOf(signature); i >= 0; i = bytes.indexOf(signature, i + 1)) {
+            if (bytes.mid(i + nameAt, name.toUtf8().size()) == name.toUtf8())
+                found = i;
+        }
+        QVERIFY(found >= 0);
+        bytes.replace(found + offset, header.size(), header);
     }
-    if (filesBelow(m_source).size() != names.size())
+    QVERIFY(writeBytes(m_backup, bytes));
+
+    BackupReader reader;
+    QVERIFY(!reader.open(m_backup, scopeOf(m_target)));
+    QCOMPARE(reader.errorString(), BackupTexts::refusedEntry(name, reason));
+    QVERIFY(isEmptyFolder(m_target));
+}
+
+// Any name the folder's system allows goes into the backup and comes back
+// on a system that allows it too; a restore onto Windows leaves out the
+// file whose name Windows refuses, names it with the reason, and restores
+// the rest.
+void TestBackup::namesThisSystemAllowsAreBackedUp_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason"); // on Windows
+    QTest::newRow("colon") << kAttachments + "/Ricevuta 10:30.pdf"
+                           << BackupTexts::windowsRefuses(BackupTexts::colonNamed());
+    QTest::newRow("backslash") << kAttachments + "/a\\b.pdf"
+                               << BackupTexts::windowsRefuses(BackupTexts::backslashNamed());
+    QTest::newRow("control character") << QStringLiteral("Spagna\n.fil")
+                                       << BackupTexts::windowsRefuses(BackupTexts::controlNamed());
+    QTest::newRow("question mark") << kPhotos + "/Perché?_Foto_1.jpg"
+                                   << BackupTexts::windowsRefuses(BackupTexts::reservedNamed());
+    QTest::newRow("trailing dot") << kAttachments + "/fattura." << BackupTexts::windowsRefusesEnding();
+    QTest::newRow("a device's name") << kAttachments + "/aux.pdf" << BackupTexts::windowsDevice("AUX");
+    QTest::newRow("drive-like catalog") << QStringLiteral("C:Italia.fil")
+                                        << BackupTexts::windowsRefuses(BackupTexts::colonNamed());
+}
+
+void TestBackup::namesThisSystemAllowsAreBackedUp()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows takes none of these names (some it changes silently, some name a device)");
+#endif
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(makeCollection(m_source));
+    const QString path = QDir(m_source).filePath(name);
+    const QByteArray bytes = name.endsWith(QLatin1String(".fil")) ? cards(1, 'N') : QByteArray("nome insolito");
+    if (!put(m_source, name, bytes) || QFileInfo(path).fileName() != name.section(u'/', -1))
+        QSKIP("this system does not take the name");
+    QMap<QString, QByteArray> expected = filesBelow(m_source);
+    expected.remove(QStringLiteral("appunti.txt"));
+    QString error;
+    QCOMPARE(backUp(&error), BackupResult::Done);
+
+    BackupReader here(FileNameRules::Posix);
+    QVERIFY2(here.open(m_backup, scopeOf(m_target)), qPrintable(here.errorString()));
+    QVERIFY(here.leftOut().isEmpty());
+    QVERIFY2(here.restore(scopeOf(m_target), {}, nullptr, &error) == BackupResult::Done, qPrintable(error));
+    QVERIFY(filesBelow(m_target) == expected);
+
+    const QString windows = m_dir->filePath(QStringLiteral("windows"));
+    BackupReader there(FileNameRules::Windows);
+    QVERIFY2(there.open(m_backup, scopeOf(windows)), qPrintable(there.errorString()));
+    QCOMPARE(there.leftOut().size(), 1);
+    QCOMPARE(there.leftOut().first().name, name);
+    QCOMPARE(there.leftOut().first().reason, reason);
+    QVERIFY2(there.restore(scopeOf(windows), {}, nullptr, &error) == BackupResult::Done, qPrintable(error));
+    expected.remove(name);
+    QVERIFY(filesBelow(windows) == expected);
+}
+
+// A crafted name whose backslashes would climb out on Windows is no name
+// Windows takes: left out there, never written.
+void TestBackup::backslashesNeverClimbOnWindows()
+{
+    const QString climbing = kPhotos + QStringLiteral("/..\\..\\fuori.fil");
+    QVERIFY(craft(m_backup, { { QStringLiteral("Italia.fil"), cards(1, 'I') }, { climbing, "fuori" } }));
+    BackupReader reader(FileNameRules::Windows);
+    QVERIFY2(reader.open(m_backup, scopeOf(m_target)), qPrintable(reader.errorString()));
+    QString error;
+    QVERIFY2(reader.restore(scopeOf(m_target), {}, nullptr, &error) == BackupResult::Done, qPrintable(error));
+    QCOMPARE(reader.leftOut().size(), 1);
+    QCOMPARE(reader.leftOut().first().name, climbing);
+    QCOMPARE(filesBelow(m_dir->path()).keys().filter(QStringLiteral("fuori")), QStringList());
+    QCOMPARE(filesBelow(m_target).keys(), QStringList { "Italia.fil" });
+}
+
+// Two names only case tells apart would be one file on Windows: the backup
+// says which to rename.
+void TestBackup::caseTwinsAreNotBackedUp()
+{
+    for (const QString &name : { QStringLiteral("Italia.fil"), QStringLiteral("ITALIA.FIL") })
+        QVERIFY(put(m_source, name, "x"));
+    if (filesBelow(m_source).size() != 2)
         QSKIP("this file system ignores case");
     QString error;
     QCOMPARE(backUp(&error), BackupResult::Failed);
-    QVERIFY2(error.contains(named), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("ITALIA.FIL")), qPrintable(error));
     QVERIFY(isEmptyFolder(m_copies));
+}
+
+void TestBackup::linksLeadingOutsideAreNotBackedUp_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("target"); // relative to the temporary folder
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("photo to a file outside") << kPhotos + "/Italia_Foto_3.jpg"
+                                             << "segreto.txt" << false;
+    QTest::newRow("catalog to a file outside") << "Segreto.fil"
+                                               << "segreto.txt" << false;
+    QTest::newRow("password file to a file outside") << kPasswords << "segreto.txt" << false;
+    QTest::newRow("photo to nothing") << kPhotos + "/Italia_Foto_3.jpg"
+                                      << "non c'è.jpg" << false;
+    QTest::newRow("photo to another photo") << kPhotos + "/Italia_Foto_3.jpg"
+                                            << "programma/" + kPhotos + "/Italia_Foto_1.jpg" << true;
+    QTest::newRow("attachment to a catalog") << kAttachments + "/copia.fil"
+                                             << "programma/Italia.fil" << true;
+}
+
+// A link in the folder is followed only to a file inside it; any other is
+// named and left out, and the backup goes on.
+void TestBackup::linksLeadingOutsideAreNotBackedUp()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a link here needs rights a user seldom has");
+#endif
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    QFETCH(bool, taken);
+    QVERIFY(makeCollection(m_source));
+    QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("segreto.txt")), "segreto"));
+    const QString link = QDir(m_source).filePath(name);
+    QFile::remove(link);
+    QVERIFY(QFile::link(m_dir->filePath(target), link));
+
+    QString error;
+    QList<BackupLeftOut> leftOut;
+    QCOMPARE(Backup::write(scopeOf(m_source), m_backup, {}, &error, &leftOut), BackupResult::Done);
+    BackupReader reader;
+    QVERIFY2(reader.open(m_backup, scopeOf(m_target)), qPrintable(reader.errorString()));
+    QStringList names;
+    for (const BackupEntry &entry : reader.contents().entries)
+        names.append(entry.name);
+    QCOMPARE(names.contains(name), taken);
+    QCOMPARE(leftOut.size(), taken ? 0 : 1);
+    if (!taken) {
+        QCOMPARE(leftOut.first().name, name);
+        QCOMPARE(leftOut.first().reason, BackupTexts::linkLeadsOutside());
+    }
+    QVERIFY2(reader.restore(scopeOf(m_target), {}, nullptr, &error) == BackupResult::Done, qPrintable(error));
+    if (taken)
+        QCOMPARE(readBytes(QDir(m_target).filePath(name)), readBytes(m_dir->filePath(target)));
+    QVERIFY(!filesBelow(m_target).values().contains(QByteArray("segreto")));
+}
+
+void TestBackup::restoreNeverWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("linked"); // in the folder restored into
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("catalog") << "Italia.fil" << QStringList { "Italia.fil" } << BackupTexts::targetIsLink();
+    QTest::newRow("photo") << kPhotos + "/Italia_Foto_1.jpg" << QStringList { kPhotos + "/Italia_Foto_1.jpg" }
+                           << BackupTexts::targetIsLink();
+    QTest::newRow("password file") << kPasswords << QStringList { kPasswords } << BackupTexts::targetIsLink();
+    QTest::newRow("photo folder") << kPhotos
+                                  << QStringList { kPhotos + QStringLiteral("/Città del Vaticano_Foto_2.jpg"),
+                                                   kPhotos + "/Italia_Foto_1.jpg" }
+                                  << BackupTexts::folderIsLink(kPhotos);
+}
+
+// A file or folder of the program folder that is a link is left as it is,
+// what it leads to untouched, and named; the rest is restored.
+void TestBackup::restoreNeverWritesThroughALink()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a link here needs rights a user seldom has");
+#endif
+    QFETCH(QString, linked);
+    QFETCH(QStringList, leftOut);
+    QFETCH(QString, reason);
+    QVERIFY(makeCollection(m_source));
+    QCOMPARE(backUp(), BackupResult::Done);
+    const QString elsewhere = m_dir->filePath(QStringLiteral("altrove"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const bool folder = linked == kPhotos;
+    const QString outside = folder ? elsewhere : QDir(elsewhere).filePath(QStringLiteral("altro.dat"));
+    if (!folder)
+        QVERIFY(writeBytes(outside, "non toccare"));
+    const QString link = QDir(m_target).filePath(linked);
+    QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+    QVERIFY(QFile::link(outside, link));
+
+    BackupReader reader;
+    QVERIFY2(reader.open(m_backup, scopeOf(m_target)), qPrintable(reader.errorString()));
+    QString error;
+    QVERIFY2(reader.restore(scopeOf(m_target), {}, nullptr, &error) == BackupResult::Done, qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QMap<QString, QByteArray> untouched;
+    if (!folder)
+        untouched.insert(QStringLiteral("altro.dat"), "non toccare");
+    QVERIFY(filesBelow(elsewhere) == untouched);
+    QStringList named;
+    for (const BackupLeftOut &file : reader.leftOut()) {
+        named.append(file.name);
+        QCOMPARE(file.reason, reason);
+    }
+    named.sort();
+    QCOMPARE(named, leftOut);
+    if (linked != kPasswords)
+        QCOMPARE(readBytes(QDir(m_target).filePath(kPasswords)), randomBytes(64, 3));
+    QCOMPARE(readBytes(QDir(m_target).filePath(QStringLiteral("Città del Vaticano.fil"))), cards(2, 'V'));
 }
 
 void TestBackup::fullDiskLeavesNoFile()
@@ -468,6 +684,21 @@ void TestBackup::fullDiskLeavesNoFile()
     QCOMPARE(backUp(&error), BackupResult::Failed);
     QVERIFY2(error.contains(BackupTexts::diskFull()), qPrintable(error));
     QVERIFY(isEmptyFolder(m_copies));
+}
+
+// A disk that fills up halfway through a restore: the message says so, as
+// the backup's does.
+void TestBackup::fullDiskDuringARestoreSaysSo()
+{
+    QVERIFY(makeCollection(m_source));
+    QCOMPARE(backUp(), BackupResult::Done);
+    SmallDisk disk;
+    VELBANO_SKIP_UNLESS_SMALL_DISK(disk, m_target);
+    BackupReader reader;
+    QVERIFY2(reader.open(m_backup, scopeOf(m_target)), qPrintable(reader.errorString()));
+    QString error;
+    QCOMPARE(reader.restore(scopeOf(m_target), {}, nullptr, &error), BackupResult::Failed);
+    QVERIFY2(error.contains(BackupTexts::diskFull()), qPrintable(error));
 }
 
 void TestBackup::cancelLeavesNoFile_data()
