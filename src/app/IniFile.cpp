@@ -11,9 +11,15 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThread>
 
 namespace IniFile {
 namespace {
+
+#ifdef Q_OS_WIN
+constexpr int kSaveAttempts = 40;
+constexpr unsigned long kSaveRetryMs = 25;
+#endif
 
 // How the file's text is stored: Windows-1252, unless a text editor saved it
 // with the byte-order mark of UTF-8 or UTF-16LE.
@@ -261,11 +267,26 @@ bool readForWriting(const QString &path, QByteArray *content)
 }
 
 // Replaced atomically where the folder allows it.
-bool save(const QString &path, const QByteArray &bytes)
+bool saveOnce(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file);
+}
+
+bool save(const QString &path, const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    // Windows renames nothing over a file another program holds open for a
+    // moment (another copy reading the password, a restore putting the
+    // file in place): the replacement is tried again briefly.
+    for (int attempt = 1; attempt < kSaveAttempts; ++attempt) {
+        if (saveOnce(path, bytes))
+            return true;
+        QThread::msleep(kSaveRetryMs);
+    }
+#endif
+    return saveOnce(path, bytes);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "storage/CatalogFile.h"
 #include "storage/CatalogTexts.h"
-#include "storage/DurableFile.h"
 #include "storage/PhotoStore.h"
 #include "support/FileAccess.h"
 #include "support/SmallDisk.h"
@@ -349,8 +348,8 @@ void TestEditorSaving::lockHeldByAnotherProgram()
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("4"));
 }
 
-// Another file took the catalog's name while the window had it open (a
-// restore by an older version, a file moved in by hand): "Salva" writes
+// Another catalog was copied over the one the window had open (a restore by
+// an older version, a copy made by hand): "Salva" writes
 // nothing over it, says so and offers to reopen the catalog; the card stays,
 // and once the catalog is reopened it goes in as a new card.
 void TestEditorSaving::catalogReplacedUnderTheWindow()
@@ -363,11 +362,10 @@ void TestEditorSaving::catalogReplacedUnderTheWindow()
     QCOMPARE(f.label("lblPosizione"), QStringLiteral("1"));
     f.setText("txtDescrizione", QStringLiteral("Gronchi rosa, corretta"));
 
-    const QString moved = f.folder.file(QStringLiteral("nuovo.tmp"));
-    QVERIFY(writeCards(moved, { sampleCard(QStringLiteral("altra A")), sampleCard(QStringLiteral("altra B")) }));
-    const QByteArray replacement = readBytes(moved);
-    QString error;
-    QVERIFY2(DurableFile::replace(moved, f.catalogPath, &error), qPrintable(error));
+    // Copied over it by hand: the same file, fewer cards than it held.
+    QVERIFY(
+        writeCards(f.catalogPath, { sampleCard(QStringLiteral("altra A")), sampleCard(QStringLiteral("altra B")) }));
+    const QByteArray replacement = f.catalogBytes();
 
     const QString asked = CatalogTexts::replacedUnder(QStringLiteral("Italia"), CatalogTexts::cardNotSaved());
     f.messages.setNextAnswer(MessageBox::No);

@@ -167,6 +167,13 @@ void TestCatalogPresence::copyNoticesItsCatalogReplaced()
         // The other copy's mark is seen; a file moved in takes no notice.
         QVERIFY(CatalogPresence::inUse(path));
         QString error;
+#ifdef Q_OS_WIN
+        // Windows renames nothing over a file another program holds open,
+        // the copy's mark among them: the catalog stays as it was.
+        QVERIFY(!DurableFile::replace(moved, path, &error));
+        QCOMPARE(readBytes(path), cards(5, 'I'));
+        QSKIP("Windows puts no other file under the name of a catalog in use");
+#endif
         QVERIFY2(DurableFile::replace(moved, path, &error), qPrintable(error));
     } else {
         QVERIFY(writeBytes(path, cards(newCards, 'R')));

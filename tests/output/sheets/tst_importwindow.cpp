@@ -3,9 +3,6 @@
 // checked and appended on a worker with the progress window, problems
 // listed, and "Salva come…".
 
-#include "storage/CatalogPresence.h"
-#include "storage/CatalogTexts.h"
-#include "storage/DurableFile.h"
 #include "desktop/ProgressWindow.h"
 #include "output/ImportWindow.h"
 #include "output/TfrmExpEuro_01.h"
@@ -14,6 +11,8 @@
 #include "output/sheets/Sheet.h"
 #include "output/sheets/SheetCards.h"
 #include "output/sheets/Sheets.h"
+#include "storage/CatalogPresence.h"
+#include "storage/CatalogTexts.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
 #include "support/TestMain.h"
@@ -664,21 +663,20 @@ void TestImportWindow::problemsAreListedAndNothingIsWritten()
     QCOMPARE(f.window->cardsAdded(), qint64(0));
 }
 
-// Another file took the catalog's name after the catalog window opened it
-// (a restore by an older version, a copy made by hand): nothing is imported
+// Another catalog was copied over the one the catalog window opened (a
+// restore by an older version, a copy made by hand): nothing is imported
 // into it until the catalog is reopened, as the window asks.
 void TestImportWindow::catalogReplacedSinceItWasOpened()
 {
     ImportFixture f;
+    QVERIFY(writeCards(f.catalogPath, { f.before, f.before }));
     CatalogPresence opened;
     QVERIFY(opened.take(f.catalogPath));
     bool reopened = false;
     opened.setReopened([&] { reopened = true; });
-    const QString moved = f.folder.file(QStringLiteral("nuovo.tmp"));
-    const QByteArray replacement = bytesOf({ cardOf("Altra", "1960", false), cardOf("Terza", "1961", true) });
-    QVERIFY(writeBytes(moved, replacement));
-    QString error;
-    QVERIFY2(DurableFile::replace(moved, f.catalogPath, &error), qPrintable(error));
+    // Copied over it by hand: the same file, fewer cards than it held.
+    const QByteArray replacement = bytesOf({ cardOf("Altra", "1960", false) });
+    QVERIFY(writeBytes(f.catalogPath, replacement));
 
     f.open();
     f.choose("dati.csv", csvOf({ { "Descrizione francobollo", "Anno emissione" }, { "Nuova", "1950" } }));
