@@ -10,9 +10,11 @@
 #include "app/RestoreWindow.h"
 #include "desktop/Clock.h"
 #include "desktop/ProgressWindow.h"
+#include "storage/CatalogPresence.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QDir>
 #include <QLabel>
 #include <QTableWidget>
@@ -281,6 +283,47 @@ private slots:
         QCOMPARE(bytesOf(fx->folder.file(QStringLiteral("Italia.fil"))), cards(4, 'X'));
         QVERIFY(QFileInfo::exists(
             QDir(stick).filePath(QStringLiteral("Velbano copia 2026-12-17 21.30 prima del ripristino (2).zip"))));
+    }
+
+    // A catalog open in a copy of the program is named in the window before
+    // the restore starts and in its last message, and keeps its cards.
+    void catalogInUseIsNamedBeforeAndAfter()
+    {
+        fillCollection();
+        const QString backup = backUpTo(fx->folder.outside(QStringLiteral("Chiavetta")));
+        fx->writeFile(QStringLiteral("Italia.fil"), cards(6, 'U'));
+        CatalogPresence open;
+        QVERIFY(open.take(fx->folder.file(QStringLiteral("Italia.fil"))));
+        fx->messages.clear();
+
+        QStringList shown;
+        QString tip, warning;
+        QColor colour;
+        whenModal<RestoreWindow>([&](RestoreWindow *window) {
+            auto *table = control<QTableWidget>(window, "tblCataloghi");
+            for (int row = 0; row < table->rowCount(); ++row)
+                shown.append(table->item(row, 0)->text());
+            tip = table->item(0, 0)->toolTip();
+            colour = table->item(0, 0)->foreground().color();
+            warning = control<QLabel>(window, "lblAvviso")->text();
+            window->accept();
+        });
+        dialogs->answer(backup);
+        clickOn(control<QAbstractButton>(launcher(), "cmdRipristina"));
+
+        QCOMPARE(shown, (QStringList { "Italia (in uso)", QStringLiteral("Vaticano è bello") }));
+        QCOMPARE(tip, QStringLiteral("Italia: in uso in un'altra copia del programma, non sarà sostituito."));
+        QCOMPARE(colour, QColor(Qt::red));
+        QVERIFY2(warning.endsWith(QStringLiteral(
+                     "I cataloghi in rosso sono in uso in un'altra copia del programma: non saranno sostituiti.")),
+                 qPrintable(warning));
+        QCOMPARE(fx->messages.shown().size(), 1);
+        QCOMPARE(fx->messages.shown()[0].kind, MessageBox::Warning);
+        QVERIFY2(fx->messages.texts()[0].endsWith(
+                     QStringLiteral("\r\n\r\nQuesti cataloghi sono in uso in un'altra copia del programma e non "
+                                    "sono stati ripristinati:\r\n- Italia.fil")),
+                 qPrintable(fx->messages.texts()[0]));
+        QCOMPARE(bytesOf(fx->folder.file(QStringLiteral("Italia.fil"))), cards(6, 'U'));
     }
 
     void escapeInTheRestoreWindowTouchesNothing()
