@@ -17,6 +17,7 @@ namespace IniFile {
 namespace {
 
 #ifdef Q_OS_WIN
+// How long a file another program is replacing is waited for.
 constexpr int kSaveAttempts = 40;
 constexpr unsigned long kSaveRetryMs = 25;
 #endif
@@ -267,26 +268,19 @@ bool readForWriting(const QString &path, QByteArray *content)
 }
 
 // Replaced atomically where the folder allows it.
-bool saveOnce(const QString &path, const QByteArray &bytes)
+bool save(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file);
 }
 
-bool save(const QString &path, const QByteArray &bytes)
+bool writeOnce(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-#ifdef Q_OS_WIN
-    // Windows renames nothing over a file another program holds open for a
-    // moment (another copy reading the password, a restore putting the
-    // file in place): the replacement is tried again briefly.
-    for (int attempt = 1; attempt < kSaveAttempts; ++attempt) {
-        if (saveOnce(path, bytes))
-            return true;
-        QThread::msleep(kSaveRetryMs);
-    }
-#endif
-    return saveOnce(path, bytes);
+    QByteArray content;
+    if (!readForWriting(path, &content))
+        return false;
+    return save(path, withValue(content, section, key, value));
 }
 
 } // namespace
@@ -311,17 +305,33 @@ QByteArray withValue(const QByteArray &content, const QString &section, const QS
 QString readValue(const QString &path, const QString &section, const QString &key)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    bool opened = file.open(QIODevice::ReadOnly);
+#ifdef Q_OS_WIN
+    // For the moment another program puts a new file in its place, Windows
+    // lets nobody open it: it is tried again briefly.
+    for (int attempt = 1; !opened && attempt < kSaveAttempts && QFileInfo::exists(path); ++attempt) {
+        QThread::msleep(kSaveRetryMs);
+        opened = file.open(QIODevice::ReadOnly);
+    }
+#endif
+    if (!opened)
         return QString();
     return valueIn(file.readAll(), section, key);
 }
 
 bool writeValue(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    QByteArray content;
-    if (!readForWriting(path, &content))
-        return false;
-    return save(path, withValue(content, section, key, value));
+#ifdef Q_OS_WIN
+    // Windows lets nobody open, nor rename over, a file another program is
+    // putting in place or holds open for a moment (another copy reading the
+    // password, a restore): it is tried again briefly.
+    for (int attempt = 1; attempt < kSaveAttempts; ++attempt) {
+        if (writeOnce(path, section, key, value))
+            return true;
+        QThread::msleep(kSaveRetryMs);
+    }
+#endif
+    return writeOnce(path, section, key, value);
 }
 
 } // namespace IniFile
