@@ -30,12 +30,12 @@
 // Other sizes can be given on the command line.
 
 #include "ProcessMemory.h"
-#include "output/CardImport.h"
-#include "output/ColumnMapping.h"
-#include "output/sheets/CardRows.h"
-#include "output/sheets/CsvSheet.h"
-#include "output/sheets/Sheets.h"
-#include "output/sheets/XlsSheet.h"
+#include "exchange/CardImport.h"
+#include "exchange/CardRows.h"
+#include "exchange/ColumnMapping.h"
+#include "sheets/CsvSheet.h"
+#include "sheets/Sheets.h"
+#include "sheets/XlsSheet.h"
 #include "storage/CardAppend.h"
 #include "storage/CatalogFile.h"
 #include "storage/TSchedaFrancobollo.h"

@@ -7,8 +7,8 @@
 // that very file.
 #include "FuzzSupport.h"
 
-#include "output/CatalogGridModel.h"
-#include "output/ExportSheet.h"
+#include "exchange/CatalogGridModel.h"
+#include "exchange/ExportSheet.h"
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"

@@ -15,8 +15,8 @@
 // writers as they went in, but for what a format cannot carry.
 #include "FuzzSupport.h"
 
-#include "output/sheets/Sheets.h"
-#include "output/sheets/XlsSheet.h"
+#include "sheets/Sheets.h"
+#include "sheets/XlsSheet.h"
 #include "storage/Cp1252.h"
 #include "storage/ZipEntries.h"
 

@@ -2,7 +2,7 @@
 #include "app/Startup.h"
 #include "app/TfrmPassword.h"
 #include "desktop/QtTranslation.h"
-#include "output/sheets/XlsSheet.h"
+#include "sheets/XlsSheet.h"
 #include "storage/ProgramFolder.h"
 
 #include <QApplication>

@@ -11,14 +11,11 @@ velbano_add_test(tst_editor_photo editor/tst_editor_photo.cpp GUI)
 velbano_add_test(tst_attachments editor/tst_attachments.cpp GUI
     UNPRIVILEGED copyThatFailsKeepsWhatWasThere writeProtectedFolderIsWrittenInPlace)
 velbano_add_test(tst_webcam editor/tst_webcam.cpp GUI)
-velbano_add_test(tst_picturereader editor/tst_picturereader.cpp GUI)
-velbano_add_test(tst_picturerows editor/tst_picturerows.cpp GUI)
-find_package(ZLIB REQUIRED) # the fixtures' PNG data
-target_include_directories(tst_picturerows PRIVATE ${ZLIB_INCLUDE_DIRS})
-target_link_libraries(tst_picturerows PRIVATE ${ZLIB_LIBRARIES})
 # The files of a program folder, byte for byte the same on Linux and Windows.
 velbano_add_test(tst_samefiles editor/tst_samefiles.cpp GUI)
 velbano_add_test(tst_unsavedcard editor/tst_unsavedcard.cpp GUI)
 velbano_add_test(tst_cardkeys editor/tst_cardkeys.cpp GUI)
 velbano_add_test(tst_fieldvalues editor/tst_fieldvalues.cpp)
 velbano_add_test(tst_suggestions editor/tst_suggestions.cpp GUI)
+velbano_add_test(tst_slideshowstep editor/tst_slideshowstep.cpp)
+velbano_add_test(tst_slideshowwindow editor/tst_slideshowwindow.cpp GUI)

@@ -32,3 +32,10 @@ endif()
 velbano_add_test(tst_catalogpresence storage/tst_catalogpresence.cpp storage/SharingCard.h)
 target_compile_definitions(tst_catalogpresence PRIVATE VELBANO_SHARING_WORKER="$<TARGET_FILE:sharing_worker>")
 add_dependencies(tst_catalogpresence sharing_worker)
+
+# Pictures read within their limits, and their rows.
+velbano_add_test(tst_picturereader storage/tst_picturereader.cpp GUI)
+velbano_add_test(tst_picturerows storage/tst_picturerows.cpp GUI)
+find_package(ZLIB REQUIRED) # the fixtures' PNG data
+target_include_directories(tst_picturerows PRIVATE ${ZLIB_INCLUDE_DIRS})
+target_link_libraries(tst_picturerows PRIVATE ${ZLIB_LIBRARIES})

@@ -7,7 +7,8 @@
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
 #include "desktop/ProgressWindow.h"
-#include "output/ExportSheet.h"
+#include "desktop/SystemPaths.h"
+#include "exchange/ExportSheet.h"
 #include "storage/AttachmentFolder.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
@@ -86,17 +87,6 @@ QString folderName(const QString &path)
     return QDir(path).dirName();
 }
 
-bool isInside(const QString &folder, const QString &parent)
-{
-    const QString a = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
-    const QString b = QDir::cleanPath(QFileInfo(parent).absoluteFilePath()) + u'/';
-#ifdef Q_OS_WIN
-    return a.startsWith(b, Qt::CaseInsensitive);
-#else
-    return a.startsWith(b);
-#endif
-}
-
 QString startFolder()
 {
     const QString last = LastBackup::lastFolder(ProgramFolder::path());
@@ -128,14 +118,14 @@ bool isWritableFolder(const QString &folder)
 QString beforeRestoreFolder(QWidget *opener, const QString &backupFile)
 {
     const QString beside = QFileInfo(backupFile).absolutePath();
-    if (!isInside(beside, ProgramFolder::path()))
+    if (!SystemPaths::isInside(beside, ProgramFolder::path()))
         return beside;
     const QString documents = documentsFolder();
-    if (isWritableFolder(documents) && !isInside(documents, ProgramFolder::path()))
+    if (isWritableFolder(documents) && !SystemPaths::isInside(documents, ProgramFolder::path()))
         return documents;
     for (;;) {
         const QString chosen = FileDialog::getExistingDirectory(opener, kChooseBeforeFolder, QDir::homePath());
-        if (chosen.isEmpty() || !isInside(chosen, ProgramFolder::path()))
+        if (chosen.isEmpty() || !SystemPaths::isInside(chosen, ProgramFolder::path()))
             return chosen;
         MessageBox::warning(opener, kInsideProgramFolder);
     }
@@ -216,7 +206,7 @@ bool backUp(QWidget *opener)
     const QString folder = FileDialog::getExistingDirectory(opener, kChooseFolder, startFolder());
     if (folder.isEmpty())
         return false;
-    if (isInside(folder, ProgramFolder::path())) {
+    if (SystemPaths::isInside(folder, ProgramFolder::path())) {
         MessageBox::warning(opener, kInsideProgramFolder);
         return false;
     }

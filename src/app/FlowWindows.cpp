@@ -6,9 +6,9 @@
 #include "app/TfrmCambiaPassword.h"
 #include "app/TfrmGuida.h"
 #include "app/TfrmPassword.h"
+#include "catalogs/TfrmApriCatalogo.h"
+#include "catalogs/TfrmCreaCatalogo.h"
 #include "editor/TfrmArchivio_Euro_01.h"
-#include "storage/TfrmApriCatalogo.h"
-#include "storage/TfrmCreaCatalogo.h"
 
 #include <QCoreApplication>
 #include <QWidget>

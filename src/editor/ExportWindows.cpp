@@ -1,7 +1,7 @@
 #include "editor/ExportWindows.h"
 
-#include "output/TfrmExpEuro_01.h"
-#include "search/OverviewWindow.h"
+#include "exchange/TfrmExpEuro_01.h"
+#include "overview/OverviewWindow.h"
 
 namespace ExportWindows {
 

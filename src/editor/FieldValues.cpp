@@ -1,8 +1,8 @@
 #include "editor/FieldValues.h"
 
-#include "search/RecordBytes.h"
 #include "storage/CatalogFile.h"
 #include "storage/Cp1252.h"
+#include "storage/RecordBytes.h"
 
 #include <QByteArrayView>
 #include <QFileInfo>

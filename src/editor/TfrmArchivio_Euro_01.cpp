@@ -15,14 +15,14 @@
 #include "editor/FieldSuggestions.h"
 #include "editor/PhotoPanel.h"
 #include "editor/TfrmAllegaCartella.h"
+#include "editor/TfrmSlideshow_Euro_01.h"
 #include "editor/UnsavedCard.h"
-#include "output/TfrmAnteprimaEuro_01.h"
-#include "output/TfrmSlideshow_Euro_01.h"
-#include "output/TfrmStampaEuro_01.h"
-#include "search/TfrmMancolista_Euro_01.h"
+#include "print/TfrmAnteprimaEuro_01.h"
+#include "print/TfrmStampaEuro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/CatalogTexts.h"
 #include "storage/Text.h"
+#include "wantlist/TfrmMancolista_Euro_01.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>

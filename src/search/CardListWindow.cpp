@@ -3,7 +3,7 @@
 #include "desktop/Clock.h"
 #include "desktop/MessageBox.h"
 #include "desktop/WindowFrame.h"
-#include "output/Report.h"
+#include "print/Report.h"
 #include "search/ResultListView.h"
 #include "search/SummaryReport.h"
 

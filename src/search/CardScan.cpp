@@ -1,8 +1,8 @@
 #include "search/CardScan.h"
 
-#include "search/RecordBytes.h"
 #include "search/ResultLineStore.h"
 #include "storage/CatalogFile.h"
+#include "storage/RecordBytes.h"
 #include "storage/Text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "search/ResultLine.h"
 
-#include "search/RecordBytes.h"
 #include "storage/Cp1252.h"
+#include "storage/RecordBytes.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "search/ResultLineStore.h"
 
-#include "search/RecordBytes.h"
 #include "storage/Cp1252.h"
+#include "storage/RecordBytes.h"
 #include "storage/Text.h"
 
 #include <algorithm>

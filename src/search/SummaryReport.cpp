@@ -1,6 +1,6 @@
 #include "search/SummaryReport.h"
 
-#include "output/Report.h"
+#include "print/Report.h"
 #include "search/ResultLineStore.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // BackupReader: a backup from anywhere, checked name by name and byte by
 // byte against its manifest before anything of it reaches the program
 // folder.
+#include "desktop/DurableFile.h"
 #include "storage/Backup.h"
 #include "storage/BackupManifest.h"
 #include "storage/BackupTexts.h"
 #include "storage/CatalogFile.h"
 #include "storage/CatalogList.h"
 #include "storage/CatalogPresence.h"
-#include "storage/DurableFile.h"
 #include "storage/ZipEntries.h"
 
 #include <QCryptographicHash>

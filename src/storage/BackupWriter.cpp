@@ -3,11 +3,11 @@
 // of its own, beside the deflating and the writing); the manifest last, made
 // from those hashes when libzip comes to it.
 #include "VelbanoConfig.h"
+#include "desktop/DurableFile.h"
 #include "storage/Backup.h"
 #include "storage/BackupManifest.h"
 #include "storage/BackupTexts.h"
 #include "storage/CatalogList.h"
-#include "storage/DurableFile.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/ZipEntries.h"
 

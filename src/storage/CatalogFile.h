@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/FileLock.h"
+#include "desktop/FileLock.h"
 #include "storage/TSchedaFrancobollo.h"
 
 #include <QFile>

@@ -6,10 +6,10 @@
 #include "app/TfrmAvvio.h"
 #include "app/TfrmCambiaPassword.h"
 #include "app/TfrmPassword.h"
+#include "catalogs/TfrmApriCatalogo.h"
+#include "catalogs/TfrmCreaCatalogo.h"
 #include "desktop/TMisc.h"
 #include "editor/TfrmArchivio_Euro_01.h"
-#include "storage/TfrmApriCatalogo.h"
-#include "storage/TfrmCreaCatalogo.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "ShellFixture.h"
 
 #include "desktop/WindowFrame.h"
-#include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "support/FileBytes.h"
 #include "support/TestMain.h"
+#include "wantlist/TfrmMancolista_Euro_01.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -11,8 +11,8 @@
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "desktop/TMisc.h"
-#include "output/TfrmExpEuro_01.h"
-#include "search/OverviewWindow.h"
+#include "exchange/TfrmExpEuro_01.h"
+#include "overview/OverviewWindow.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>

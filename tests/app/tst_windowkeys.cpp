@@ -9,7 +9,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "output/TfrmExpEuro_01.h"
+#include "exchange/TfrmExpEuro_01.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>

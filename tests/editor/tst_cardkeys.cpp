@@ -5,15 +5,15 @@
 #include "editor/EditorSupport.h"
 
 #include "editor/TfrmAllegaCartella.h"
+#include "editor/TfrmSlideshow_Euro_01.h"
 #include "editor/TfrmWebCam.h"
 #include "editor/TfrmZoom.h"
-#include "output/TfrmAnteprimaEuro_01.h"
-#include "output/TfrmExpEuro_01.h"
-#include "output/TfrmSlideshow_Euro_01.h"
-#include "output/TfrmStampaEuro_01.h"
-#include "search/TfrmMancolista_Euro_01.h"
+#include "exchange/TfrmExpEuro_01.h"
+#include "print/TfrmAnteprimaEuro_01.h"
+#include "print/TfrmStampaEuro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 #include "support/TestMain.h"
+#include "wantlist/TfrmMancolista_Euro_01.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "app/FlowWindows.h"
 #include "app/TfrmAvvio.h"
 #include "editor/PhotoView.h"
-#include "output/TfrmExpEuro_01.h"
-#include "search/OverviewWindow.h"
+#include "exchange/TfrmExpEuro_01.h"
+#include "overview/OverviewWindow.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>

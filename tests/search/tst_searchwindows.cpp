@@ -5,7 +5,6 @@
 #include "editor/TfrmArchivio_Euro_01.h"
 #include "search/ResultLine.h"
 #include "search/ResultLineModel.h"
-#include "search/TfrmMancolista_Euro_01.h"
 #include "search/TfrmTrovaEuro_01.h"
 #include "storage/CardPhoto.h"
 #include "storage/Cp1252.h"
@@ -14,6 +13,7 @@
 #include "support/FileBytes.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
+#include "wantlist/TfrmMancolista_Euro_01.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "SharingCard.h"
 
 #include "app/IniFile.h"
+#include "desktop/DurableFile.h"
+#include "desktop/FileLock.h"
 #include "storage/Backup.h"
 #include "storage/CatalogFile.h"
 #include "storage/CatalogPresence.h"
-#include "storage/DurableFile.h"
-#include "storage/FileLock.h"
 #include "support/FileBytes.h"
 #include "support/TestMain.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/sheets/XlsSheet.h"
+#include "sheets/XlsSheet.h"
 
 #include <QDir>
 #include <QFile>

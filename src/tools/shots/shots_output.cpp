@@ -3,14 +3,14 @@
 #include "Samples.h"
 #include "Shots.h"
 
-#include "output/CardReport.h"
-#include "output/ImportWindow.h"
-#include "output/TfrmAnteprimaEuro_01.h"
-#include "output/TfrmExpEuro_01.h"
-#include "output/TfrmSlideshow_Euro_01.h"
-#include "output/TfrmStampaEuro_01.h"
-#include "output/sheets/CardRows.h"
-#include "output/sheets/Sheets.h"
+#include "editor/TfrmSlideshow_Euro_01.h"
+#include "exchange/CardRows.h"
+#include "exchange/ImportWindow.h"
+#include "exchange/TfrmExpEuro_01.h"
+#include "print/CardReport.h"
+#include "print/TfrmAnteprimaEuro_01.h"
+#include "print/TfrmStampaEuro_01.h"
+#include "sheets/Sheets.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,9 +3,9 @@
 
 #include "desktop/CallerTag.h"
 #include "editor/TfrmArchivio_Euro_01.h"
-#include "search/OverviewWindow.h"
-#include "search/TfrmMancolista_Euro_01.h"
+#include "overview/OverviewWindow.h"
 #include "search/TfrmTrovaEuro_01.h"
+#include "wantlist/TfrmMancolista_Euro_01.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

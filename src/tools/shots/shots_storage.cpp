@@ -1,8 +1,8 @@
 // The catalog list windows.
 #include "Shots.h"
 
-#include "storage/TfrmApriCatalogo.h"
-#include "storage/TfrmCreaCatalogo.h"
+#include "catalogs/TfrmApriCatalogo.h"
+#include "catalogs/TfrmCreaCatalogo.h"
 
 namespace {
 

@@ -1,0 +1,6 @@
+#include "desktop/SystemPaths.h"
+
+Qt::CaseSensitivity SystemPaths::nameCase()
+{
+    return Qt::CaseSensitive;
+}
