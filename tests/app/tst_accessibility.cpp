@@ -20,6 +20,7 @@
 #include "storage/Backup.h"
 #include "storage/PhotoStore.h"
 #include "storage/TSchedaFrancobollo.h"
+#include "storage/TfrmApriCatalogo.h"
 #include "support/FileBytes.h"
 #include "support/TestMain.h"
 #include "support/TestSupport.h"
@@ -163,6 +164,7 @@ const std::map<QString, Arrange> &arrangements()
                                 Qt::LeftButton);
               f.window.reset();
           } },
+        { "open catalog", [](Fixture &f) { f.show(new TfrmApriCatalogo); } },
         { "search",
           [](Fixture &f) {
               auto *search = new TfrmTrovaEuro_01(&f.catalogWindow, f.path);
@@ -286,6 +288,9 @@ void TestAccessibility::everyFigureIsReadAloud_data()
         << QStringList { "Grafico delle schede per catalogo", "SAS: 4", "Grafico delle schede per catalogo", "BOL: 1" };
     QTest::newRow("catalog window: position")
         << "catalog window" << QStringList { "Posizione della scheda nel catalogo", "6" };
+    QTest::newRow("open catalog: count") << "open catalog"
+                                         << QStringList { "", "Sono stati creati 1 cataloghi filatelici.", "",
+                                                          "Italia.fil" };
     QTest::newRow("search: count") << "search"
                                    << QStringList { "", "Il presente riepilogo contiene 2 schede.", "", "Gronchi" };
     QTest::newRow("want list: lines") << "want list" << QStringList { "", "Castello", "", "Euro" };
