@@ -10,6 +10,7 @@
 #include "storage/CatalogFile.h"
 #include "storage/CatalogTexts.h"
 #include "storage/PhotoStore.h"
+#include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
 
 #include <QFutureWatcher>
@@ -48,6 +49,14 @@ QImage fittedPhoto(const QString &path, const QSize &area)
         return photo;
     const QSize fitted = photo.size().scaled(area, Qt::KeepAspectRatio);
     return fitted == photo.size() ? photo : photo.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// What a screen reader hears of a photo: the card it belongs to.
+QString photoCaption(qint64 position, const TSchedaFrancobollo &card)
+{
+    const QString description = card.text(TSchedaFrancobollo::Descrizione);
+    const QString caption = QStringLiteral("Scheda %1").arg(position);
+    return description.isEmpty() ? caption : caption + QStringLiteral(": ") + description;
 }
 
 } // namespace
@@ -134,6 +143,7 @@ void TfrmSlideshow_Euro_01::cmdAvantiClick()
             return;
         }
         m_position = step.position;
+        m_photoCaption = photoCaption(m_position, card);
         ui->lblPosizione->setText(QString::number(m_position));
         subApriFoto();
         return;
@@ -174,7 +184,7 @@ void TfrmSlideshow_Euro_01::subApriFoto()
         if (photo.isNull())
             showBlankPicture();
         else
-            ui->imgFoto->setPixmap(QPixmap::fromImage(photo));
+            showPicture(QPixmap::fromImage(photo));
     });
     m_loading = true;
     watcher->setFuture(
@@ -191,7 +201,13 @@ void TfrmSlideshow_Euro_01::showBlankPicture()
     m_loading = false;
     // Drawn afresh at the size it is shown, so it stays sharp on any screen.
     const QSize fitted = ui->imgBianco->size().scaled(ui->imgFoto->size(), Qt::KeepAspectRatio);
-    ui->imgFoto->setPixmap(QPixmap::fromImage(blankPicture(fitted)));
+    showPicture(QPixmap::fromImage(blankPicture(fitted)));
+}
+
+void TfrmSlideshow_Euro_01::showPicture(const QPixmap &picture)
+{
+    ui->imgFoto->setPixmap(picture);
+    ui->imgFoto->setAccessibleDescription(m_photoCaption);
 }
 
 bool TfrmSlideshow_Euro_01::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QImage;
+class QPixmap;
 class QTimer;
 
 namespace Ui {
@@ -44,6 +45,7 @@ private:
     void panContainerClick();
 
     void showBlankPicture();
+    void showPicture(const QPixmap &picture);
     // Shows a box; ticks that fall due meanwhile are dropped.
     void showMessage(void (*box)(QWidget *, const QString &), const QString &text);
 
@@ -56,4 +58,6 @@ private:
     // Counts photo loads; a load still under way gives up once it moves on.
     std::shared_ptr<std::atomic<quint64>> m_photoStep = std::make_shared<std::atomic<quint64>>(0);
     bool m_loading = false;
+    // The card of the photo on screen, as a screen reader names it.
+    QString m_photoCaption;
 };

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -29,6 +30,36 @@ QFont chartFont(qreal points, qreal pixelsPerPoint, bool bold)
     return font;
 }
 
+// Where `paint` puts the title and the bars in `area`, and how many bars it holds.
+struct Layout
+{
+    QFont titleFont;
+    QFont textFont;
+    QRectF titleArea;
+    QRectF body;
+    qreal rowHeight = 0;
+    int rows = 1;
+};
+
+Layout layOut(const QPaintDevice *device, const QRectF &area, qreal pixelsPerPoint)
+{
+    Layout l;
+    l.titleFont = chartFont(kTitlePoints, pixelsPerPoint, true);
+    l.textFont = chartFont(kTextPoints, pixelsPerPoint, false);
+    const QFontMetricsF titleMetrics(l.titleFont, device);
+    const QFontMetricsF metrics(l.textFont, device);
+    l.titleArea = QRectF(area.left(), area.top(), area.width(), titleMetrics.height() * 1.5);
+    l.rowHeight = metrics.height() * kRowLines;
+    l.body = QRectF(area.left(), l.titleArea.bottom(), area.width(), area.bottom() - l.titleArea.bottom());
+    l.rows = std::max(1, int(l.body.height() / l.rowHeight));
+    return l;
+}
+
+QString figureOf(const BarChart::Bar &bar)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(bar.value);
+}
+
 } // namespace
 
 namespace BarChart {
@@ -50,31 +81,26 @@ void paint(QPainter &p, const QRectF &area, const QString &title, const QList<Ba
     p.save();
     p.setClipRect(area);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont titleFont = chartFont(kTitlePoints, pixelsPerPoint, true);
-    const QFont textFont = chartFont(kTextPoints, pixelsPerPoint, false);
-    const QFontMetricsF titleMetrics(titleFont, p.device());
-    const QFontMetricsF metrics(textFont, p.device());
+    const Layout layout = layOut(p.device(), area, pixelsPerPoint);
+    const QFontMetricsF metrics(layout.textFont, p.device());
 
     p.setPen(kText);
-    p.setFont(titleFont);
-    const QRectF titleArea(area.left(), area.top(), area.width(), titleMetrics.height() * 1.5);
-    p.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter, title);
+    p.setFont(layout.titleFont);
+    p.drawText(layout.titleArea, Qt::AlignLeft | Qt::AlignVCenter, title);
 
-    const qreal rowHeight = metrics.height() * kRowLines;
-    const QRectF body(area.left(), titleArea.bottom(), area.width(), area.bottom() - titleArea.bottom());
-    const int rows = std::max(1, int(body.height() / rowHeight));
-    const QList<Bar> shown = fitted(bars, rows);
+    const qreal rowHeight = layout.rowHeight;
+    const QRectF &body = layout.body;
+    const QList<Bar> shown = fitted(bars, layout.rows);
     if (shown.isEmpty()) {
         p.restore();
         return;
     }
     qint64 largest = 1;
     qreal labelWidth = 0, figureWidth = 0;
-    const QLocale italian(QLocale::Italian, QLocale::Italy);
     for (const Bar &bar : shown) {
         largest = std::max(largest, bar.value);
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(bar.label));
-        figureWidth = std::max(figureWidth, metrics.horizontalAdvance(italian.toString(bar.value)));
+        figureWidth = std::max(figureWidth, metrics.horizontalAdvance(figureOf(bar)));
     }
     // Labels take at most a third of the width; longer ones are cut.
     const qreal gap = metrics.averageCharWidth();
@@ -82,7 +108,7 @@ void paint(QPainter &p, const QRectF &area, const QString &title, const QList<Ba
     const qreal barLeft = body.left() + labelWidth + gap;
     const qreal barSpan = std::max<qreal>(0, body.right() - barLeft - figureWidth - 2 * gap);
 
-    p.setFont(textFont);
+    p.setFont(layout.textFont);
     p.setPen(QPen(kRule, std::max<qreal>(1, pixelsPerPoint / 2)));
     p.drawLine(QPointF(barLeft, body.top()), QPointF(barLeft, body.top() + shown.size() * rowHeight));
     for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -96,9 +122,22 @@ void paint(QPainter &p, const QRectF &area, const QString &title, const QList<Ba
         const bool others = i == shown.size() - 1 && shown.size() < bars.size();
         p.fillRect(barRect, others ? kOthers : kBar);
         p.drawText(QRectF(barRect.right() + gap, top, figureWidth + gap, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   italian.toString(bar.value));
+                   figureOf(bar));
     }
     p.restore();
+}
+
+QList<Bar> shownIn(const QPaintDevice *device, const QRectF &area, const QList<Bar> &bars, qreal pixelsPerPoint)
+{
+    return fitted(bars, layOut(device, area, pixelsPerPoint).rows);
+}
+
+QString spoken(const QList<Bar> &bars)
+{
+    QStringList parts;
+    for (const Bar &bar : bars)
+        parts.append(bar.label + QStringLiteral(": ") + figureOf(bar));
+    return parts.join(QStringLiteral("; "));
 }
 
 } // namespace BarChart
@@ -113,14 +152,37 @@ void BarChartView::setBars(const QString &title, const QList<BarChart::Bar> &bar
 {
     m_title = title;
     m_bars = bars;
+    tellFigures();
     update();
+}
+
+QRectF BarChartView::chartArea() const
+{
+    const qreal margin = 8;
+    return QRectF(rect()).adjusted(margin, margin / 2, -margin, -margin / 2);
+}
+
+qreal BarChartView::pixelsPerPoint() const
+{
+    return logicalDpiY() / 72.0;
+}
+
+// A screen reader cannot see the bars: the figures they show, as they show
+// them, are the chart's description.
+void BarChartView::tellFigures()
+{
+    setAccessibleDescription(BarChart::spoken(BarChart::shownIn(this, chartArea(), m_bars, pixelsPerPoint())));
+}
+
+void BarChartView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    tellFigures();
 }
 
 void BarChartView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const qreal margin = 8;
-    BarChart::paint(painter, QRectF(rect()).adjusted(margin, margin / 2, -margin, -margin / 2), m_title, m_bars,
-                    logicalDpiY() / 72.0);
+    BarChart::paint(painter, chartArea(), m_title, m_bars, pixelsPerPoint());
 }

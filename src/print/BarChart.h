@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QPainter;
+class QPaintDevice;
 
 // A bar chart of our own painting, the same on screen and on paper: one
 // horizontal bar a group, its label on the left and its figure at its end,
@@ -27,6 +28,12 @@ void paint(QPainter &painter, const QRectF &area, const QString &title, const QL
 // added up in one last bar, or all of them when they fit.
 QList<Bar> fitted(const QList<Bar> &bars, int rows);
 
+// The bars `paint` shows in `area` of `device`.
+QList<Bar> shownIn(const QPaintDevice *device, const QRectF &area, const QList<Bar> &bars, qreal pixelsPerPoint);
+
+// The bars as a screen reader reads them: "Italia: 1.234; San Marino: 5".
+QString spoken(const QList<Bar> &bars);
+
 } // namespace BarChart
 
 // The chart as a control of a window.
@@ -41,8 +48,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QRectF chartArea() const;
+    qreal pixelsPerPoint() const;
+    void tellFigures();
+
     QString m_title;
     QList<BarChart::Bar> m_bars;
 };
