@@ -6,6 +6,7 @@
 #include "desktop/Clock.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "desktop/ProgressWindow.h"
 #include "desktop/SystemPaths.h"
 #include "exchange/ExportSheet.h"
@@ -30,29 +31,34 @@ const QString kChecking = QStringLiteral("Controllo della copia di sicurezza in 
 const QString kRestoring = QStringLiteral("Ripristino della collezione in corso...");
 const QString kChooseBeforeFolder
     = QStringLiteral("Cartella in cui salvare la collezione com'è ora, prima del ripristino");
-const QString kInsideProgramFolder
-    = QStringLiteral("Attenzione: la copia di sicurezza non può essere salvata nella cartella del programma.\r\n\r\n"
-                     "Scegliere un'altra cartella, meglio se su un altro disco o su una chiavetta USB.");
+const QString kInsideProgramFolder = QStringLiteral(
+    "Attenzione: la copia di sicurezza non può essere salvata nella cartella del programma." PARAGRAPH_CRLF
+    "Scegliere un'altra cartella, meglio se su un altro disco o su una chiavetta USB.");
 const QString kReplaceToday = QStringLiteral(
-    "Attenzione: nella cartella c'è già una copia di sicurezza di oggi, %1.\r\n\r\nSi vuole sostituirla?");
+    "Attenzione: nella cartella c'è già una copia di sicurezza di oggi, %1." PARAGRAPH_CRLF "Si vuole sostituirla?");
 const QString kWritten = QStringLiteral("La copia di sicurezza della collezione è stata salvata nel file:\r\n%1");
-const QString kNotWritten = QStringLiteral("Attenzione: la copia di sicurezza non è stata salvata.\r\n\r\n%1");
-const QString kRefused = QStringLiteral("Attenzione: il file non può essere ripristinato.\r\n\r\n%1");
+const QString kNotWritten
+    = QStringLiteral("Attenzione: la copia di sicurezza non è stata salvata." PARAGRAPH_CRLF "%1");
+const QString kRefused = QStringLiteral("Attenzione: il file non può essere ripristinato." PARAGRAPH_CRLF "%1");
 const QString kDamaged
     = QStringLiteral("Attenzione: la copia di sicurezza è danneggiata e non può essere ripristinata: questi file non "
-                     "corrispondono a quanto la copia dichiara.\r\n\r\n%1");
+                     "corrispondono a quanto la copia dichiara." PARAGRAPH_CRLF "%1");
 const QString kNotBackedUpBefore = QStringLiteral(
     "Attenzione: la collezione com'è ora non può essere salvata prima del ripristino, e il ripristino non è "
-    "stato fatto.\r\n\r\n%1\r\n\r\nCopiare il file della copia di sicurezza in una cartella che permetta di "
+    "stato fatto." PARAGRAPH_CRLF "%1" PARAGRAPH_CRLF
+    "Copiare il file della copia di sicurezza in una cartella che permetta di "
     "scrivere e ripristinare da lì.");
-const QString kRestored = QStringLiteral("La collezione è stata ripristinata dalla copia di sicurezza del %1.\r\n\r\n"
-                                         "La collezione com'era prima è salvata nel file:\r\n%2");
+const QString kRestored
+    = QStringLiteral("La collezione è stata ripristinata dalla copia di sicurezza del %1." PARAGRAPH_CRLF
+                     "La collezione com'era prima è salvata nel file:\r\n%2");
 const QString kBusy = QStringLiteral(
-    "\r\n\r\nQuesti cataloghi sono in uso in un'altra copia del programma e non sono stati ripristinati:\r\n%1");
-const QString kLeftOutOfBackup = QStringLiteral("\r\n\r\nQuesti file non sono nella copia:\r\n%1");
-const QString kLeftOutOfRestore = QStringLiteral("\r\n\r\nQuesti file della copia non sono stati ripristinati:\r\n%1");
-const QString kNotRestored = QStringLiteral("Attenzione: il ripristino non è stato completato.\r\n\r\n%1\r\n\r\n"
-                                            "La collezione com'era prima è salvata nel file:\r\n%2");
+    PARAGRAPH_CRLF "Questi cataloghi sono in uso in un'altra copia del programma e non sono stati ripristinati:\r\n%1");
+const QString kLeftOutOfBackup = QStringLiteral(PARAGRAPH_CRLF "Questi file non sono nella copia:\r\n%1");
+const QString kLeftOutOfRestore
+    = QStringLiteral(PARAGRAPH_CRLF "Questi file della copia non sono stati ripristinati:\r\n%1");
+const QString kNotRestored
+    = QStringLiteral("Attenzione: il ripristino non è stato completato." PARAGRAPH_CRLF "%1" PARAGRAPH_CRLF
+                     "La collezione com'era prima è salvata nel file:\r\n%2");
 
 // More names than this are summed up, so the box fits on the screen.
 constexpr qsizetype kNamesShown = 12;

@@ -1,10 +1,11 @@
 #include "app/HelpTopics.h"
 
 #include "VelbanoConfig.h"
+#include "desktop/MessageParagraphs.h"
 
 namespace {
 
-const QString kParagraphBreak = QStringLiteral("\r\n\r\n");
+const QString kParagraphBreak = QStringLiteral(PARAGRAPH_CRLF);
 
 QStringList cataloghi()
 {

@@ -4,6 +4,7 @@
 
 #include "desktop/ButtonKeys.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
 #include "storage/ProgramFolder.h"
@@ -21,7 +22,7 @@ const QString kSelectToDelete
                      "del cestino.");
 const QString kConfirmDelete
     = QStringLiteral("Si sta per eliminare il catalogo selezionato. Si ricorda che il file eliminato non potrà "
-                     "essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+                     "essere recuperato." PARAGRAPH_CRLF "Si conferma l'eliminazione dell'archivio?");
 const QString kDeleted = QStringLiteral("Il catalogo è stato eliminato con successo.");
 
 // Where the window goes when it closes.

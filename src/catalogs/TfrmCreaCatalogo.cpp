@@ -4,6 +4,7 @@
 
 #include "desktop/ButtonKeys.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "desktop/WindowFrame.h"
 #include "storage/CatalogList.h"
 #include "storage/PhotoStore.h"
@@ -19,17 +20,16 @@ namespace {
 const QString kNoName
     = QStringLiteral("Attenzione: per creare l'archivio è necessario indicare il nome del nuovo catalogo.");
 const QString kOutsideFolder
-    = QStringLiteral("Attenzione: il nome del catalogo non può contenere i caratteri / \\ e :.\r\n\r\n"
+    = QStringLiteral("Attenzione: il nome del catalogo non può contenere i caratteri / \\ e :." PARAGRAPH_CRLF
                      "Inserire un nome diverso.");
 const QString kNameTaken
-    = QStringLiteral("Attenzione: il nome del catalogo indicato è già stato utilizzato in precedenza.\r\n\r\n"
+    = QStringLiteral("Attenzione: il nome del catalogo indicato è già stato utilizzato in precedenza." PARAGRAPH_CRLF
                      "Inserire un nome diverso oppure, se si desidera aprire un catalogo già creato, "
                      "premere il pulsante Apri catalogo esistente.");
-const QString kNameTooLong = QStringLiteral(
-    "Attenzione: il nome del catalogo indicato è troppo lungo per dare un nome alle foto delle sue schede.\r\n\r\n"
-    "Inserire un nome più breve.");
+const QString kNameTooLong = QStringLiteral("Attenzione: il nome del catalogo indicato è troppo lungo per dare un nome "
+                                            "alle foto delle sue schede." PARAGRAPH_CRLF "Inserire un nome più breve.");
 const QString kCreated
-    = QStringLiteral("Il file di archivio relativo al nuovo catalogo è stato creato con successo.\r\n\r\n"
+    = QStringLiteral("Il file di archivio relativo al nuovo catalogo è stato creato con successo." PARAGRAPH_CRLF
                      "E' ora possibile visualizzarlo nell'elenco dei cataloghi esistenti.");
 const int kMaxNameLength = 250;
 } // namespace

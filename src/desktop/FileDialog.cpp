@@ -1,6 +1,7 @@
 #include "desktop/FileDialog.h"
 
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ QString withSuffix(const QString &path, const QString &suffix)
 
 QString replaceQuestion(const QString &path)
 {
-    return QStringLiteral("Attenzione: il file %1 esiste già.\r\n\r\nSi vuole sostituire il file esistente?")
+    return QStringLiteral("Attenzione: il file %1 esiste già." PARAGRAPH_CRLF "Si vuole sostituire il file esistente?")
         .arg(QFileInfo(path).fileName());
 }
 

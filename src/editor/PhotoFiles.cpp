@@ -2,6 +2,7 @@
 
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "storage/CardPhoto.h"
 
 namespace {
@@ -11,8 +12,9 @@ const QString kOpenTitle = QStringLiteral("Selezionare un file di immagine in fo
 const QString kOpenFilter = QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)");
 const QString kSaveTitle = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
 const QString kSaveFilter = QStringLiteral("File Jpeg (*.jpg)");
-const QString kNotWritten = QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file %1.\r\n\r\n"
-                                           "Accertarsi di possedere i privilegi di scrittura nella cartella scelta.");
+const QString kNotWritten
+    = QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file %1." PARAGRAPH_CRLF
+                     "Accertarsi di possedere i privilegi di scrittura nella cartella scelta.");
 
 } // namespace
 

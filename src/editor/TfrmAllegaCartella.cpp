@@ -6,6 +6,7 @@
 #include "desktop/CallerTag.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
 #include "storage/AttachmentFolder.h"
@@ -18,9 +19,9 @@ namespace {
 
 const QString kTitle = QStringLiteral("Selezionare il file da allegare:");
 const QString kFilter = QStringLiteral("Tutti i file (*)");
-const QString kOverwrite
-    = QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
-                     "Si vuole sovrascrivere il file esistente?");
+const QString kOverwrite = QStringLiteral(
+    "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome." PARAGRAPH_CRLF
+    "Si vuole sovrascrivere il file esistente?");
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "desktop/CallerTag.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "desktop/WindowFrame.h"
 #include "editor/CardForm.h"
 #include "editor/CardNavigator.h"
@@ -35,19 +36,18 @@ const QString kSaved = QStringLiteral("Le modifiche apportate alla scheda corren
 const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString kPhotoNotSaved
     = QStringLiteral("Attenzione: la scheda è stata salvata in archivio, ma non è stato possibile salvarne la foto "
-                     "nella cartella Foto_Francobolli.\n\r\n\r"
+                     "nella cartella Foto_Francobolli." PARAGRAPH_LFCR
                      "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma "
                      "e premere di nuovo Salva.");
 const QString kDuplicateNew = QStringLiteral(
     "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
 const QString kDuplicated
-    = QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+    = QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente." PARAGRAPH_LFCR
                      "Al termine premere Salva per inserire la scheda in archivio.");
 // %1: the field's caption.
-const QString kNotStorable
-    = QStringLiteral("Attenzione: il campo %1 contiene caratteri che l'archivio non può memorizzare "
-                     "(per esempio lettere greche o cirilliche).\n\r\n\r"
-                     "Sostituire quei caratteri e premere di nuovo Salva.");
+const QString kNotStorable = QStringLiteral(
+    "Attenzione: il campo %1 contiene caratteri che l'archivio non può memorizzare "
+    "(per esempio lettere greche o cirilliche)." PARAGRAPH_LFCR "Sostituire quei caratteri e premere di nuovo Salva.");
 // In the order the required fields are checked: description, face value,
 // issuing state, year (the first four fields of the card).
 const QString kRequired[] = {

@@ -1,6 +1,7 @@
 #include "editor/UnsavedCard.h"
 
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -8,9 +9,9 @@
 
 namespace {
 const QString kEditedCard
-    = QStringLiteral("Le modifiche apportate alla scheda corrente non sono state salvate in archivio.\r\n\r\n"
+    = QStringLiteral("Le modifiche apportate alla scheda corrente non sono state salvate in archivio." PARAGRAPH_CRLF
                      "Si vogliono salvare le modifiche prima di proseguire?");
-const QString kNewCard = QStringLiteral("La scheda corrente non è ancora stata inserita in archivio.\r\n\r\n"
+const QString kNewCard = QStringLiteral("La scheda corrente non è ancora stata inserita in archivio." PARAGRAPH_CRLF
                                         "Si vuole inserirla in archivio prima di proseguire?");
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
 #include "storage/Text.h"
+#include "storage/WantListFlag.h"
 
 #include <QSet>
 
@@ -67,21 +68,22 @@ CardImport::CardImport(const ColumnMapping &mapping, bool cutLongTexts)
 {
 }
 
-std::optional<bool> CardImport::yesNo(QStringView text)
+bool CardImport::holdsNoCard(const QStringList &cells)
 {
-    QString k = Text::lowerAZ(Text::trimmed(text));
-    k.replace(u'ì', u'i').replace(u'Ì', u'i');
-    static const QStringList yes { "si", "s", "yes", "y", "x", "1", "vero", "true" };
-    static const QStringList no { "no", "n", "0", "falso", "false", "" };
-    if (yes.contains(k))
-        return true;
-    if (no.contains(k))
-        return false;
-    return std::nullopt;
+    int values = 0;
+    for (const QString &cell : cells) {
+        const QString value = Text::trimmed(cell);
+        if (value.isEmpty())
+            continue;
+        if (++values > 1 || !WantListFlag::fromText(value))
+            return false;
+    }
+    return true;
 }
 
 qint64 CardImport::readHeader(SheetReader &reader, QStringList &header)
 {
+    reader.setFillerRow(holdsNoCard);
     for (qint64 row = 1; reader.readRow(header); ++row) {
         if (std::any_of(header.begin(), header.end(),
                         [](const QString &cell) { return !Text::trimmed(cell).isEmpty(); }))
@@ -117,10 +119,10 @@ void CardImport::check(int field, QStringView value, Checked &checked) const
     checked.length = 0;
     const auto flag = [&checked](Problem::Kind kind) { checked.kinds |= 1u << kind; };
     if (field == F::Mancolista) {
-        const std::optional<bool> wanted = yesNo(value);
+        const std::optional<bool> wanted = WantListFlag::fromText(value);
         if (!wanted)
             flag(Problem::NotYesNo);
-        checked.bytes = wanted.value_or(false) ? QByteArrayLiteral("S\xEC") : QByteArrayLiteral("No");
+        checked.bytes = (wanted.value_or(false) ? WantListFlag::Yes : WantListFlag::No).toByteArray();
         return;
     }
     // Windows-1252 has a byte a character: only what the field can hold is
@@ -162,23 +164,8 @@ void CardImport::found(qint64 sheetRow, int column, Problem::Kind kind, QStringV
 
 void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<int> &strayColumns)
 {
-    // Each field's bytes go to the row's buffer as its cell comes, in the
-    // sheet's order of columns; the card keeps them in the order of fields.
-    struct Span
-    {
-        qsizetype from = 0;
-        qsizetype length = 0;
-    };
-    std::array<Span, ColumnMapping::FieldCount> fields {};
-    // m_row only grows: `used` is the row's length in it.
-    qsizetype used = 0;
-    const auto put = [this, &fields, &used](int field, const char *bytes, qsizetype length) {
-        if (used + length > qsizetype(m_row.size()))
-            m_row.resize(size_t(used + length));
-        std::memcpy(m_row.data() + used, bytes, size_t(length));
-        fields[size_t(field)] = { used, length };
-        used += length;
-    };
+    m_spans.fill({});
+    m_used = 0;
     bool any = false;
     for (int column = 0; column < cells.size(); ++column) {
         const int field = m_mapping.field(column);
@@ -188,39 +175,63 @@ void CardImport::addRow(qint64 sheetRow, const QStringList &cells, const QList<i
         if (value.isEmpty())
             continue;
         any = true;
-        if (strayColumns.contains(column))
-            found(sheetRow, column, Problem::NotUtf8, value, field, 0);
-        Checked &checked = m_checked[size_t(field)];
-        if (!checked.valid || QStringView(checked.text) != value)
-            check(field, value, checked);
-        put(field, checked.bytes.constData(), checked.bytes.size());
-        if (checked.kinds != 0) {
-            for (Problem::Kind kind : { Problem::NotWindows1252, Problem::TooLong, Problem::NotYesNo, Problem::Cut }) {
-                if (checked.kinds & (1u << kind))
-                    found(sheetRow, column, kind, value, field, checked.length);
-            }
-        }
+        const Checked &checked = checkCell(sheetRow, column, field, value, strayColumns.contains(column));
+        putField(field, checked.bytes);
     }
     if (!any)
         return;
-    if (fields[F::Mancolista].length == 0)
-        put(F::Mancolista, "No", 2);
-    // A card's text stays in one block; blocks are never moved, so the
-    // texts are written once, not copied again as they grow.
-    if (m_blockUsed + size_t(used) > kBlock) {
+    if (m_spans[F::Mancolista].length == 0)
+        putField(F::Mancolista, WantListFlag::No);
+    keepRow();
+}
+
+// The cell's check (the last one again, for a cell the same as the one above
+// it), and its problems and notes counted for this row.
+const CardImport::Checked &CardImport::checkCell(qint64 sheetRow, int column, int field, QStringView value, bool stray)
+{
+    if (stray)
+        found(sheetRow, column, Problem::NotUtf8, value, field, 0);
+    Checked &checked = m_checked[size_t(field)];
+    if (!checked.valid || QStringView(checked.text) != value)
+        check(field, value, checked);
+    if (checked.kinds != 0) {
+        for (Problem::Kind kind : { Problem::NotWindows1252, Problem::TooLong, Problem::NotYesNo, Problem::Cut }) {
+            if (checked.kinds & (1u << kind))
+                found(sheetRow, column, kind, value, field, checked.length);
+        }
+    }
+    return checked;
+}
+
+void CardImport::putField(int field, QByteArrayView bytes)
+{
+    if (m_used + bytes.size() > qsizetype(m_row.size()))
+        m_row.resize(size_t(m_used + bytes.size()));
+    if (!bytes.isEmpty())
+        std::memcpy(m_row.data() + m_used, bytes.data(), size_t(bytes.size()));
+    m_spans[size_t(field)] = { m_used, bytes.size() };
+    m_used += bytes.size();
+}
+
+// The row's fields, in the order of fields, become the next card. A card's
+// text stays in one block; blocks are never moved, so the texts are written
+// once, not copied again as they grow.
+void CardImport::keepRow()
+{
+    if (m_blockUsed + size_t(m_used) > kBlock) {
         m_blocks.emplace_back(new char[kBlock]);
         m_blockUsed = 0;
     }
     char *text = m_blocks.back().get() + m_blockUsed;
     m_cards.push_back(text);
-    m_lengths.resize(m_lengths.size() + fields.size());
-    unsigned char *length = m_lengths.data() + m_lengths.size() - fields.size();
-    for (const Span &span : fields) {
+    m_lengths.resize(m_lengths.size() + m_spans.size());
+    unsigned char *length = m_lengths.data() + m_lengths.size() - m_spans.size();
+    for (const Span &span : m_spans) {
         std::memcpy(text, m_row.data() + span.from, size_t(span.length));
         text += span.length;
         *length++ = static_cast<unsigned char>(span.length);
     }
-    m_blockUsed += size_t(used);
+    m_blockUsed += size_t(m_used);
 }
 
 void CardImport::card(qint64 index, TSchedaFrancobollo &card) const

@@ -3,6 +3,7 @@
 #include "exchange/ColumnMapping.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class CatalogFile;
@@ -89,8 +89,10 @@ public:
     // number in the sheet, or 0 when the sheet has none.
     static qint64 readHeader(SheetReader &reader, QStringList &header);
 
-    // "Sì", "si", "x", "1", "vero"... give true; "No", "0", empty... false.
-    static std::optional<bool> yesNo(QStringView text);
+    // A row a sheet repeats to its end that is no card: blanks, or a lone
+    // want-list value such as "No" copied down a column. read() and
+    // readHeader() give it to the reader (SheetReader::setFillerRow).
+    static bool holdsNoCard(const QStringList &cells);
     // The problem as the import window lists it.
     static QString describe(const Problem &problem, const QString &columnHeader);
 
@@ -105,8 +107,11 @@ private:
         qsizetype length = 0; // for TooLong or Cut
     };
 
+    const Checked &checkCell(qint64 sheetRow, int column, int field, QStringView value, bool stray);
     void check(int field, QStringView value, Checked &checked) const;
     void found(qint64 sheetRow, int column, Problem::Kind kind, QStringView value, int field, qsizetype length);
+    void putField(int field, QByteArrayView bytes);
+    void keepRow();
 
     ColumnMapping m_mapping;
     bool m_cut;
@@ -122,5 +127,15 @@ private:
     size_t m_blockUsed = kBlock;
     std::vector<const char *> m_cards;
     std::vector<unsigned char> m_lengths; // 26 a card
-    std::vector<char> m_row; // the row being added, its fields in the sheet's order
+    // The row being added: each field's bytes go to m_row as its cell comes,
+    // in the sheet's order of columns; m_spans say where, in the order of
+    // fields. m_row only grows: m_used is the row's length in it.
+    struct Span
+    {
+        qsizetype from = 0;
+        qsizetype length = 0;
+    };
+    std::vector<char> m_row;
+    qsizetype m_used = 0;
+    std::array<Span, ColumnMapping::FieldCount> m_spans {};
 };

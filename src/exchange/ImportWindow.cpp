@@ -6,6 +6,7 @@
 #include "desktop/FileDialog.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "exchange/CardImport.h"
@@ -44,7 +45,7 @@ constexpr int kPreviewRowHeight = 21;
 
 const QString kNoFile = QStringLiteral("Attenzione: scegliere prima il file da cui importare le schede.");
 const QString kNoMapping
-    = QStringLiteral("Attenzione: nessuna colonna del file è associata a un campo della scheda.\n\r\n\r"
+    = QStringLiteral("Attenzione: nessuna colonna del file è associata a un campo della scheda." PARAGRAPH_LFCR
                      "Scegliere nell'elenco delle colonne il campo che ciascuna riempie.");
 const QString kUnreadable = QStringLiteral("Attenzione: il file scelto non può essere letto come foglio di calcolo.");
 const QString kNoCards = QStringLiteral("Il file non contiene schede da importare.");
@@ -82,9 +83,12 @@ qint64 &largeImport()
     return cards;
 }
 
+// The first rows shown leave out what the import leaves out.
 std::unique_ptr<SheetReader> readerFor(const QString &path)
 {
-    return readerMaker() ? readerMaker()(path) : Sheets::readerFor(path);
+    std::unique_ptr<SheetReader> reader = readerMaker() ? readerMaker()(path) : Sheets::readerFor(path);
+    reader->setFillerRow(CardImport::holdsNoCard);
+    return reader;
 }
 
 bool hasText(const QStringList &cells)
@@ -99,7 +103,7 @@ bool hasText(const QStringList &cells, int column)
 
 QString problemsMessage(qint64 count)
 {
-    return QStringLiteral("Attenzione: il file contiene %1 %2; nessuna scheda è stata importata.\n\r\n\r"
+    return QStringLiteral("Attenzione: il file contiene %1 %2; nessuna scheda è stata importata." PARAGRAPH_LFCR
                           "Correggere il file, oppure scegliere di tagliare i testi troppo lunghi.")
         .arg(count)
         .arg(count == 1 ? QStringLiteral("problema") : QStringLiteral("problemi"));
@@ -122,7 +126,7 @@ QString notesMessage(qint64 count)
 QString largeImportMessage(qint64 count)
 {
     const qint64 mb = (count * F::Size + (1 << 19)) >> 20;
-    return QStringLiteral("Attenzione: il file contiene %1 schede, che allungano l'archivio di %2 MB.\n\r\n\r"
+    return QStringLiteral("Attenzione: il file contiene %1 schede, che allungano l'archivio di %2 MB." PARAGRAPH_LFCR
                           "Si vogliono aggiungere tutte all'archivio?")
         .arg(count)
         .arg(mb);
@@ -397,7 +401,7 @@ void ImportWindow::warnUnreadable(const SheetReader &reader)
     if (reader.limitMessage().isEmpty())
         MessageBox::warning(this, kUnreadable);
     else
-        MessageBox::warning(this, kUnreadable + QStringLiteral("\n\r\n\r") + reader.limitMessage());
+        MessageBox::warning(this, kUnreadable + QStringLiteral(PARAGRAPH_LFCR) + reader.limitMessage());
 }
 
 void ImportWindow::cmdApriClick()
@@ -563,7 +567,7 @@ void ImportWindow::cmdImportaClick()
         MessageBox::information(this, addedMessage(import.cardCount()));
     else
         MessageBox::information(
-            this, addedMessage(import.cardCount()) + QStringLiteral("\n\r\n\r") + notesMessage(import.noteCount()));
+            this, addedMessage(import.cardCount()) + QStringLiteral(PARAGRAPH_LFCR) + notesMessage(import.noteCount()));
 }
 
 // False, after asking whether to reopen it, when the catalog on disk is no

@@ -1,6 +1,7 @@
 #include "exchange/StorableCells.h"
 
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "storage/Cp1252.h"
 #include "storage/Text.h"
 
@@ -10,8 +11,7 @@ namespace {
 // %1: the column's caption. The catalog window's warning for its fields.
 const QString kNotStorable
     = QStringLiteral("Attenzione: il campo %1 contiene caratteri che l'archivio non può memorizzare "
-                     "(per esempio lettere greche o cirilliche).\n\r\n\r"
-                     "Sostituire quei caratteri.");
+                     "(per esempio lettere greche o cirilliche)." PARAGRAPH_LFCR "Sostituire quei caratteri.");
 } // namespace
 
 void StorableCells::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

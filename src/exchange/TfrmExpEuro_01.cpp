@@ -5,6 +5,7 @@
 #include "desktop/ButtonKeys.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "desktop/ProgressWindow.h"
 #include "desktop/TMisc.h"
 #include "desktop/WindowFrame.h"
@@ -23,10 +24,10 @@ namespace {
 
 const QString kAskExport = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
-    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kAskOpen = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString kExportFailure = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+    "archivio." PARAGRAPH_CRLF "Si vuole esportare i dati adesso?");
+const QString kAskOpen = QStringLiteral("Le schede in archivio sono state esportate con successo." PARAGRAPH_CRLF
+                                        "Si vuole aprire il file di Excel?");
+const QString kExportFailure = QStringLiteral("Attenzione: il sistema non permette di esportare i dati." PARAGRAPH_LFCR
                                               "Accertarsi che il file di Excel non sia già aperto.");
 
 constexpr int kRowHeight = 21;

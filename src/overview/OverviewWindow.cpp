@@ -9,6 +9,7 @@
 #include "desktop/Formats.h"
 #include "desktop/HintLine.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "desktop/ProgressWindow.h"
 #include "desktop/WindowFrame.h"
 #include "overview/OverviewReport.h"
@@ -34,9 +35,10 @@ const QString kReadingCatalog = QStringLiteral("Lettura delle schede in corso...
 const QString kSortingCards = QStringLiteral("Ordinamento delle schede in corso...");
 const QString kSavingTable = QStringLiteral("Salvataggio della tabella in corso...");
 const QString kCatalogUnreadable = QStringLiteral("Attenzione: il catalogo non può essere letto.");
-const QString kTableNotSaved = QStringLiteral("Attenzione: il sistema non permette di salvare la tabella.\n\r\n\r"
-                                              "Accertarsi che il file non sia aperto in un altro programma e che la "
-                                              "cartella permetta di scrivere.");
+const QString kTableNotSaved
+    = QStringLiteral("Attenzione: il sistema non permette di salvare la tabella." PARAGRAPH_LFCR
+                     "Accertarsi che il file non sia aperto in un altro programma e che la "
+                     "cartella permetta di scrivere.");
 
 constexpr int kTableRowHeight = 21;
 

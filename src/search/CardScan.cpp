@@ -4,6 +4,7 @@
 #include "storage/CatalogFile.h"
 #include "storage/RecordBytes.h"
 #include "storage/Text.h"
+#include "storage/WantListFlag.h"
 
 #include <algorithm>
 #include <memory>
@@ -54,7 +55,7 @@ bool Criteria::reaches(const char *record, int threshold) const
 bool isWantedValue(const char *bytes, int length)
 {
     bytes = RecordBytes::trimmed(bytes, &length);
-    return length == 2 && bytes[0] == 'S' && static_cast<unsigned char>(bytes[1]) == 0xEC;
+    return QByteArrayView(bytes, length) == WantListFlag::Yes;
 }
 
 bool isWanted(const char *record)

@@ -30,11 +30,23 @@ double roundTo(double value, int places)
     return std::round(value * scale) / scale;
 }
 
+QString padded(qint64 number, int width)
+{
+    return QStringLiteral("%1").arg(number, width, 10, QChar(u'0'));
+}
+
+bool isDateKind(int kind, int first, int last)
+{
+    return kind >= first && kind <= last;
+}
+
+} // namespace
+
 // A number not below zero as decimal digits: 0.d1d2d3... times 10^point,
 // that is `point` digits stand before the decimal point. Made from the
 // double's 15 significant digits, those the spreadsheet keeps, so
 // 0.1 + 0.2 is 0.3 and 2.675 rounds up as the spreadsheet shows it.
-struct Decimal
+struct NumberFormat::Decimal
 {
     QByteArray digits; // no trailing zeros; empty for zero
     int point = 0;
@@ -114,18 +126,6 @@ struct Decimal
         return out;
     }
 };
-
-QString padded(qint64 number, int width)
-{
-    return QStringLiteral("%1").arg(number, width, 10, QChar(u'0'));
-}
-
-bool isDateKind(int kind, int first, int last)
-{
-    return kind >= first && kind <= last;
-}
-
-} // namespace
 
 NumberFormat::NumberFormat(const QString &code)
 {
@@ -219,7 +219,27 @@ NumberFormat NumberFormat::builtIn(int id)
     return NumberFormat(builtInCode(id));
 }
 
+// A section is read in two passes: its characters become tokens, then the
+// tokens are settled as a date or checked as a number the formats show; the
+// placeholders are laid out once, for every value shown.
 bool NumberFormat::parseSection(QStringView code, Section &section)
+{
+    readTokens(code, section);
+    if (section.date) {
+        if (!settleDateTokens(section.tokens))
+            return false;
+        section.clock = layOutDate(section.tokens);
+        return true;
+    }
+    if (!isShownNumber(section.tokens))
+        return false;
+    section.number = layOutNumber(section.tokens);
+    return true;
+}
+
+// The first pass: quoted and escaped texts, brackets, placeholders, date
+// and time letters; a date or time part marks the section as a date.
+void NumberFormat::readTokens(QStringView code, Section &section)
 {
     QList<Token> &tokens = section.tokens;
     const auto literal = [&tokens](const QString &text) {
@@ -306,39 +326,45 @@ bool NumberFormat::parseSection(QStringView code, Section &section)
             literal(QString(c));
         }
     }
+}
 
-    if (section.date) {
-        // "m" and "mm" next to hours or seconds are minutes; digits only
-        // as the tenths, hundredths and thousandths after the seconds.
-        const auto timePart = [](const Token &t) { return isDateKind(t.kind, Token::Year, Token::ElapsedSeconds); };
-        bool secondsFraction = false;
-        for (qsizetype k = 0; k < tokens.size(); ++k) {
-            Token &t = tokens[k];
-            if (t.kind == Token::Exponent)
+// The second pass of a date: "m" and "mm" next to hours or seconds are
+// minutes; digits stand only for the tenths, hundredths and thousandths
+// after the seconds.
+bool NumberFormat::settleDateTokens(QList<Token> &tokens)
+{
+    const auto timePart = [](const Token &t) { return isDateKind(t.kind, Token::Year, Token::ElapsedSeconds); };
+    bool secondsFraction = false;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        Token &t = tokens[k];
+        if (t.kind == Token::Exponent)
+            return false;
+        if (t.kind == Token::Digit) {
+            if (!secondsFraction || t.text != u"0")
                 return false;
-            if (t.kind == Token::Digit) {
-                if (!secondsFraction || t.text != u"0")
-                    return false;
-                continue;
-            }
-            secondsFraction = t.kind == Token::Point && k > 0
-                && (tokens[k - 1].kind == Token::Second || tokens[k - 1].kind == Token::ElapsedSeconds);
-            if (t.kind != Token::Month || t.count > 2)
-                continue;
-            qsizetype p = k - 1;
-            while (p >= 0 && !(timePart(tokens[p]) && tokens[p].kind != Token::AmPm))
-                --p;
-            qsizetype n = k + 1;
-            while (n < tokens.size() && !(timePart(tokens[n]) && tokens[n].kind != Token::AmPm))
-                ++n;
-            if ((p >= 0 && (tokens[p].kind == Token::Hour || tokens[p].kind == Token::ElapsedHours))
-                || (n < tokens.size() && (tokens[n].kind == Token::Second || tokens[n].kind == Token::ElapsedSeconds)))
-                t.kind = Token::Minute;
+            continue;
         }
-        return true;
+        secondsFraction = t.kind == Token::Point && k > 0
+            && (tokens[k - 1].kind == Token::Second || tokens[k - 1].kind == Token::ElapsedSeconds);
+        if (t.kind != Token::Month || t.count > 2)
+            continue;
+        qsizetype p = k - 1;
+        while (p >= 0 && !(timePart(tokens[p]) && tokens[p].kind != Token::AmPm))
+            --p;
+        qsizetype n = k + 1;
+        while (n < tokens.size() && !(timePart(tokens[n]) && tokens[n].kind != Token::AmPm))
+            ++n;
+        if ((p >= 0 && (tokens[p].kind == Token::Hour || tokens[p].kind == Token::ElapsedHours))
+            || (n < tokens.size() && (tokens[n].kind == Token::Second || tokens[n].kind == Token::ElapsedSeconds)))
+            t.kind = Token::Minute;
     }
+    return true;
+}
 
-    // Fractions ("# ?/?") are not read; an exponent needs its digits.
+// The second pass of a number: fractions ("# ?/?") are not read; an exponent
+// needs its digits.
+bool NumberFormat::isShownNumber(const QList<Token> &tokens)
+{
     bool digitBefore = false;
     bool slashAfterDigit = false;
     for (qsizetype k = 0; k < tokens.size(); ++k) {
@@ -420,33 +446,27 @@ QString NumberFormat::general(double value)
     return out;
 }
 
-QString NumberFormat::showNumber(const Section &section, double value, bool *nonZero) const
+NumberFormat::Placeholders NumberFormat::layOutNumber(const QList<Token> &tokens)
 {
-    const QList<Token> &tokens = section.tokens;
-    QList<QChar> intPlaces, fracPlaces;
-    int expZeros = 0;
-    int percent = 0;
-    int scale = 0;
-    bool grouping = false;
-    bool exponentSign = false;
+    Placeholders places;
     int stage = 0; // 0 integer, 1 decimals, 2 exponent
     for (qsizetype k = 0; k < tokens.size(); ++k) {
         const Token &t = tokens[k];
         if (t.kind == Token::Digit) {
             if (stage == 0)
-                intPlaces.append(t.text[0]);
+                places.integer.append(t.text[0]);
             else if (stage == 1)
-                fracPlaces.append(t.text[0]);
+                places.fraction.append(t.text[0]);
             else if (t.text == u"0")
-                ++expZeros;
+                ++places.exponentZeros;
         } else if (t.kind == Token::Point && stage == 0) {
             stage = 1;
         } else if (t.kind == Token::Exponent && stage < 2) {
             stage = 2;
-            exponentSign = t.text.endsWith(u'+');
+            places.exponentSign = t.text.endsWith(u'+');
         } else if (t.kind == Token::Percent) {
-            ++percent;
-        } else if (t.kind == Token::Comma && stage == 0 && !intPlaces.isEmpty()) {
+            ++places.percent;
+        } else if (t.kind == Token::Comma && stage == 0 && !places.integer.isEmpty()) {
             // Between digits it groups thousands; after the last it divides
             // by a thousand.
             bool digitAfter = false;
@@ -456,48 +476,57 @@ QString NumberFormat::showNumber(const Section &section, double value, bool *non
                 digitAfter = tokens[n].kind == Token::Digit;
             }
             if (digitAfter)
-                grouping = true;
+                places.grouping = true;
             else
-                ++scale;
+                ++places.scale;
         }
     }
-    const bool hasExponent = stage == 2;
-    const int fracCount = int(fracPlaces.size());
+    places.exponent = stage == 2;
+    return places;
+}
 
+// The value's digits rounded to the decimals shown, and its exponent where
+// the section shows one.
+NumberFormat::Decimal NumberFormat::roundedDigits(const Placeholders &places, double value, int *exponent)
+{
+    const int fracCount = int(places.fraction.size());
     Decimal d = Decimal::of(value);
-    d.point += 2 * percent - 3 * scale;
-    int exponent = 0;
-    if (hasExponent && !d.isZero()) {
-        // "##0.0E+0" keeps the exponent a multiple of its integer digits;
-        // "0.00E+00" shows as many integer digits as it has zeros there.
-        const int places = int(intPlaces.size());
-        const bool engineering = places > 1 && intPlaces[0] == u'#';
-        const int lead = engineering ? places : std::max<int>(1, int(intPlaces.count(u'0') + intPlaces.count(u'?')));
-        const auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-        exponent = engineering ? floorDiv(d.point - 1, places) * places : d.point - lead;
-        Decimal m = d;
-        m.point -= exponent;
-        m.round(fracCount);
-        if (m.point > lead) {
-            exponent += engineering ? places : 1;
-            m = d;
-            m.point -= exponent;
-            m.round(fracCount);
-        }
-        d = m;
-    } else {
+    d.point += 2 * places.percent - 3 * places.scale;
+    *exponent = 0;
+    if (!places.exponent || d.isZero()) {
         d.round(fracCount);
+        return d;
     }
-    *nonZero = !d.isZero();
+    // "##0.0E+0" keeps the exponent a multiple of its integer digits;
+    // "0.00E+00" shows as many integer digits as it has zeros there.
+    const QList<QChar> &intPlaces = places.integer;
+    const int count = int(intPlaces.size());
+    const bool engineering = count > 1 && intPlaces[0] == u'#';
+    const int lead = engineering ? count : std::max<int>(1, int(intPlaces.count(u'0') + intPlaces.count(u'?')));
+    const auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    *exponent = engineering ? floorDiv(d.point - 1, count) * count : d.point - lead;
+    Decimal m = d;
+    m.point -= *exponent;
+    m.round(fracCount);
+    if (m.point > lead) {
+        *exponent += engineering ? count : 1;
+        m = d;
+        m.point -= *exponent;
+        m.round(fracCount);
+    }
+    return m;
+}
 
-    // The integer digits go to the placeholders from the right; the first
-    // placeholder takes all that are left.
-    const QByteArray whole = d.integer();
+// The integer digits go to the placeholders from the right; the first
+// placeholder takes all that are left.
+QStringList NumberFormat::integerText(const Placeholders &places, const QByteArray &whole)
+{
+    const QList<QChar> &intPlaces = places.integer;
     QStringList intText(intPlaces.size());
     qsizetype left = whole.size();
     int position = 0;
     const auto put = [&](QString &s, char digit) {
-        if (grouping && position > 0 && position % 3 == 0)
+        if (places.grouping && position > 0 && position % 3 == 0)
             s.prepend(u'.');
         s.prepend(QLatin1Char(digit));
         ++position;
@@ -514,11 +543,18 @@ QString NumberFormat::showNumber(const Section &section, double value, bool *non
             s = QStringLiteral(" ");
         }
     }
-    // Decimals: trailing zeros go where "#" or "?" stand for them.
-    const QByteArray decimals = d.fraction(fracCount);
+    return intText;
+}
+
+// Decimals: trailing zeros go where "#" or "?" stand for them. `shown`:
+// some decimal is.
+QStringList NumberFormat::fractionText(const Placeholders &places, const QByteArray &decimals, bool *shown)
+{
+    const QList<QChar> &fracPlaces = places.fraction;
+    const int fracCount = int(fracPlaces.size());
     QStringList fracText(fracCount);
     bool trailing = true;
-    bool decimalsShown = false;
+    *shown = false;
     for (int j = fracCount - 1; j >= 0; --j) {
         if (trailing && decimals[j] == '0' && fracPlaces[j] != u'0') {
             fracText[j] = fracPlaces[j] == u'?' ? QStringLiteral(" ") : QString();
@@ -526,15 +562,29 @@ QString NumberFormat::showNumber(const Section &section, double value, bool *non
             trailing = false;
             fracText[j] = QLatin1Char(decimals[j]);
         }
-        decimalsShown = decimalsShown || !fracText[j].isEmpty();
+        *shown = *shown || !fracText[j].isEmpty();
     }
-    QString expText = padded(std::abs(exponent), std::max(1, expZeros));
+    return fracText;
+}
+
+QString NumberFormat::showNumber(const Section &section, double value, bool *nonZero) const
+{
+    const Placeholders &places = section.number;
+    int exponent = 0;
+    const Decimal d = roundedDigits(places, value, &exponent);
+    *nonZero = !d.isZero();
+    const QByteArray whole = d.integer();
+    const QStringList intText = integerText(places, whole);
+    bool decimalsShown = false;
+    const QStringList fracText = fractionText(places, d.fraction(int(places.fraction.size())), &decimalsShown);
+    const QString expText = padded(std::abs(exponent), std::max(1, places.exponentZeros));
+    const bool noDigits = places.integer.isEmpty() && places.fraction.isEmpty();
 
     QString out;
     qsizetype intAt = 0, fracAt = 0;
     bool expDone = false;
-    stage = 0;
-    for (const Token &t : tokens) {
+    int stage = 0; // 0 integer, 1 decimals, 2 exponent
+    for (const Token &t : section.tokens) {
         switch (t.kind) {
         case Token::Literal:
             out += t.text;
@@ -552,7 +602,7 @@ QString NumberFormat::showNumber(const Section &section, double value, bool *non
         case Token::Point:
             if (stage == 0) {
                 stage = 1;
-                if (intPlaces.isEmpty())
+                if (places.integer.isEmpty())
                     out += QString::fromLatin1(whole);
                 if (decimalsShown)
                     out += u',';
@@ -566,7 +616,7 @@ QString NumberFormat::showNumber(const Section &section, double value, bool *non
                 out += t.text[0].toUpper();
                 if (exponent < 0)
                     out += u'-';
-                else if (exponentSign)
+                else if (places.exponentSign)
                     out += u'+';
             } else {
                 out += t.text;
@@ -579,89 +629,108 @@ QString NumberFormat::showNumber(const Section &section, double value, bool *non
             out += general(value);
             break;
         case Token::Text:
-            if (intPlaces.isEmpty() && fracPlaces.isEmpty())
+            if (noDigits)
                 out += general(value);
             break;
         default:
             break;
         }
     }
-    if (intPlaces.isEmpty() && fracPlaces.isEmpty())
+    if (noDigits)
         *nonZero = value != 0;
     return out;
 }
 
-QString NumberFormat::showDate(const Section &section, double value, bool date1904, bool *ok) const
+NumberFormat::DateLayout NumberFormat::layOutDate(const QList<Token> &tokens)
 {
-    *ok = false;
-    const QList<Token> &tokens = section.tokens;
-    int fracDigits = 0;
-    bool twelve = false, hasDate = false, hasClock = false, elapsed = false;
+    DateLayout layout;
     for (const Token &t : tokens) {
         if (t.kind == Token::Digit)
-            ++fracDigits;
-        twelve = twelve || t.kind == Token::AmPm;
-        hasDate = hasDate || isDateKind(t.kind, Token::Year, Token::Day);
-        hasClock = hasClock || isDateKind(t.kind, Token::Hour, Token::AmPm);
-        elapsed = elapsed || isDateKind(t.kind, Token::ElapsedHours, Token::ElapsedSeconds);
+            ++layout.fractionDigits;
+        layout.twelveHours = layout.twelveHours || t.kind == Token::AmPm;
+        layout.hasDate = layout.hasDate || isDateKind(t.kind, Token::Year, Token::Day);
+        layout.hasClock = layout.hasClock || isDateKind(t.kind, Token::Hour, Token::AmPm);
+        layout.elapsed = layout.elapsed || isDateKind(t.kind, Token::ElapsedHours, Token::ElapsedSeconds);
     }
-    fracDigits = std::min(fracDigits, 3);
+    layout.fractionDigits = std::min(layout.fractionDigits, 3);
+    return layout;
+}
+
+QString NumberFormat::showDate(const Section &section, double value, bool date1904, bool *ok) const
+{
+    DateParts parts;
+    *ok = dateParts(section.clock, value, date1904, parts);
+    return *ok ? renderDate(section.tokens, section.clock, parts) : QString();
+}
+
+// The serial number as a day and a time of day (or an elapsed time); false
+// where the section has no date to show for it.
+bool NumberFormat::dateParts(const DateLayout &layout, double value, bool date1904, DateParts &parts)
+{
     qint64 unit = 1;
-    for (int i = 0; i < fracDigits; ++i)
+    for (int i = 0; i < layout.fractionDigits; ++i)
         unit *= 10;
 
     // LibreOffice's calendar: day 0 is 30 December 1899 (1 January 1904 in
     // a 1904 workbook), every day counted, the days before it negative.
     const QDate epoch = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     qint64 serial = 0;
-    qint64 seconds = 0; // of the day, or in all for an elapsed time
-    qint64 fraction = 0; // of the second, in 1/unit
-    bool negative = false;
-    if (elapsed) {
+    if (layout.elapsed) {
         // Rounded to what is shown; a minus before a time before day 0.
         if (!(std::fabs(value) <= kMaxElapsedDays))
-            return {};
-        negative = value < 0;
+            return false;
         const qint64 units = qint64(std::floor(std::fabs(value) * 86400.0 * double(unit) + 0.5));
-        seconds = units / unit;
-        fraction = units % unit;
-        negative = negative && units > 0;
+        parts.seconds = units / unit;
+        parts.fraction = units % unit;
+        parts.negative = value < 0 && units > 0;
     } else {
         // With a date, a time that rounds to the next day is that day's
         // midnight; the date is the day of the nearest millisecond; the
         // clock is cut to what it shows, never rounded into the next second.
-        if (hasDate && hasClock) {
-            const double time = roundTo((value - std::floor(value)) * 86400.0, fracDigits);
+        if (layout.hasDate && layout.hasClock) {
+            const double time = roundTo((value - std::floor(value)) * 86400.0, layout.fractionDigits);
             if (time >= 86400.0)
                 value = std::floor(value + 0.5) + (time - 86400.0) / 86400.0;
         }
         const double days = std::floor(std::round(value * 86400000.0) / 86400000.0);
-        if (hasDate && !(std::fabs(days) <= double(kMaxDays)))
-            return {};
-        serial = hasDate ? qint64(days) : 0;
+        if (layout.hasDate && !(std::fabs(days) <= double(kMaxDays)))
+            return false;
+        serial = layout.hasDate ? qint64(days) : 0;
         const double time = value - std::floor(value);
         if (time > 0) {
             double clock = roundTo(time * 86400.0, value < 1.0 ? 9 : 6);
             clock = std::min(clock, std::nextafter(86400.0, 0.0));
-            seconds = qint64(std::floor(clock));
-            const double part = clock - double(seconds);
-            fraction = qint64(std::floor(part * double(unit) + 0.5));
-            if (fraction >= unit)
-                fraction = qint64(std::floor(part * double(unit)));
+            parts.seconds = qint64(std::floor(clock));
+            const double part = clock - double(parts.seconds);
+            parts.fraction = qint64(std::floor(part * double(unit) + 0.5));
+            if (parts.fraction >= unit)
+                parts.fraction = qint64(std::floor(part * double(unit)));
         }
     }
     const QDate date = epoch.addDays(serial);
-    if (hasDate && (!date.isValid() || date.year() < 1 || date.year() > kLastYear))
-        return {};
-    int year = date.year(), month = date.month(), day = date.day();
-    const int weekday = date.dayOfWeek() % 7; // 0 Sunday
-    const int hour = int(seconds / 3600 % 24);
-    const int minute = int(seconds / 60 % 60);
-    const int second = int(seconds % 60);
+    if (layout.hasDate && (!date.isValid() || date.year() < 1 || date.year() > kLastYear))
+        return false;
+    parts.year = date.year();
+    parts.month = date.month();
+    parts.day = date.day();
+    parts.weekday = date.dayOfWeek() % 7;
+    return true;
+}
 
-    const qint64 elapsedHours = seconds / 3600;
-    const QString fractionText = padded(fraction, fracDigits);
+QString NumberFormat::renderDate(const QList<Token> &tokens, const DateLayout &layout, DateParts parts)
+{
+    const int hour = int(parts.seconds / 3600 % 24);
+    const int minute = int(parts.seconds / 60 % 60);
+    const int second = int(parts.seconds % 60);
+    const qint64 elapsedHours = parts.seconds / 3600;
+    const QString fractionText = padded(parts.fraction, layout.fractionDigits);
     int fractionAt = 0;
+    // The minus of an elapsed time goes before its first part.
+    const auto sign = [&parts] {
+        const bool negative = parts.negative;
+        parts.negative = false;
+        return negative ? QStringLiteral("-") : QString();
+    };
     QString out;
     for (qsizetype k = 0; k < tokens.size(); ++k) {
         const Token &t = tokens[k];
@@ -670,28 +739,28 @@ QString NumberFormat::showDate(const Section &section, double value, bool date19
             out += t.text;
             break;
         case Token::Year:
-            out += t.count <= 2 ? padded(year % 100, 2) : padded(year, 4);
+            out += t.count <= 2 ? padded(parts.year % 100, 2) : padded(parts.year, 4);
             break;
         case Token::Month:
             if (t.count <= 2)
-                out += padded(month, t.count);
+                out += padded(parts.month, t.count);
             else if (t.count == 3)
-                out += QString::fromUtf8(kMonthsShort[month - 1]);
+                out += QString::fromUtf8(kMonthsShort[parts.month - 1]);
             else if (t.count == 4)
-                out += QString::fromUtf8(kMonths[month - 1]);
+                out += QString::fromUtf8(kMonths[parts.month - 1]);
             else
-                out += QString::fromUtf8(kMonths[month - 1]).left(1);
+                out += QString::fromUtf8(kMonths[parts.month - 1]).left(1);
             break;
         case Token::Day:
             if (t.count <= 2)
-                out += padded(day, t.count);
+                out += padded(parts.day, t.count);
             else if (t.count == 3)
-                out += QString::fromUtf8(kDaysShort[weekday]);
+                out += QString::fromUtf8(kDaysShort[parts.weekday]);
             else
-                out += QString::fromUtf8(kDays[weekday]);
+                out += QString::fromUtf8(kDays[parts.weekday]);
             break;
         case Token::Hour:
-            out += padded(twelve ? (hour % 12 == 0 ? 12 : hour % 12) : hour, std::min(t.count, 2));
+            out += padded(layout.twelveHours ? (hour % 12 == 0 ? 12 : hour % 12) : hour, std::min(t.count, 2));
             break;
         case Token::Minute:
             out += padded(minute, std::min(t.count, 2));
@@ -700,16 +769,13 @@ QString NumberFormat::showDate(const Section &section, double value, bool date19
             out += padded(second, std::min(t.count, 2));
             break;
         case Token::ElapsedHours:
-            out += (negative ? QStringLiteral("-") : QString()) + padded(elapsedHours, t.count);
-            negative = false;
+            out += sign() + padded(elapsedHours, t.count);
             break;
         case Token::ElapsedMinutes:
-            out += (negative ? QStringLiteral("-") : QString()) + padded(seconds / 60, t.count);
-            negative = false;
+            out += sign() + padded(parts.seconds / 60, t.count);
             break;
         case Token::ElapsedSeconds:
-            out += (negative ? QStringLiteral("-") : QString()) + padded(seconds, t.count);
-            negative = false;
+            out += sign() + padded(parts.seconds, t.count);
             break;
         case Token::AmPm:
             if (t.text == u"A/P")
@@ -721,7 +787,7 @@ QString NumberFormat::showDate(const Section &section, double value, bool date19
             out += k + 1 < tokens.size() && tokens[k + 1].kind == Token::Digit ? u',' : u'.';
             break;
         case Token::Digit:
-            if (fractionAt < fracDigits)
+            if (fractionAt < layout.fractionDigits)
                 out += fractionText[fractionAt++];
             break;
         case Token::Comma:
@@ -734,6 +800,5 @@ QString NumberFormat::showDate(const Section &section, double value, bool date19
             break;
         }
     }
-    *ok = true;
     return out;
 }

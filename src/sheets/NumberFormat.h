@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A spreadsheet's number format: turns a number stored in a cell into the
 // text an Italian spreadsheet shows for it, decimal comma and thousands
@@ -67,15 +69,63 @@ private:
         QString text;
         int count = 0; // letters of a date or time part
     };
+    // Where a number section puts its digits, laid out once when the code
+    // is read.
+    struct Placeholders
+    {
+        QList<QChar> integer; // '0', '#' or '?' each, before the decimal point
+        QList<QChar> fraction; // the same after it
+        int exponentZeros = 0;
+        int percent = 0; // each "%" multiplies by a hundred
+        int scale = 0; // each "," after the last integer digit divides by a thousand
+        bool grouping = false; // a "," between digits groups thousands
+        bool exponent = false;
+        bool exponentSign = false; // "E+": a plus before a positive exponent
+    };
+    // What a date or time section shows, found once when the code is read.
+    struct DateLayout
+    {
+        int fractionDigits = 0; // of the seconds, at most three
+        bool twelveHours = false; // AM/PM or A/P
+        bool hasDate = false;
+        bool hasClock = false;
+        bool elapsed = false; // [h], [m] or [s]
+    };
+    // A value as the parts a date section shows.
+    struct DateParts
+    {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        int weekday = 0; // 0 Sunday
+        qint64 seconds = 0; // of the day, or in all for an elapsed time
+        qint64 fraction = 0; // of the second, in units of the digits shown
+        bool negative = false; // an elapsed time before day 0
+    };
     struct Section
     {
         QList<Token> tokens;
         bool date = false;
+        Placeholders number;
+        DateLayout clock;
     };
+    struct Decimal;
 
     static bool parseSection(QStringView code, Section &section);
+    static void readTokens(QStringView code, Section &section);
+    static bool settleDateTokens(QList<Token> &tokens);
+    static bool isShownNumber(const QList<Token> &tokens);
+    static Placeholders layOutNumber(const QList<Token> &tokens);
+    static DateLayout layOutDate(const QList<Token> &tokens);
+
     QString showNumber(const Section &section, double value, bool *nonZero) const;
+    static Decimal roundedDigits(const Placeholders &places, double value, int *exponent);
+    static QStringList integerText(const Placeholders &places, const QByteArray &whole);
+    static QStringList fractionText(const Placeholders &places, const QByteArray &decimals, bool *shown);
+
     QString showDate(const Section &section, double value, bool date1904, bool *ok) const;
+    static bool dateParts(const DateLayout &layout, double value, bool date1904, DateParts &parts);
+    static QString renderDate(const QList<Token> &tokens, const DateLayout &layout, DateParts parts);
 
     QList<Section> m_sections; // none: General
 };

@@ -1,8 +1,5 @@
 #include "sheets/OdsSheet.h"
 
-#include "exchange/CardImport.h"
-#include "storage/Text.h"
-
 #include <QDir>
 
 #include <algorithm>
@@ -54,6 +51,133 @@ QString xmlSafe(const QString &text)
     return safe;
 }
 
+// The start tags of the tables found in the content's bytes as they are
+// inflated, a block at a time, and each parsed alone with the namespaces of
+// the root.
+class TableNameScan
+{
+public:
+    TableNameScan(XmlTokens &xml, QStringList &names, const QByteArray &declarations, qsizetype rootDeclarations,
+                  const QByteArray &start)
+        : m_xml(xml)
+        , m_names(names)
+        , m_declarations(declarations)
+        , m_rootDeclarations(rootDeclarations)
+        , m_start(start)
+    {
+    }
+
+    // The next block of the content; false to stop, where the content
+    // cannot be followed this way or holds too many tables.
+    bool take(QByteArrayView block)
+    {
+        m_data.append(block.data(), block.size());
+        countDeclarations();
+        if (m_declared > m_rootDeclarations)
+            return m_followed = false;
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype at = m_data.indexOf(m_start, from);
+            if (at < 0) {
+                drop(std::max(from, m_data.size() - m_start.size()));
+                return true;
+            }
+            const qsizetype after = at + m_start.size();
+            if (after == m_data.size()) {
+                drop(at);
+                return true;
+            }
+            const char next = m_data[after];
+            if (next != ' ' && next != '\t' && next != '\r' && next != '\n' && next != '>' && next != '/') {
+                from = after; // <table:table-row> and the like
+                continue;
+            }
+            const qsizetype end = tagEnd(after);
+            if (end == m_data.size()) {
+                drop(at);
+                m_followed = m_data.size() <= kLongestTag;
+                return m_followed;
+            }
+            m_followed = tableName(QByteArrayView(m_data.constData() + at, end + 1 - at));
+            if (!m_followed)
+                return false;
+            from = end + 1;
+        }
+    }
+
+    bool followed() const { return m_followed; }
+    bool tooManySheets() const { return m_tooManySheets; }
+
+private:
+    static constexpr qsizetype kLongestTag = 64 * 1024;
+
+    void drop(qsizetype bytes)
+    {
+        m_data.remove(0, bytes);
+        m_base += bytes;
+    }
+
+    // Namespace declarations (an "xmlns" after a blank), the root's with
+    // them; a text that holds one only costs the pass over the content.
+    void countDeclarations()
+    {
+        for (qsizetype at = qsizetype(std::max<qint64>(0, m_countedTo - m_base));
+             (at = m_data.indexOf("xmlns", at)) >= 0; at += 5) {
+            const char before = at > 0 ? m_data[at - 1] : ' ';
+            if (before == ' ' || before == '\t' || before == '\r' || before == '\n')
+                ++m_declared;
+        }
+        m_countedTo = m_base + std::max<qsizetype>(1, m_data.size() - 4); // a match may go on in the next block
+    }
+
+    // The tag's end: the first '>' outside quotes; the data's size when it
+    // is not there yet.
+    qsizetype tagEnd(qsizetype after) const
+    {
+        char quote = 0;
+        qsizetype end = after;
+        for (; end < m_data.size(); ++end) {
+            const char c = m_data[end];
+            if (quote != 0)
+                quote = c == quote ? char(0) : quote;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                break;
+        }
+        return end;
+    }
+
+    bool tableName(QByteArrayView tag)
+    {
+        QByteArray element(tag.data(), tag.size());
+        if (!element.endsWith("/>"))
+            element.insert(element.size() - 1, '/');
+        const QByteArray document = "<r" + m_declarations + '>' + element + "</r>";
+        m_xml.start(document);
+        if (m_xml.next() != XmlTokens::StartElement || m_xml.next() != XmlTokens::StartElement)
+            return false;
+        if (m_names.size() == SheetLimits::kMaxSheets) {
+            m_tooManySheets = true;
+            return false;
+        }
+        m_names.append(QString::fromUtf8(m_xml.attribute(kTableUri, "name")));
+        return true;
+    }
+
+    XmlTokens &m_xml;
+    QStringList &m_names;
+    const QByteArray m_declarations;
+    const qsizetype m_rootDeclarations;
+    const QByteArray m_start;
+    QByteArray m_data; // what is left of the last block, then the new one
+    qint64 m_base = 0; // where m_data begins in the content
+    qsizetype m_declared = 0;
+    qint64 m_countedTo = 0;
+    bool m_followed = true;
+    bool m_tooManySheets = false;
+};
+
 } // namespace
 
 bool OdsSheetReader::open(const QString &path)
@@ -101,91 +225,13 @@ bool OdsSheetReader::scanTableNames()
     }
     if (prefix.isEmpty())
         return false;
-    const qsizetype rootDeclarations = m_xml.rootNamespaces().size();
-    const QByteArray start = '<' + prefix + ":table";
-
-    constexpr qsizetype kLongestTag = 64 * 1024;
-    QByteArray data; // what is left of the last block, then the new one
-    qint64 base = 0; // where data begins in the content
-    auto drop = [&](qsizetype bytes) {
-        data.remove(0, bytes);
-        base += bytes;
-    };
-    // Namespace declarations (an "xmlns" after a blank), the root's with
-    // them; a text that holds one only costs the pass over the content.
-    qsizetype declared = 0;
-    qint64 countedTo = 0;
-    auto countDeclarations = [&] {
-        for (qsizetype at = qsizetype(std::max<qint64>(0, countedTo - base)); (at = data.indexOf("xmlns", at)) >= 0;
-             at += 5) {
-            const char before = at > 0 ? data[at - 1] : ' ';
-            if (before == ' ' || before == '\t' || before == '\r' || before == '\n')
-                ++declared;
-        }
-        countedTo = base + std::max<qsizetype>(1, data.size() - 4); // a match may go on in the next block
-    };
-    bool followed = true;
-    auto tableName = [&](QByteArrayView tag) {
-        QByteArray element(tag.data(), tag.size());
-        if (!element.endsWith("/>"))
-            element.insert(element.size() - 1, '/');
-        const QByteArray document = "<r" + declarations + '>' + element + "</r>";
-        m_xml.start(document);
-        if (m_xml.next() != XmlTokens::StartElement || m_xml.next() != XmlTokens::StartElement)
-            return false;
-        if (m_names.size() == SheetLimits::kMaxSheets) {
-            failLimit(SheetLimits::tooManySheets());
-            return false;
-        }
-        m_names.append(QString::fromUtf8(m_xml.attribute(kTableUri, "name")));
-        return true;
-    };
-    const bool whole = m_zip.scan(kContent, [&](QByteArrayView block) {
-        data.append(block.data(), block.size());
-        countDeclarations();
-        if (declared > rootDeclarations)
-            return followed = false;
-        qsizetype from = 0;
-        for (;;) {
-            const qsizetype at = data.indexOf(start, from);
-            if (at < 0) {
-                drop(std::max(from, data.size() - start.size()));
-                return true;
-            }
-            const qsizetype after = at + start.size();
-            if (after == data.size()) {
-                drop(at);
-                return true;
-            }
-            const char next = data[after];
-            if (next != ' ' && next != '\t' && next != '\r' && next != '\n' && next != '>' && next != '/') {
-                from = after; // <table:table-row> and the like
-                continue;
-            }
-            // The tag's end: the first '>' outside quotes.
-            char quote = 0;
-            qsizetype end = after;
-            for (; end < data.size(); ++end) {
-                const char c = data[end];
-                if (quote != 0)
-                    quote = c == quote ? char(0) : quote;
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-            }
-            if (end == data.size()) {
-                drop(at);
-                followed = data.size() <= kLongestTag;
-                return followed;
-            }
-            followed = tableName(QByteArrayView(data.constData() + at, end + 1 - at));
-            if (!followed)
-                return false;
-            from = end + 1;
-        }
-    });
-    if (whole && followed && !m_names.isEmpty())
+    TableNameScan scan(m_xml, m_names, declarations, m_xml.rootNamespaces().size(), '<' + prefix + ":table");
+    const bool whole = m_zip.scan(kContent, [&scan](QByteArrayView block) { return scan.take(block); });
+    if (scan.tooManySheets()) {
+        m_names.clear();
+        return failLimit(SheetLimits::tooManySheets());
+    }
+    if (whole && scan.followed() && !m_names.isEmpty())
         return true;
     m_names.clear();
     return false;
@@ -211,18 +257,6 @@ bool OdsSheetReader::readTableNames()
             return failLimit(SheetLimits::tooManySheets());
         m_names.append(QString::fromUtf8(m_xml.attribute(kTableUri, "name")));
     }
-}
-
-bool OdsSheetReader::failReading()
-{
-    m_done = true;
-    if (!m_limit.isEmpty())
-        return false;
-    if (!m_zip.limitMessage().isEmpty())
-        return failLimit(m_zip.limitMessage());
-    if (!m_xml.limitMessage().isEmpty())
-        return failLimit(m_xml.limitMessage());
-    return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
 }
 
 bool OdsSheetReader::selectSheet(int index)
@@ -267,7 +301,7 @@ bool OdsSheetReader::readRow(QStringList &cells)
         QStringList row;
         if (!readTableRow(row, &repeat) || m_done)
             return false; // empty rows still waiting end the table
-        if (row.isEmpty() || (repeat > 1 && holdsNoCard(row))) {
+        if (row.isEmpty() || (repeat > 1 && isFillerRow(row))) {
             m_emptyAhead = std::min(SheetCells::kMaxRows, m_emptyAhead + repeat);
             continue;
         }
@@ -278,22 +312,6 @@ bool OdsSheetReader::readRow(QStringList &cells)
         m_ahead = row;
         m_sameAhead = repeat;
     }
-}
-
-// Spreadsheets write the formatted but unused rows at a table's end as one
-// row repeated to the sheet's last: empty, blanks only, or a lone want-list
-// value such as "No" copied down a column. Repeated, such a row is no card.
-bool OdsSheetReader::holdsNoCard(const QStringList &cells)
-{
-    int values = 0;
-    for (const QString &cell : cells) {
-        const QString value = Text::trimmed(cell);
-        if (value.isEmpty())
-            continue;
-        if (++values > 1 || !CardImport::yesNo(value))
-            return false;
-    }
-    return true;
 }
 
 // The next row of the table and how often it repeats; at the table's end
@@ -352,16 +370,13 @@ bool OdsSheetReader::readTableRow(QStringList &cells, qint64 *repeat)
 // at most three bytes a character until it is whole).
 QString OdsSheetReader::readCellText()
 {
-    m_cellTooLong = false;
-    m_bytes.resize(0);
+    startText();
     int paragraphs = 0;
     int annotation = 0;
     const QByteArrayView cellName = m_xml.name();
     const std::string end(cellName.data(), size_t(cellName.size()));
-    auto fits = [&](qsizetype more) {
-        m_cellTooLong = m_cellTooLong || m_bytes.size() + more > 3 * SheetCells::kMaxCellLength;
-        return !m_cellTooLong;
-    };
+    // The UTF-8 read counts at most three bytes a character until it is whole.
+    const auto fits = [this](qsizetype more) { return ZipXmlSheetReader::fits(more, 3 * SheetCells::kMaxCellLength); };
     for (;;) {
         const auto token = m_xml.next();
         if (token == XmlTokens::Invalid || token == XmlTokens::EndDocument)
@@ -403,12 +418,7 @@ QString OdsSheetReader::readCellText()
         if (m_cellTooLong)
             return {};
     }
-    QString text = QString::fromUtf8(m_bytes);
-    if (text.size() > SheetCells::kMaxCellLength) {
-        m_cellTooLong = true;
-        return {};
-    }
-    return text;
+    return withinCell(QString::fromUtf8(m_bytes));
 }
 
 OdsSheetWriter::~OdsSheetWriter()

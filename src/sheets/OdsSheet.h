@@ -1,8 +1,6 @@
 #pragma once
 
-#include "sheets/Sheet.h"
-#include "sheets/XmlTokens.h"
-#include "storage/ZipEntries.h"
+#include "sheets/ZipXmlSheet.h"
 
 #include <QTemporaryFile>
 #include <QXmlStreamWriter>
@@ -14,15 +12,14 @@ struct zip;
 // OpenDocument spreadsheets. The reader lists the tables of content.xml and
 // streams the chosen one: repeated rows and cells are given as often as
 // they repeat, empty rows at the end of a table and empty cells at the end
-// of a row are left out, and so are the repeats of a row that holds no card
-// (blanks or a lone want-list value); the rows in total, the columns and a
+// of a row are left out, and so are the repeats of a filler row
+// (SheetReader::setFillerRow); the rows in total, the columns and a
 // cell's length are held to the sheets' limits; a cell's paragraphs are joined by line feeds, with
 // <text:s>, <text:tab> and <text:line-break> as the blanks they stand for.
-class OdsSheetReader : public SheetReader
+class OdsSheetReader : public ZipXmlSheetReader
 {
 public:
     bool open(const QString &path) override;
-    QStringList sheetNames() const override { return m_names; }
     bool selectSheet(int index) override;
     bool readRow(QStringList &cells) override;
 
@@ -31,19 +28,11 @@ private:
     bool readTableNames();
     bool readTableRow(QStringList &cells, qint64 *repeat);
     QString readCellText();
-    bool failReading();
-    static bool holdsNoCard(const QStringList &cells);
 
-    ZipEntries m_zip { SheetLimits::kZip };
-    XmlTokens m_xml;
-    QByteArray m_bytes; // the UTF-8 of the cell being read
-    QStringList m_names;
     qint64 m_given = 0; // rows given so far
     qint64 m_emptyAhead = 0; // empty rows waiting for a row with cells
     qint64 m_sameAhead = 0; // further copies of m_ahead still to give
     QStringList m_ahead;
-    bool m_done = false;
-    bool m_cellTooLong = false; // the cell just read went past a cell's length
 };
 
 // One table in content.xml, streamed to a temporary file and then zipped

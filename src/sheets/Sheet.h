@@ -57,6 +57,20 @@ public:
     // of the file's encoding and were read another way (a UTF-8 text file
     // with a few Windows-1252 bytes); none by default.
     virtual QList<int> cellsWithStrayBytes() const { return {}; }
+
+    // Spreadsheets write the formatted but unused rows at a table's end as
+    // one row repeated to the sheet's last. A format that repeats rows gives
+    // the repeats of a filler row as empty rows, and leaves them out at the
+    // table's end. A row of blanks is filler; `isFiller`, when given, tells
+    // what else is (the reader's user knows what its rows hold).
+    using FillerRow = bool (*)(const QStringList &cells);
+    void setFillerRow(FillerRow isFiller) { m_isFiller = isFiller; }
+
+protected:
+    bool isFillerRow(const QStringList &cells) const;
+
+private:
+    FillerRow m_isFiller = nullptr;
 };
 
 // Writes one sheet: a header row, then the data rows. The file appears at

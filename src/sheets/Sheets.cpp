@@ -1,10 +1,12 @@
 #include "sheets/Sheets.h"
 
+#include "desktop/MessageParagraphs.h"
 #include "sheets/CsvSheet.h"
 #include "sheets/ExportFileSheet.h"
 #include "sheets/OdsSheet.h"
 #include "sheets/XlsSheet.h"
 #include "sheets/XlsxSheet.h"
+#include "storage/Text.h"
 #include "storage/ZipEntries.h"
 
 #include <QFile>
@@ -72,11 +74,18 @@ Format formatOf(const QString &path)
 
 QString saveFailure()
 {
-    return QStringLiteral("Attenzione: il sistema non permette di salvare il file.\n\r\n\r"
+    return QStringLiteral("Attenzione: il sistema non permette di salvare il file." PARAGRAPH_LFCR
                           "Accertarsi che il file non sia già aperto in un altro programma.");
 }
 
 } // namespace Sheets
+
+bool SheetReader::isFillerRow(const QStringList &cells) const
+{
+    if (m_isFiller)
+        return m_isFiller(cells);
+    return std::all_of(cells.begin(), cells.end(), [](const QString &cell) { return Text::trimmed(cell).isEmpty(); });
+}
 
 namespace SheetCells {
 

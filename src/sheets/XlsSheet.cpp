@@ -199,10 +199,20 @@ bool FreeXlSheetReader::readRow(QStringList &cells)
 
 namespace {
 
-// The reader's answer: this tag, then 'N' and the names, or 'R' and the rows
-// ending in 'Z', or at any point 'E', whether a limit ('L') or not ('F'), and
-// the sentence. Counts and lengths are 32-bit little-endian, texts UTF-8.
+// The reader's answer: this tag, then Names and the names, or Rows and each
+// row (Row, its cells) ending in End, or at any point Failed, whether a
+// limit (Limit) or not (Other), and the sentence. Counts and lengths are
+// 32-bit little-endian, texts UTF-8.
 constexpr QByteArrayView kTag = "VELBANO-XLS-1\n";
+enum class Tag : char {
+    Names = 'N',
+    Rows = 'R',
+    Row = 'C',
+    End = 'Z',
+    Failed = 'E',
+    Limit = 'L',
+    Other = 'F',
+};
 constexpr char kChildArgument[] = "--velbano-xls-reader";
 // A real workbook of 65,536 rows is read in seconds.
 constexpr int kChildMs = 5 * 60 * 1000;
@@ -216,7 +226,7 @@ public:
         : m_out(out)
     {
     }
-    void tag(char c) { std::fputc(c, m_out); }
+    void tag(Tag t) { std::fputc(char(t), m_out); }
     void number(quint32 n)
     {
         const unsigned char bytes[4] = { uchar(n), uchar(n >> 8), uchar(n >> 16), uchar(n >> 24) };
@@ -230,8 +240,8 @@ public:
     }
     void failure(const SheetReader &reader)
     {
-        tag('E');
-        tag(reader.limitMessage().isEmpty() ? 'F' : 'L');
+        tag(Tag::Failed);
+        tag(reader.limitMessage().isEmpty() ? Tag::Other : Tag::Limit);
         text(reader.errorString());
     }
 
@@ -248,11 +258,11 @@ public:
         : m_bytes(bytes)
     {
     }
-    bool tag(char *c)
+    bool tag(Tag *t)
     {
         if (m_at >= m_bytes.size())
             return false;
-        *c = m_bytes[m_at++];
+        *t = Tag(m_bytes[m_at++]);
         return true;
     }
     bool number(quint32 *n, quint32 most)
@@ -283,6 +293,72 @@ private:
 const QString kBroken = QStringLiteral("Il file Excel non si è potuto leggere: è danneggiato o non è un file "
                                        "Excel 97-2003 leggibile.");
 
+// The sheet names that follow Names.
+bool readNames(AnswerReader &answer, QStringList &names)
+{
+    quint32 count = 0;
+    if (!answer.number(&count, 0x10000))
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        QString name;
+        if (!answer.text(&name, 1000))
+            return false;
+        names.append(name);
+    }
+    return true;
+}
+
+// The rows that follow Rows, up to the tag after the last (`after`).
+bool readRows(AnswerReader &answer, QList<QStringList> &rows, Tag *after)
+{
+    while (answer.tag(after) && *after == Tag::Row) {
+        quint32 count = 0;
+        if (rows.size() == SheetCells::kMaxRows || !answer.number(&count, quint32(SheetCells::kMaxColumns)))
+            return false;
+        QStringList cells;
+        cells.reserve(count);
+        for (quint32 i = 0; i < count; ++i) {
+            QString cell;
+            if (!answer.text(&cell, quint32(SheetCells::kMaxCellLength)))
+                return false;
+            cells.append(cell);
+        }
+        rows.append(cells);
+    }
+    return true;
+}
+
+// Runs the reader and takes its answer, without the tag it starts with;
+// false when it did not finish in time, failed or sent anything else.
+bool childAnswer(const QStringList &arguments, QByteArray &bytes)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    QElapsedTimer clock;
+    clock.start();
+    while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
+        if (child.bytesAvailable() == 0 && !child.waitForReadyRead(1000) && child.state() != QProcess::NotRunning
+            && clock.elapsed() > kChildMs)
+            break;
+        bytes += child.readAllStandardOutput();
+        if (bytes.size() > kMaxAnswerBytes)
+            break;
+        if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0)
+            break;
+    }
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished();
+        return false;
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !bytes.startsWith(kTag))
+        return false;
+    bytes.remove(0, kTag.size());
+    return true;
+}
+
 } // namespace
 
 int XlsSheetReader::serveChild(int argc, char **argv)
@@ -304,23 +380,23 @@ int XlsSheetReader::serveChild(int argc, char **argv)
     if (!ok || !reader.open(path)) {
         answer.failure(reader);
     } else if (index < 0) {
-        answer.tag('N');
+        answer.tag(Tag::Names);
         answer.number(quint32(reader.sheetNames().size()));
         for (const QString &name : reader.sheetNames())
             answer.text(name);
     } else if (!reader.selectSheet(index)) {
         answer.failure(reader);
     } else {
-        answer.tag('R');
+        answer.tag(Tag::Rows);
         QStringList cells;
         while (reader.readRow(cells)) {
-            answer.tag('C');
+            answer.tag(Tag::Row);
             answer.number(quint32(cells.size()));
             for (const QString &cell : cells)
                 answer.text(cell);
         }
         if (reader.errorString().isEmpty())
-            answer.tag('Z');
+            answer.tag(Tag::End);
         else
             answer.failure(reader);
     }
@@ -329,77 +405,34 @@ int XlsSheetReader::serveChild(int argc, char **argv)
 
 bool XlsSheetReader::runChild(int index)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        { QString::fromLatin1(kChildArgument), QString::fromLatin1(m_path.toUtf8().toHex()), QString::number(index) });
     QByteArray bytes;
-    QElapsedTimer clock;
-    clock.start();
-    while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
-        if (child.bytesAvailable() == 0 && !child.waitForReadyRead(1000) && child.state() != QProcess::NotRunning
-            && clock.elapsed() > kChildMs)
-            break;
-        bytes += child.readAllStandardOutput();
-        if (bytes.size() > kMaxAnswerBytes)
-            break;
-        if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0)
-            break;
-    }
-    if (child.state() != QProcess::NotRunning) {
-        child.kill();
-        child.waitForFinished();
+    if (!childAnswer({ QString::fromLatin1(kChildArgument), QString::fromLatin1(m_path.toUtf8().toHex()),
+                       QString::number(index) },
+                     bytes))
         return fail(kBroken);
-    }
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !bytes.startsWith(kTag))
-        return fail(kBroken);
-    bytes.remove(0, kTag.size());
     AnswerReader answer(bytes);
-    char tag = 0;
+    Tag tag {};
     auto failure = [&] {
-        char kind = 0;
+        Tag kind {};
         QString message;
         if (!answer.tag(&kind) || !answer.text(&message, 1000) || !answer.atEnd())
             return fail(kBroken);
-        return kind == 'L' ? failLimit(message) : fail(message);
+        return kind == Tag::Limit ? failLimit(message) : fail(message);
     };
     if (!answer.tag(&tag))
         return fail(kBroken);
-    if (tag == 'E')
+    if (tag == Tag::Failed)
         return failure();
     if (index < 0) {
-        quint32 count = 0;
-        if (tag != 'N' || !answer.number(&count, 0x10000))
+        if (tag != Tag::Names || !readNames(answer, m_names))
             return fail(kBroken);
-        for (quint32 i = 0; i < count; ++i) {
-            QString name;
-            if (!answer.text(&name, 1000))
-                return fail(kBroken);
-            m_names.append(name);
-        }
         return answer.atEnd() && !m_names.isEmpty() ? true : fail(kBroken);
     }
-    if (tag != 'R')
+    if (tag != Tag::Rows || !readRows(answer, m_rows, &tag))
         return fail(kBroken);
-    while (answer.tag(&tag) && tag == 'C') {
-        quint32 count = 0;
-        if (m_rows.size() == SheetCells::kMaxRows || !answer.number(&count, quint32(SheetCells::kMaxColumns)))
-            return fail(kBroken);
-        QStringList cells;
-        cells.reserve(count);
-        for (quint32 i = 0; i < count; ++i) {
-            QString cell;
-            if (!answer.text(&cell, quint32(SheetCells::kMaxCellLength)))
-                return fail(kBroken);
-            cells.append(cell);
-        }
-        m_rows.append(cells);
-    }
-    if (tag == 'E')
+    if (tag == Tag::Failed)
         return failure();
-    return tag == 'Z' && answer.atEnd() ? true : fail(kBroken);
+    return tag == Tag::End && answer.atEnd() ? true : fail(kBroken);
 }
 
 bool XlsSheetReader::open(const QString &path)

@@ -180,17 +180,6 @@ QString XlsxSheetReader::sharedString(qsizetype index) const
     return m_sharedText.mid(start, m_sharedEnds[size_t(index)] - start);
 }
 
-bool XlsxSheetReader::failReading()
-{
-    if (!m_limit.isEmpty())
-        return false;
-    if (!m_zip.limitMessage().isEmpty())
-        return failLimit(m_zip.limitMessage());
-    if (!m_xml.limitMessage().isEmpty())
-        return failLimit(m_xml.limitMessage());
-    return fail(m_zip.errorString().isEmpty() ? m_xml.errorString() : m_zip.errorString());
-}
-
 // The number format of each cell style (<xf> in <cellXfs>), from the
 // workbook's own codes (<numFmts>) or the built-in ids. A code longer than
 // any spreadsheet writes is General.
@@ -241,8 +230,7 @@ bool XlsxSheetReader::readStyles(const QString &entry)
 // UTF-8 of a character).
 QString XlsxSheetReader::readText(QByteArrayView until)
 {
-    m_cellTooLong = false;
-    m_bytes.resize(0);
+    startText();
     int inT = 0;
     int inPhonetic = 0;
     for (;;) {
@@ -262,19 +250,22 @@ QString XlsxSheetReader::readText(QByteArrayView until)
             else if (m_xml.name() == "rPh")
                 --inPhonetic;
         } else if (token == XmlTokens::Characters && inT > 0 && inPhonetic == 0) {
-            if (m_bytes.size() + m_xml.text().size() > 7 * SheetCells::kMaxCellLength) {
-                m_cellTooLong = true;
+            if (!gatherText())
                 return {};
-            }
-            m_bytes.append(m_xml.text());
         }
     }
-    const QString text = unescapeX(QString::fromUtf8(m_bytes));
-    if (text.size() > SheetCells::kMaxCellLength) {
-        m_cellTooLong = true;
-        return {};
-    }
-    return text;
+    return withinCell(unescapeX(QString::fromUtf8(m_bytes)));
+}
+
+// The characters just read added to the text; false, with m_cellTooLong,
+// past a cell's length (an "_xHHHH_" escape takes seven bytes for one
+// character).
+bool XlsxSheetReader::gatherText()
+{
+    if (!fits(m_xml.text().size(), 7 * SheetCells::kMaxCellLength))
+        return false;
+    m_bytes.append(m_xml.text());
+    return true;
 }
 
 bool XlsxSheetReader::selectSheet(int index)
@@ -371,8 +362,7 @@ QString XlsxSheetReader::readCellValue(QByteArrayView type, int style)
 {
     if (type == "inlineStr")
         return readText("c");
-    m_cellTooLong = false;
-    m_bytes.resize(0);
+    startText();
     bool inV = false;
     for (;;) {
         const auto token = m_xml.next();
@@ -385,11 +375,8 @@ QString XlsxSheetReader::readCellValue(QByteArrayView type, int style)
         else if (token == XmlTokens::EndElement && m_xml.name() == "c")
             break;
         else if (token == XmlTokens::Characters && inV) {
-            if (m_bytes.size() + m_xml.text().size() > 7 * SheetCells::kMaxCellLength) {
-                m_cellTooLong = true;
+            if (!gatherText())
                 return {};
-            }
-            m_bytes.append(m_xml.text());
         }
     }
     if (type == "s") {
@@ -400,10 +387,9 @@ QString XlsxSheetReader::readCellValue(QByteArrayView type, int style)
     QString value = QString::fromUtf8(m_bytes);
     if (type == "str")
         value = unescapeX(value);
-    if (value.size() > SheetCells::kMaxCellLength) {
-        m_cellTooLong = true;
+    value = withinCell(std::move(value));
+    if (m_cellTooLong)
         return {};
-    }
     if (type == "b")
         return value == u"1" ? QStringLiteral("VERO") : value == u"0" ? QStringLiteral("FALSO") : value;
     if (type.isEmpty() || type == "n")

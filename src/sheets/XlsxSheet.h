@@ -1,9 +1,7 @@
 #pragma once
 
 #include "sheets/NumberFormat.h"
-#include "sheets/Sheet.h"
-#include "sheets/XmlTokens.h"
-#include "storage/ZipEntries.h"
+#include "sheets/ZipXmlSheet.h"
 
 #include <QTemporaryDir>
 
@@ -23,11 +21,10 @@ struct lxw_format;
 // and FALSO, as Italian LibreOffice writes them into an ODS file. The shared
 // strings, the styles, the rows, the columns and each cell's length are held
 // to SheetLimits and the sheets' own limits.
-class XlsxSheetReader : public SheetReader
+class XlsxSheetReader : public ZipXmlSheetReader
 {
 public:
     bool open(const QString &path) override;
-    QStringList sheetNames() const override { return m_names; }
     bool selectSheet(int index) override;
     bool readRow(QStringList &cells) override;
 
@@ -39,26 +36,18 @@ private:
     QString readText(QByteArrayView until);
     QString readCellValue(QByteArrayView type, int style);
     QString sharedString(qsizetype index) const;
-    // The reading failed: past a limit of the reader or of the archive, or
-    // for the XML or the archive's own reason.
-    bool failReading();
+    bool gatherText();
 
-    ZipEntries m_zip { SheetLimits::kZip };
-    XmlTokens m_xml;
-    QByteArray m_bytes; // the UTF-8 of the text being read
-    QStringList m_names;
     QStringList m_entries;
     // The shared strings one after the other, and where each ends: a
     // million empty strings take four bytes each.
     QString m_sharedText;
     std::vector<quint32> m_sharedEnds;
-    bool m_cellTooLong = false; // the text just read went past a cell's length
     QList<NumberFormat> m_formats; // by the cell's style index
     bool m_date1904 = false;
     qint64 m_row = 0; // rows given so far
     qint64 m_nextRow = 0; // number of the row read ahead, 0 for none
     QStringList m_ahead;
-    bool m_done = false;
 };
 
 // Writes with libxlsxwriter in its constant-memory mode: one sheet, the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/MessageParagraphs.h"
+
 #include <QString>
 
 // What the windows that read the open catalog say about it, word for word
@@ -8,7 +10,7 @@ namespace CatalogTexts {
 
 inline QString accessFailure()
 {
-    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio." PARAGRAPH_LFCR
                           "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
                           "programma.");
 }
@@ -25,7 +27,7 @@ inline QString replacedUnder(const QString &name, const QString &notDone)
 {
     return QStringLiteral("Attenzione: il catalogo \"%1\" è stato sostituito sul disco dopo essere stato aperto "
                           "(da un ripristino o da una copia fatta a mano).\r\n%2, per non scrivere sopra il catalogo "
-                          "nuovo.\r\n\r\nRiaprire il catalogo?")
+                          "nuovo." PARAGRAPH_CRLF "Riaprire il catalogo?")
         .arg(name, notDone);
 }
 

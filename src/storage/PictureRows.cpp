@@ -1,7 +1,7 @@
 #include "storage/PictureRows.h"
 
 #include "storage/JpegWriter.h"
-#include "storage/PictureReader.h"
+#include "storage/PictureLimits.h"
 
 #include <spng.h>
 #include <zlib.h>
@@ -92,7 +92,7 @@ bool PngRows::start(const QByteArray &bytes)
     // No side longer than the most pixels read by rows; a damaged critical
     // chunk refuses the file, a damaged ancillary one (a text, a gamma) is
     // left out, as libpng does.
-    const auto side = uint32_t(std::min<qint64>(PictureReader::kMaxRowsPixels, 0x7FFFFFFF));
+    const auto side = uint32_t(std::min<qint64>(PictureLimits::kMaxRowsPixels, 0x7FFFFFFF));
     if (spng_set_image_limits(png, side, side) != 0 || spng_set_chunk_limits(png, kPngChunkBytes, kPngChunksKept) != 0
         || spng_set_crc_action(png, SPNG_CRC_ERROR, SPNG_CRC_DISCARD) != 0
         || spng_set_png_buffer(png, bytes.constData(), size_t(bytes.size())) != 0)

@@ -16,9 +16,7 @@ namespace RecordBytes {
 // the length byte says.
 inline const char *field(const char *record, const TSchedaFrancobollo::FieldInfo &fi, int *length)
 {
-    const int stored = static_cast<unsigned char>(record[fi.offset]);
-    *length = stored > fi.capacity ? fi.capacity : stored;
-    return record + fi.offset + 1;
+    return TSchedaFrancobollo::fieldBytes(record, fi, length);
 }
 
 inline const char *field(const char *record, TSchedaFrancobollo::Field f, int *length)

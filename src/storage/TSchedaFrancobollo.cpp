@@ -2,6 +2,7 @@
 
 #include "storage/Cp1252.h"
 #include "storage/Text.h"
+#include "storage/WantListFlag.h"
 
 #include <cstring>
 
@@ -39,9 +40,6 @@ std::array<TSchedaFrancobollo::FieldInfo, TSchedaFrancobollo::FieldCount> makeTa
     return table;
 }
 
-const char kSi[] = "S\xEC";
-const char kNo[] = "No";
-
 } // namespace
 
 const TSchedaFrancobollo::FieldInfo &TSchedaFrancobollo::info(Field field)
@@ -53,14 +51,6 @@ const TSchedaFrancobollo::FieldInfo &TSchedaFrancobollo::info(Field field)
 TSchedaFrancobollo::TSchedaFrancobollo()
 {
     m_bytes.fill(0);
-}
-
-const char *TSchedaFrancobollo::fieldBytes(Field field, int *length) const
-{
-    const FieldInfo &fi = info(field);
-    const int stored = static_cast<unsigned char>(m_bytes[fi.offset]);
-    *length = stored > fi.capacity ? fi.capacity : stored;
-    return m_bytes.data() + fi.offset + 1;
 }
 
 QString TSchedaFrancobollo::text(Field field) const
@@ -85,14 +75,15 @@ void TSchedaFrancobollo::setText(Field field, QStringView text)
 std::optional<bool> TSchedaFrancobollo::mancolista() const
 {
     const QString value = text(Mancolista);
-    if (value == QString::fromLatin1(kSi))
+    if (value == Cp1252::decode(WantListFlag::Yes.data(), WantListFlag::Yes.size()))
         return true;
-    if (value == QLatin1String(kNo))
+    if (value == Cp1252::decode(WantListFlag::No.data(), WantListFlag::No.size()))
         return false;
     return std::nullopt;
 }
 
 void TSchedaFrancobollo::setMancolista(bool wanted)
 {
-    setText(Mancolista, wanted ? QString::fromLatin1(kSi) : QString::fromLatin1(kNo));
+    const QByteArrayView flag = wanted ? WantListFlag::Yes : WantListFlag::No;
+    setText(Mancolista, Cp1252::decode(flag.data(), flag.size()));
 }

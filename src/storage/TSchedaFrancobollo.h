@@ -69,7 +69,15 @@ public:
     void setText(Field field, QStringView text);
 
     // The significant bytes of a field (at most its capacity).
-    const char *fieldBytes(Field field, int *length) const;
+    const char *fieldBytes(Field field, int *length) const { return fieldBytes(m_bytes.data(), info(field), length); }
+    // The same in a record's bytes elsewhere (a read buffer): never more than
+    // the capacity, whatever the length byte says.
+    static const char *fieldBytes(const char *record, const FieldInfo &fi, int *length)
+    {
+        const int stored = static_cast<unsigned char>(record[fi.offset]);
+        *length = stored > fi.capacity ? fi.capacity : stored;
+        return record + fi.offset + 1;
+    }
 
     // "Sì" gives true, "No" false, anything else nothing.
     std::optional<bool> mancolista() const;

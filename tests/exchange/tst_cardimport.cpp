@@ -51,8 +51,6 @@ private slots:
     void mappingByHeader_data();
     void mappingByHeader();
     void mappingByHand();
-    void yesNo_data();
-    void yesNo();
     void checksEveryRow_data();
     void checksEveryRow();
     void longTextsCutOnRequest();
@@ -116,33 +114,6 @@ void TestCardImport::mappingByHand()
     mapping.setField(1, N);
     QVERIFY(mapping.isEmpty());
     QCOMPARE(mapping.field(7), N); // a column past the header is left out
-}
-
-void TestCardImport::yesNo_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("answer"); // 1 yes, 0 no, -1 neither
-
-    QTest::newRow("Sì") << "Sì" << 1;
-    QTest::newRow("SÌ") << "SÌ" << 1;
-    QTest::newRow("si") << " si " << 1;
-    QTest::newRow("x") << "X" << 1;
-    QTest::newRow("1") << "1" << 1;
-    QTest::newRow("Vero") << "Vero" << 1;
-    QTest::newRow("No") << "No" << 0;
-    QTest::newRow("0") << "0" << 0;
-    QTest::newRow("empty") << "" << 0;
-    QTest::newRow("FALSO") << "FALSO" << 0;
-    QTest::newRow("forse") << "forse" << -1;
-    QTest::newRow("2") << "2" << -1;
-}
-
-void TestCardImport::yesNo()
-{
-    QFETCH(QString, text);
-    QFETCH(int, answer);
-    const std::optional<bool> got = CardImport::yesNo(text);
-    QCOMPARE(got ? int(*got) : -1, answer);
 }
 
 void TestCardImport::checksEveryRow_data()

@@ -5,6 +5,7 @@
 #include "sheets/SheetCards.h"
 #include "sheets/Sheets.h"
 #include "storage/TSchedaFrancobollo.h"
+#include "storage/WantListFlag.h"
 #include "support/FileBytes.h"
 #include "support/TestMain.h"
 
@@ -296,8 +297,8 @@ void TestLibreOffice::formattedNumbersReadAsShown()
     QCOMPARE(readAll(*reader), shown);
     QVERIFY2(reader->errorString().isEmpty(), qPrintable(reader->errorString()));
     // The want list reads LibreOffice's true and false.
-    QCOMPARE(CardImport::yesNo(shown[0][6]), std::optional<bool>(true));
-    QCOMPARE(CardImport::yesNo(shown[1][6]), std::optional<bool>(false));
+    QCOMPARE(WantListFlag::fromText(shown[0][6]), std::optional<bool>(true));
+    QCOMPARE(WantListFlag::fromText(shown[1][6]), std::optional<bool>(false));
 }
 
 // Stored numbers through a table of format codes, in a workbook made here:

@@ -1,3 +1,5 @@
+#include "exchange/CardImport.h"
+#include "exchange/ColumnMapping.h"
 #include "sheets/OdsSheet.h"
 #include "sheets/SheetCards.h"
 #include "sheets/Sheets.h"
@@ -152,6 +154,7 @@ private slots:
     void limitsHold_data();
     void limitsHold();
     void inflatedBytesAreCounted();
+    void fillerRowsAreTheReadersUsers();
 };
 
 void TestZipSheets::readsXlsx_data()
@@ -581,6 +584,7 @@ void TestZipSheets::limitsHold()
     const QString path = dir.filePath(name);
     QVERIFY(writeZip(path, entries));
     std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    reader->setFillerRow(CardImport::holdsNoCard); // as the import reads
     Rows read;
     if (reader->open(path))
         read = readAll(*reader);
@@ -632,6 +636,35 @@ void TestZipSheets::inflatedBytesAreCounted()
     XlsxSheetReader reader;
     QVERIFY(!reader.open(path));
     QCOMPARE(reader.limitMessage(), SheetLimits::entryTooBig(SheetLimits::kMaxWholeEntryBytes));
+}
+
+// A reader alone leaves out the repeats of blank rows only; the import
+// tells it that a lone want-list value copied down a column is no card.
+void TestZipSheets::fillerRowsAreTheReadersUsers()
+{
+    const QByteArray no = "<table:table-row table:number-rows-repeated=\"1000\"><table:table-cell/>"
+                          "<table:table-cell><text:p>No</text:p></table:table-cell></table:table-row>";
+    const QByteArray blanks = "<table:table-row table:number-rows-repeated=\"1000\"><table:table-cell>"
+                              "<text:p> </text:p></table:table-cell></table:table-row>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ods");
+    QVERIFY(writeZip(path,
+                     ods("<table:table table:name=\"Schede\"><table:table-row><table:table-cell><text:p>Descrizione"
+                         "</text:p></table:table-cell><table:table-cell><text:p>Mancolista</text:p></table:table-cell>"
+                         "</table:table-row>"
+                         + blanks + no + "</table:table>")));
+
+    std::unique_ptr<SheetReader> reader = Sheets::readerFor(path);
+    QVERIFY2(reader->open(path), qPrintable(reader->errorString()));
+    const Rows rows = readAll(*reader);
+    QCOMPARE(rows.size(), 2001);
+    QCOMPARE(rows.last(), QStringList({ "", "No" }));
+
+    QVERIFY(reader->selectSheet(0));
+    CardImport import(ColumnMapping::guess({ "Descrizione", "Mancolista" }), false);
+    QVERIFY2(import.read(*reader), qPrintable(reader->errorString()));
+    QCOMPARE(import.cardCount(), qint64(0));
+    QCOMPARE(import.problemCount(), qint64(0));
 }
 
 VELBANO_TEST_GUILESS_MAIN(TestZipSheets)

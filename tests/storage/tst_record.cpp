@@ -1,5 +1,6 @@
 #include "storage/Cp1252.h"
 #include "storage/TSchedaFrancobollo.h"
+#include "storage/WantListFlag.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -21,6 +22,8 @@ private slots:
     void decodeField();
     void mancolista_data();
     void mancolista();
+    void wantListFromText_data();
+    void wantListFromText();
     void cp1252RoundTrip();
 };
 
@@ -174,6 +177,33 @@ void TestRecord::mancolista()
     QCOMPARE(QByteArray(written.data() + 1775, 3), QByteArray("\x02\x53\xEC"));
     written.setMancolista(false);
     QCOMPARE(QByteArray(written.data() + 1775, 3), QByteArray("\x02No"));
+}
+
+void TestRecord::wantListFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("answer"); // 1 yes, 0 no, -1 neither
+
+    QTest::newRow("Sì") << "Sì" << 1;
+    QTest::newRow("SÌ") << "SÌ" << 1;
+    QTest::newRow("si") << " si " << 1;
+    QTest::newRow("x") << "X" << 1;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("Vero") << "Vero" << 1;
+    QTest::newRow("No") << "No" << 0;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("FALSO") << "FALSO" << 0;
+    QTest::newRow("forse") << "forse" << -1;
+    QTest::newRow("2") << "2" << -1;
+}
+
+void TestRecord::wantListFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, answer);
+    const std::optional<bool> got = WantListFlag::fromText(text);
+    QCOMPARE(got ? int(*got) : -1, answer);
 }
 
 void TestRecord::cp1252RoundTrip()

@@ -6,6 +6,7 @@
 
 #include "desktop/FileDialog.h"
 #include "desktop/MessageBox.h"
+#include "desktop/MessageParagraphs.h"
 #include "desktop/ProgressWindow.h"
 #include "editor/TfrmArchivio_Euro_01.h"
 
@@ -80,13 +81,14 @@ const bool messages = [] {
     addMessage("messaggio_avviso", MessageBox::Warning,
                "Attenzione: per salvare la scheda è necessario indicare la descrizione del francobollo.");
     addMessage("messaggio_errore", MessageBox::Error,
-               "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+               "Attenzione: il sistema non permette di accedere all'archivio." PARAGRAPH_LFCR
                "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
     addMessage("messaggio_informazione", MessageBox::Information, "La scheda corrente è stata inserita in archivio.");
     addMessage("messaggio_conferma", MessageBox::Confirmation,
-               "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+               "Le schede in archivio sono state esportate con successo." PARAGRAPH_CRLF
+               "Si vuole aprire il file di Excel?");
     addMessage("messaggio_semplice", MessageBox::Plain,
-               "Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+               "Attenzione: il sistema non permette di esportare i dati." PARAGRAPH_LFCR
                "Accertarsi che il file di Excel non sia già aperto.");
     addMessage("messaggio_errore_stampa", MessageBox::ErrorReport, "La stampante non risponde.");
     return true;
