@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kAttempts = 40;
-constexpr DWORD kRetryMs = 25;
-
 // Far past any catalog, and apart, so the writer and the copies in use never
 // meet. The same bytes as the POSIX side.
 DWORD highOf(FileLock::Byte)
@@ -106,22 +103,9 @@ bool FileLock::replaceWith(const QString &from, const QString &path, QString *er
     // takes the name, and the old one is deleted once the lock is let go.
     const QString aside
         = QStringLiteral("%1.%2.old").arg(path).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    // A program reading the file for a moment holds the rename up.
-    DWORD failure = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (MoveFileExW(native(path).c_str(), native(aside).c_str(), MOVEFILE_WRITE_THROUGH)) {
-            failure = ERROR_SUCCESS;
-            break;
-        }
-        failure = GetLastError();
-        if (failure != ERROR_SHARING_VIOLATION && failure != ERROR_ACCESS_DENIED)
-            break;
-        Sleep(kRetryMs);
-    }
-    if (failure != ERROR_SUCCESS) {
-        *error = qt_error_string(int(failure));
+    // The durable rename waits out a program reading the file for a moment.
+    if (!DurableFile::replace(path, aside, error))
         return false;
-    }
     if (!DurableFile::replace(from, path, error)) {
         MoveFileExW(native(aside).c_str(), native(path).c_str(), MOVEFILE_WRITE_THROUGH);
         return false;
